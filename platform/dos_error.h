@@ -1,0 +1,55 @@
+// Error numbers of the DOS platform, with their fixed messages, and the one place where host
+// errors are turned into them.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+enum class Error : int {
+  kNone = 0,
+  kIllegalFunctionCall = 5,
+  kOutOfMemory = 7,
+  kOutOfStringSpace = 14,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kBadFileNameOrNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kInputPastEndOfFile = 62,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// The message the fatal error report shows, e.g. "File not found". Unknown numbers give
+// "Unprintable error".
+std::string_view error_message(Error error);
+
+// The host step that failed; the same errno means different things for different steps
+// (a missing file is "File not found" when opened for input, "Path not found" for a removal).
+enum class FileStep {
+  kOpenInput,
+  kOpenOutput,
+  kRead,
+  kWrite,
+  kClose,
+  kRemoveDirectory,
+  kRemoveFile,
+  kChangeDirectory,
+  kStartProgram,
+};
+
+// Maps a host errno, raised by `step`, to the DOS error the utilities report.
+Error error_from_errno(int host_errno, FileStep step);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// DOS names: the 8.3 rules, upper-case folding, wildcards and the short alias that a host name
+// without an 8.3 form shows under. Pure functions on text; nothing here touches the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ASCII upper case; other bytes unchanged. DOS names are compared after this folding.
+std::string to_upper(std::string_view text);
+
+// The name without the blanks at its end: "GAMES " and "GAMES" are the same DOS name.
+std::string_view trim_trailing_blanks(std::string_view name);
+
+// True for a character DOS accepts in a name (after folding): A-Z, 0-9 and
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~
+bool is_dos_name_char(char c);
+
+// True when `name`, upper-cased, is NAME or NAME.EXT with 1-8 and 1-3 DOS name characters.
+// "." and ".." are not names.
+bool is_valid_dos_name(std::string_view name);
+
+bool has_wildcards(std::string_view name);
+
+// The short alias of a host name that has no 8.3 form, with `tail` as the number after "~"
+// (1 unless two aliases clash). It depends on the host name alone, so removing or adding other
+// entries never moves it. See dos_name.cc for the form.
+std::string dos_alias(std::string_view host_name, int tail);
+
+// DOS wildcard matching of an upper-case DOS name against a pattern: "*" and "?" act within the
+// name and the extension separately; "*." matches names without an extension, "." and ".."
+// among them; "*" and "*.*" match everything.
+bool matches_pattern(std::string_view dos_name, std::string_view pattern);
+
+// Splits "NAME.EXT" into "NAME" and "EXT" ("." and ".." have no extension).
+void split_dos_name(std::string_view dos_name, std::string_view* base, std::string_view* ext);
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// How the current directory crosses between a program and the interpreter it starts. A process
+// can't change its parent's directory, so the parent passes its directory down in the
+// environment and the interpreter hands back the one it leaves current through a pipe:
+//   DOS_CURRENT_DIR  = "<DOS path>\n<host path>"   (trusted only while the host path is the
+//                                                  interpreter's real working directory)
+//   DOS_HANDOVER_FD  = the pipe's write end, where the interpreter writes, as it ends, the same
+//                      "<DOS path>\n<host path>" text.
+// Started by hand, without these, the interpreter works its directory out from the host and
+// hands nothing back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_fs.h"
+
+namespace platform {
+
+inline constexpr char kCurrentDirVariable[] = "DOS_CURRENT_DIR";
+inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
+
+std::string encode_directory(const DosDir& dir);
+bool decode_directory(std::string_view text, DosDir* out);
+
+// Interpreter side: the current directory at start, from the environment when it still
+// matches the working directory, otherwise worked out from the host.
+DosDir incoming_directory();
+// Interpreter side, at its end: hands `dir` back when a hand-over pipe was given.
+void hand_back(const DosDir& dir);
+
+}  // namespace platform
