@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the programs, makes a sample tree in sample/ and runs both utilities in it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+BUILD_DIR=$build "$top/scripts/build.sh"
+bin=$build/bin
+
+tree=$top/sample
+rm -rf "$tree"
+mkdir -p "$tree"/{EMPTY,Photos,music/old,"Long Name Dir",games}
+echo "holiday" >"$tree/Photos/beach.jpg"
+echo "save" >"$tree/games/save1.dat"
+printf 'Site information\r\n' >"$tree/site.nfo"
+echo "a file without an extension" >"$tree/notes"
+
+export COMSPEC=$bin/command.com
+cd "$tree"
+show() { echo; echo "\$ $*"; "$@" 2>&1 | tr -d '\r'; }
+
+show "$bin/command.com" /C dir
+[ -x "$bin/kestovan" ] || exit 0
+show "$bin/kestovan"
+show cat kestovan.log
+[ -x "$bin/mireldon" ] || exit 0
+show "$bin/mireldon"
+show "$bin/command.com" /C "dir *."
+echo
+echo "The sample tree is left in $tree; run the programs there in a terminal to see the screen."
