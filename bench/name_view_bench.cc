@@ -1,0 +1,53 @@
+// The DOS name view on directories with thousands of subdirectories, which are normal: listing
+// assigns every name; a lookup of a name the host spells in one case must not read the directory.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_fs.h"
+
+namespace {
+
+// A directory of `count` subdirectories: a third lower-case 8.3 names, a third mixed-case long
+// names that need aliases, a third upper-case names.
+std::string make_tree(int count) {
+  char dir[] = "/tmp/bench-names-XXXXXX";
+  if (!mkdtemp(dir)) return "";
+  for (int i = 0; i < count; ++i) {
+    char name[64];
+    switch (i % 3) {
+      case 0: std::snprintf(name, sizeof name, "dir%05d", i); break;
+      case 1: std::snprintf(name, sizeof name, "Holiday Photos %d", i); break;
+      default: std::snprintf(name, sizeof name, "UP%06d", i); break;
+    }
+    mkdir((std::string(dir) + "/" + name).c_str(), 0755);
+  }
+  return dir;
+}
+
+void BM_ListDirectory(benchmark::State& state) {
+  const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  std::vector<platform::DosEntry> entries;
+  for (auto _ : state) {
+    platform::list_directory(dir, &entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.SetComplexityN(state.range(0));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ListDirectory)->Arg(300)->Arg(3000)->Arg(30000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_FindEntryOneCase(benchmark::State& state) {
+  const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  platform::DosEntry entry;
+  for (auto _ : state) benchmark::DoNotOptimize(platform::find_entry(dir, "DIR00003 ", &entry));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FindEntryOneCase)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

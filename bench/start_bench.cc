@@ -1,0 +1,50 @@
+// What one start of the interpreter costs, next to a bare static program. The utilities start
+// it four times per subdirectory, so this is the cost that dominates a sweep.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void run_to_end(std::vector<const char*> argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_BareStaticStart(benchmark::State& state) {
+  for (auto _ : state) run_to_end({BARE_STATIC});
+}
+BENCHMARK(BM_BareStaticStart)->Unit(benchmark::kMicrosecond);
+
+void BM_InterpreterCd(benchmark::State& state) {
+  for (auto _ : state) run_to_end({INTERPRETER, "/C", "cd"});
+}
+BENCHMARK(BM_InterpreterCd)->Unit(benchmark::kMicrosecond);
+
+void BM_InterpreterDirEmpty(benchmark::State& state) {
+  char dir[] = "/tmp/bench-dir-XXXXXX";
+  if (!mkdtemp(dir)) return state.SkipWithError("mkdtemp");
+  char here[4096];
+  if (!getcwd(here, sizeof here) || chdir(dir) != 0) return state.SkipWithError("chdir");
+  for (auto _ : state) run_to_end({INTERPRETER, "/C", "dir"});
+  if (chdir(here) != 0) state.SkipWithError("chdir back");
+  rmdir(dir);
+}
+BENCHMARK(BM_InterpreterDirEmpty)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
