@@ -1,0 +1,85 @@
+#include "platform/handover.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/dos_name.h"
+#include "platform/host_fd.h"
+
+namespace platform {
+namespace {
+
+std::string working_directory() {
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+// When the host can't give a DOS view of the working directory (a part of it can't be read),
+// its host names stand in for the DOS names: "/tmp/tree" shows as "C:\TMP\TREE".
+DosDir rough_dos_view(const std::string& host) {
+  std::string dos = "C:";
+  for (char c : to_upper(host)) dos += c == '/' ? '\\' : c;
+  if (dos == "C:") dos += '\\';
+  return {dos, host};
+}
+
+// The descriptor DOS_HANDOVER_FD names, or -1. Standard input, output and error are never
+// taken for it.
+int handover_fd() {
+  const char* text = std::getenv(kHandoverFdVariable);
+  if (text == nullptr) return -1;
+  std::string_view digits(text);
+  int fd = -1;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+  if (ec != std::errc() || end != digits.data() + digits.size() || fd <= STDERR_FILENO) return -1;
+  return fd;
+}
+
+}  // namespace
+
+std::string encode_directory(const DosDir& dir) {
+  return dir.dos + '\n' + dir.host;
+}
+
+bool decode_directory(std::string_view text, DosDir* out) {
+  std::size_t newline = text.find('\n');
+  if (newline == std::string_view::npos) return false;
+  std::string_view dos = text.substr(0, newline);
+  std::string_view host = text.substr(newline + 1);
+  if (dos.size() < 3 || dos.substr(1, 2) != ":\\" || host.empty() || host.front() != '/') {
+    return false;
+  }
+  *out = {std::string(dos), std::string(host)};
+  return true;
+}
+
+DosDir incoming_directory() {
+  std::string cwd = working_directory();
+  const char* passed = std::getenv(kCurrentDirVariable);
+  DosDir dir;
+  if (passed != nullptr && decode_directory(passed, &dir) && dir.host == cwd) return dir;
+  // Without a working directory that the host can name, "." still reaches it.
+  if (cwd.empty()) return {"C:\\", "."};
+  if (dos_dir_of_host(cwd, &dir) == Error::kNone) return dir;
+  return rough_dos_view(cwd);
+}
+
+void hand_back(const DosDir& dir) {
+  int fd = handover_fd();
+  if (fd < 0) return;
+  std::string text = encode_directory(dir);
+  write_all(fd, text.data(), text.size());
+  ::close(fd);
+  // Handed back once: the number may name another file later.
+  ::unsetenv(kHandoverFdVariable);
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/handover.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::pair<std::string, std::string> fields(const DosDir& dir) {
+  return {dir.dos, dir.host};
+}
+
+TEST(HandoverTest, DecodeGivesBackWhatEncodeWrote) {
+  const DosDir cases[] = {
+      {"C:\\", "/"},
+      {"C:\\TMP\\TREE", "/tmp/tree"},
+      {"C:\\ODDNAM~1", "/tmp/odd\nname"},  // a host path may hold a line end; a DOS path can't
+  };
+  for (const DosDir& dir : cases) {
+    SCOPED_TRACE(dir.host);
+    DosDir decoded;
+    ASSERT_TRUE(decode_directory(encode_directory(dir), &decoded));
+    EXPECT_EQ(fields(decoded), fields(dir));
+  }
+}
+
+TEST(HandoverTest, DecodeRefusesMalformedText) {
+  const char* cases[] = {"", "C:\\", "C:\\\n", "C:\\\ntmp", "\n/tmp", "TREE\n/tmp", "C:TREE\n/tmp"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    DosDir decoded{"unchanged", "unchanged"};
+    EXPECT_FALSE(decode_directory(text, &decoded));
+    EXPECT_EQ(decoded.dos, "unchanged");
+  }
+}
+
+// Runs in a fresh directory with neither hand-over variable set; puts back the working
+// directory and the variables.
+class HandoverEnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "handover_test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = fs::canonical(pattern).string();
+    fs::current_path(dir_);
+    for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
+      if (const char* value = std::getenv(name)) saved_[name] = value;
+      ::unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+    for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
+      ::unsetenv(name);
+      if (saved_.contains(name)) ::setenv(name, saved_[name].c_str(), 1);
+    }
+  }
+
+  fs::path saved_cwd_;
+  std::string dir_;
+  std::map<std::string, std::string> saved_;
+};
+
+TEST_F(HandoverEnvTest, IncomingDirectoryTrustsThePassedPathOnlyWhileItIsTheWorkingDirectory) {
+  DosDir from_host;
+  ASSERT_EQ(dos_dir_of_host(dir_, &from_host), Error::kNone);
+  struct Case {
+    std::optional<std::string> passed;
+    DosDir expected;
+  } cases[] = {
+      {encode_directory({"C:\\PASSED", dir_}), {"C:\\PASSED", dir_}},
+      {encode_directory({"C:\\PASSED", dir_ + "/elsewhere"}), from_host},
+      {"garbage", from_host},
+      {std::nullopt, from_host},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passed.value_or("(unset)"));
+    if (c.passed) {
+      ::setenv(kCurrentDirVariable, c.passed->c_str(), 1);
+    } else {
+      ::unsetenv(kCurrentDirVariable);
+    }
+    EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
+  }
+}
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+    read_end = fds[0];
+    write_end = fds[1];
+  }
+  ~Pipe() {
+    ::close(read_end);
+    ::close(write_end);
+  }
+  // What is in the pipe, and whether the write end has been closed.
+  std::string drain(bool* at_end) const {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(read_end, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+    *at_end = n == 0;
+    return text;
+  }
+  int read_end;
+  int write_end;
+};
+
+TEST_F(HandoverEnvTest, HandBackWritesTheDirectoryOnceAndClosesThePipe) {
+  Pipe pipe;
+  ::setenv(kHandoverFdVariable, std::to_string(pipe.write_end).c_str(), 1);
+  hand_back({"C:\\TREE", "/tree"});
+  bool at_end = false;
+  EXPECT_EQ(pipe.drain(&at_end), "C:\\TREE\n/tree");
+  EXPECT_TRUE(at_end);
+  EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
+  pipe.write_end = -1;  // closed by hand_back
+}
+
+TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
+  Pipe pipe;
+  std::string fd = std::to_string(pipe.write_end);
+  for (const std::string& value : {fd + "x", "+" + fd, " " + fd, fd + ".0", std::string("1")}) {
+    SCOPED_TRACE(value);
+    ::setenv(kHandoverFdVariable, value.c_str(), 1);
+    hand_back({"C:\\TREE", "/tree"});
+    bool at_end = false;
+    EXPECT_EQ(pipe.drain(&at_end), "");
+    EXPECT_FALSE(at_end);
+  }
+  EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
+
+}  // namespace
+}  // namespace platform

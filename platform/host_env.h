@@ -1,0 +1,55 @@
+// The Env of a real process on the host: files through host_file.h, the interpreter as a child
+// process, the current directory carried across it as handover.h describes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace platform {
+
+class HostEnv final : public Env {
+ public:
+  // Notes whether standard input and output are terminals, and the current directory: the one
+  // an interpreter passed down when it is still the working directory, otherwise the DOS view
+  // of the working directory (see incoming_directory).
+  HostEnv();
+
+  const DosDir& current_directory() const override { return current_; }
+  Error resolve_file(std::string_view dos_path, DosFile* out) override;
+
+  Error open_input(const DosFile& file, int* handle) override;
+  Error open_output(const DosFile& file, int* handle) override;
+  Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
+  Error write(int handle, const char* data, std::size_t size) override;
+  Error truncate(int handle) override;
+  Error close(int handle) override;
+
+  Error remove_directory(std::string_view name) override;
+
+  std::vector<std::string> environment() const override;
+  // The child gets default signal handling and an empty signal mask; while it runs this
+  // process ignores SIGINT and SIGQUIT, so Ctrl-C ends the command, not the utility. When the
+  // interpreter hands a directory back, the process changes into it; when it hands nothing back
+  // (another program, or one that crashed), the directory stays as it was.
+  Error run_interpreter(const std::string& host_path, std::string_view command) override;
+
+  bool stdin_is_console() const override { return stdin_is_console_; }
+  bool stdout_is_console() const override { return stdout_is_console_; }
+  void write_stdout(std::string_view bytes) override;
+
+  // Runs the normal process end (std::exit); this class buffers nothing of its own.
+  [[noreturn]] void exit(int status) override;
+
+ private:
+  // Takes over the directory an interpreter handed back.
+  void take_over(std::string_view handed_back);
+
+  DosDir current_;
+  bool stdin_is_console_;
+  bool stdout_is_console_;
+};
+
+}  // namespace platform

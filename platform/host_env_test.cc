@@ -1,0 +1,224 @@
+#include "platform/host_env.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/handover.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a fresh directory that is also the HostEnv's current directory; puts the working
+// directory back.
+class HostEnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "host_env_test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = fs::canonical(pattern).string();
+    fs::current_path(dir_);
+    env_.emplace();
+    start_ = env_->current_directory();
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  // An interpreter stand-in: a shell script with `body`.
+  std::string make_script(const std::string& name, const std::string& body) const {
+    std::ofstream(path(name)) << "#!/bin/sh\n" << body << "\n";
+    EXPECT_EQ(::chmod(path(name).c_str(), 0755), 0);
+    return path(name);
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path saved_cwd_;
+  std::string dir_;
+  std::optional<HostEnv> env_;
+  DosDir start_;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+std::vector<std::string> entries_named(const std::vector<std::string>& env, std::string name) {
+  std::vector<std::string> found;
+  std::copy_if(env.begin(), env.end(), std::back_inserter(found),
+               [&](const std::string& e) { return e.starts_with(name + "="); });
+  return found;
+}
+
+TEST_F(HostEnvTest, InterpreterGetsTheCommandAsOneArgumentAndTheDirectoryInItsEnvironment) {
+  std::string script = make_script("record", "printf '%s\\n' \"$#\" \"$1\" > " + path("args") +
+                                                 "\nprintf '%s' \"$2\" > " + path("command") +
+                                                 "\ncat /proc/$$/environ > " + path("environ"));
+  ::setenv(kCurrentDirVariable, "stale", 1);
+  ::setenv("HOST_ENV_TEST_PROBE", "kept", 1);
+
+  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst "), Error::kNone);
+  ::unsetenv(kCurrentDirVariable);
+  ::unsetenv("HOST_ENV_TEST_PROBE");
+
+  EXPECT_EQ(contents("args"), "2\n/C\n");
+  EXPECT_EQ(contents("command"), "dir *. > filelist.lst ");
+  std::vector<std::string> passed = split(contents("environ"), '\0');
+  EXPECT_EQ(
+      entries_named(passed, kCurrentDirVariable),
+      std::vector<std::string>{std::string(kCurrentDirVariable) + "=" + encode_directory(start_)});
+  EXPECT_EQ(entries_named(passed, kHandoverFdVariable).size(), 1u);
+  EXPECT_EQ(entries_named(passed, "HOST_ENV_TEST_PROBE"),
+            std::vector<std::string>{"HOST_ENV_TEST_PROBE=kept"});
+}
+
+TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
+  fs::create_directory(path("sub"));
+  std::string hand_over = "cat " + path("handover") + " > /proc/self/fd/$DOS_HANDOVER_FD";
+  std::string valid = encode_directory({"C:\\HANDED", path("sub")});
+  struct Case {
+    const char* what;
+    std::string handed_back;
+    std::string body;
+    bool moves;
+  } cases[] = {
+      {"nothing handed back", "", "exit 0", false},
+      {"crashed", "", "kill -KILL $$", false},
+      {"not a directory text", "junk", hand_over, false},
+      {"missing host directory", encode_directory({"C:\\GONE", path("gone")}), hand_over, false},
+      {"handed back", valid, hand_over, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path("handover"), std::ios::binary) << c.handed_back;
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub"), Error::kNone);
+    DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
+    EXPECT_EQ(env_->current_directory().dos, expected.dos);
+    EXPECT_EQ(env_->current_directory().host, expected.host);
+    EXPECT_EQ(fs::current_path().string(), expected.host);
+  }
+}
+
+TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
+  std::ofstream(path("not-executable")) << "#!/bin/sh\n";
+  for (const char* name : {"missing", "not-executable"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(env_->run_interpreter(path(name), "cd"), Error::kIllegalFunctionCall);
+  }
+}
+
+volatile sig_atomic_t interrupted = 0;
+void note_interrupt(int) {
+  interrupted = 1;
+}
+
+// The interpreter starts with default signal handling and nothing blocked, whatever the
+// utility set; a Ctrl-C meant for the command (here sent by the command itself) does not reach
+// the utility, whose own handler is back in place afterwards.
+TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtility) {
+  struct sigaction handler {};
+  handler.sa_handler = note_interrupt;
+  sigemptyset(&handler.sa_mask);
+  struct sigaction saved_int {};
+  struct sigaction saved_hup {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGINT, &handler, &saved_int), 0);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &saved_hup), 0);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t saved_mask;
+  ::sigprocmask(SIG_BLOCK, &usr1, &saved_mask);
+  interrupted = 0;
+
+  std::string script = make_script("interpreter", "grep -E '^Sig(Blk|Ign):' /proc/$$/status > " +
+                                                      path("signals") + "\nkill -INT $PPID");
+  Error result = env_->run_interpreter(script, "cd");
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  ::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  ::sigaction(SIGINT, &saved_int, nullptr);
+  ::sigaction(SIGHUP, &saved_hup, nullptr);
+
+  ASSERT_EQ(result, Error::kNone);
+  EXPECT_EQ(contents("signals"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(after.sa_handler, note_interrupt);
+}
+
+TEST_F(HostEnvTest, FileStepsActOnTheCurrentDirectory) {
+  DosFile file;
+  ASSERT_EQ(env_->resolve_file("OUT.TXT", &file), Error::kNone);
+  int handle = -1;
+  ASSERT_EQ(env_->open_output(file, &handle), Error::kNone);
+  ASSERT_EQ(env_->write(handle, "first text", 10), Error::kNone);
+  ASSERT_EQ(env_->truncate(handle), Error::kNone);
+  ASSERT_EQ(env_->write(handle, "second", 6), Error::kNone);
+  ASSERT_EQ(env_->close(handle), Error::kNone);
+  EXPECT_EQ(contents("out.txt"), "second");
+
+  ASSERT_EQ(env_->open_input(file, &handle), Error::kNone);
+  char buffer[16];
+  std::size_t got = 0;
+  ASSERT_EQ(env_->read(handle, buffer, sizeof buffer, &got), Error::kNone);
+  EXPECT_EQ(std::string(buffer, got), "second");
+  ASSERT_EQ(env_->read(handle, buffer, sizeof buffer, &got), Error::kNone);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(env_->close(handle), Error::kNone);
+}
+
+TEST_F(HostEnvTest, RemoveDirectoryTakesOnlyARealDirectoryOfTheCurrentOne) {
+  fs::create_directory(path("empty"));
+  fs::create_directory(path("full"));
+  std::ofstream(path("full/file")) << "x";
+  std::ofstream(path("plain")) << "x";
+  fs::create_directory(path("target"));
+  fs::create_directory_symlink("target", path("linked"));
+  struct Case {
+    const char* name;
+    const char* host_name;
+    Error expected;
+    bool remains;
+  } cases[] = {
+      {"EMPTY ", "empty", Error::kNone, false},  // the blank the listing leaves after the name
+      {"FULL", "full", Error::kPathFileAccessError, true},
+      {"PLAIN", "plain", Error::kPathNotFound, true},
+      {"LINKED", "linked", Error::kPathNotFound, true},
+      {"NOWHERE", "nowhere", Error::kPathNotFound, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(env_->remove_directory(c.name), c.expected);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path(c.host_name))), c.remains);
+  }
+  EXPECT_TRUE(fs::is_directory(path("target")));
+}
+
+}  // namespace
+}  // namespace platform
