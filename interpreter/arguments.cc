@@ -1,0 +1,25 @@
+#include "interpreter/arguments.h"
+
+#include <string>
+
+#include "interpreter/command_line.h"
+
+namespace interpreter {
+
+bool take_arguments(std::string_view args, std::size_t max_words,
+                    std::vector<std::string_view>* words, CommandOutput* output) {
+  *words = split_arguments(args);
+  for (std::string_view word : *words) {
+    if (word.front() == '/') {
+      output->err_line("Invalid switch - " + std::string(word));
+      return false;
+    }
+  }
+  if (words->size() > max_words) {
+    output->err_line("Too many parameters - " + std::string((*words)[max_words]));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace interpreter

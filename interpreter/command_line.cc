@@ -1,0 +1,82 @@
+#include "interpreter/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace interpreter {
+namespace {
+
+bool ends_target(char c) {
+  return c == ' ' || c == '<' || c == '>' || c == '|';
+}
+
+}  // namespace
+
+ParsedLine parse_redirect(std::string_view line) {
+  ParsedLine parsed;
+  const std::size_t mark = line.find('>');
+  if (mark == std::string_view::npos) {
+    parsed.command = line;
+    return parsed;
+  }
+  std::size_t pos = mark + 1;
+  parsed.redirect.present = true;
+  if (pos < line.size() && line[pos] == '>') {
+    parsed.redirect.append = true;
+    ++pos;
+  }
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  const std::size_t start = pos;
+  while (pos < line.size() && !ends_target(line[pos])) ++pos;
+  parsed.redirect.target = line.substr(start, pos - start);
+  parsed.command = line.substr(0, mark);
+  parsed.command += line.substr(pos);
+  parsed.syntax_error =
+      parsed.redirect.target.empty() || parsed.command.find('>') != std::string::npos;
+  return parsed;
+}
+
+CommandWord split_command_word(std::string_view command) {
+  std::size_t start = 0;
+  while (start < command.size() && command[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < command.size() && command[end] != ' ' && command[end] != '.' &&
+         command[end] != '\\' && command[end] != '/') {
+    ++end;
+  }
+  return {command.substr(start, end - start), command.substr(end)};
+}
+
+std::vector<std::string_view> split_arguments(std::string_view args) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < args.size()) {
+    if (args[pos] == ' ') {
+      ++pos;
+      continue;
+    }
+    const std::size_t end = std::min(args.find(' ', pos), args.size());
+    words.push_back(args.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace interpreter

@@ -1,0 +1,45 @@
+// The syntax of one command line: the redirection of its output, the command word and the
+// blank-separated arguments. Pure functions on text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace interpreter {
+
+struct Redirect {
+  bool present = false;
+  bool append = false;  // ">>" rather than ">"
+  std::string target;   // the file name as typed
+};
+
+struct ParsedLine {
+  std::string command;  // the line without the redirection
+  Redirect redirect;
+  bool syntax_error = false;  // a ">" without a file name, or more than one ">"
+};
+
+// Takes "> name" or ">> name" out of `line`, wherever it stands; the name ends at a blank, a
+// "<", ">" or "|", or the end of the line. Everything else is kept as it is.
+ParsedLine parse_redirect(std::string_view line);
+
+struct CommandWord {
+  std::string_view word;  // empty for a line of blanks
+  std::string_view args;  // the rest, from the character that ended the word
+};
+
+// Leading blanks are skipped; the word ends at a blank or at ".", "\" or "/", so that "cd..",
+// "cd\" and "dir\tmp" name their command.
+CommandWord split_command_word(std::string_view command);
+
+// The blank-separated words of `args`, without their blanks.
+std::vector<std::string_view> split_arguments(std::string_view args);
+
+// `text` without the blanks at its start and end.
+std::string_view trim_blanks(std::string_view text);
+
+// Case-insensitive ASCII equality, for command words.
+bool same_word(std::string_view a, std::string_view b);
+
+}  // namespace interpreter

@@ -1,0 +1,90 @@
+#include "interpreter/listing_layout.h"
+
+#include <cstdio>
+
+#include "interpreter/command.h"
+#include "platform/dos_name.h"
+
+namespace interpreter {
+namespace {
+
+std::string pad_right(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+std::string pad_left(std::string_view text, std::size_t width) {
+  std::string padded;
+  if (text.size() < width) padded.assign(width - text.size(), ' ');
+  padded += text;
+  return padded;
+}
+
+std::string two_digits(int value) {
+  char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10),
+                  '\0'};
+  return text;
+}
+
+}  // namespace
+
+std::string with_commas(std::uint64_t value) {
+  const std::string digits = std::to_string(value);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string listing_date(const std::tm& when) {
+  return two_digits(when.tm_mon + 1) + "-" + two_digits(when.tm_mday) + "-" +
+         two_digits(when.tm_year % 100);
+}
+
+std::string listing_time(const std::tm& when) {
+  const int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+  const char half = when.tm_hour < 12 ? 'a' : 'p';
+  return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half, 6);
+}
+
+std::string entry_line(const platform::DosEntry& entry, const std::tm& when) {
+  std::string_view base;
+  std::string_view ext;
+  platform::split_dos_name(entry.dos_name, &base, &ext);
+  std::string line = pad_right(base, 8) + " " + pad_right(ext, 3);
+  line += entry.is_directory() ? std::string(" <DIR>") + std::string(8, ' ')
+                               : pad_left(with_commas(entry.size), 14);
+  line += " " + listing_date(when) + "  " + listing_time(when);
+  return line;
+}
+
+std::string listing_heading(const platform::VolumeInfo& volume, std::string_view dos_dir) {
+  char serial[10];
+  std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(volume.serial >> 16),
+                static_cast<unsigned>(volume.serial & 0xFFFF));
+  std::string text(kLineEnd);
+  text += volume.label.empty() ? std::string(" Volume in drive C has no label")
+                               : " Volume in drive C is " + volume.label;
+  text += kLineEnd;
+  text += " Volume Serial Number is " + std::string(serial);
+  text += kLineEnd;
+  text += " Directory of " + std::string(dos_dir);
+  text += kLineEnd;
+  text += kLineEnd;
+  return text;
+}
+
+std::string listing_footer(std::size_t entries, std::uint64_t file_bytes,
+                           std::uint64_t free_bytes) {
+  std::string text = pad_left(std::to_string(entries), 9) + " file(s)" +
+                     pad_left(with_commas(file_bytes), 15) + " bytes";
+  text += kLineEnd;
+  text += pad_left(with_commas(free_bytes), 32) + " bytes free";
+  text += kLineEnd;
+  return text;
+}
+
+}  // namespace interpreter

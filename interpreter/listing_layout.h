@@ -1,0 +1,38 @@
+// The long listing of DIR, line by line, in the MS-DOS 6.22 layout. Pure text: the caller
+// supplies entries, broken-down local times and volume facts, so every column can be checked
+// without a clock or a disk. Returned blocks end each line with CR LF; single lines carry none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_fs.h"
+
+namespace interpreter {
+
+// "0", "999", "1,000", "1,234,567".
+std::string with_commas(std::uint64_t value);
+
+// "MM-DD-YY".
+std::string listing_date(const std::tm& when);
+
+// Hours 1-12 with "a" or "p", right-aligned in six columns: " 6:22a", "12:00a" at midnight,
+// "12:30p" after noon.
+std::string listing_time(const std::tm& when);
+
+// Name in columns 1-8, extension in 10-12, the size with commas ending in column 26 or
+// "<DIR>" in 14-18, the date in 28-35 and the time in 38-43. Links count as files.
+std::string entry_line(const platform::DosEntry& entry, const std::tm& when);
+
+// The five lines above the entries: an empty line, the volume label, the serial number
+// (high half first), "Directory of" with the DOS path, and an empty line.
+std::string listing_heading(const platform::VolumeInfo& volume, std::string_view dos_dir);
+
+// The two lines below the entries: the number of entries listed with the total of the file
+// sizes, and the free space; the byte counts end in column 32.
+std::string listing_footer(std::size_t entries, std::uint64_t file_bytes, std::uint64_t free_bytes);
+
+}  // namespace interpreter
