@@ -1,0 +1,43 @@
+#include "common/command.h"
+
+namespace common {
+namespace {
+
+using platform::Error;
+
+constexpr std::string_view kComspec = "COMSPEC=";
+constexpr std::string_view kDefaultInterpreter = "\\COMMAND.COM";
+
+}  // namespace
+
+Error find_interpreter(platform::Env& env, std::string* host_path) {
+  std::string dos_path(kDefaultInterpreter);
+  for (const std::string& entry : env.environment()) {
+    if (!entry.starts_with(kComspec)) continue;
+    std::string value = entry.substr(kComspec.size());
+    if (value.starts_with("/")) {
+      *host_path = value;
+      return Error::kNone;
+    }
+    dos_path = value;
+    break;
+  }
+  platform::DosFile file;
+  if (env.resolve_file(dos_path, &file) != Error::kNone) return Error::kIllegalFunctionCall;
+  *host_path = file.host_path;
+  return Error::kNone;
+}
+
+Error run_command(platform::Env& env, ConsoleOutput& output, std::string_view command) {
+  if (command.size() > kMaxCommandLength) return Error::kIllegalFunctionCall;
+  std::string interpreter;
+  if (Error e = find_interpreter(env, &interpreter); e != Error::kNone) return e;
+
+  output.before_command();
+  Error started = env.run_interpreter(interpreter, command);
+  output.after_command();
+  if (started == Error::kNone || started == Error::kOutOfMemory) return started;
+  return Error::kIllegalFunctionCall;
+}
+
+}  // namespace common

@@ -1,0 +1,30 @@
+// Running one command line through the command interpreter.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/console_output.h"
+#include "platform/dos_error.h"
+#include "platform/env.h"
+
+namespace common {
+
+inline constexpr std::size_t kMaxCommandLength = 124;
+
+// The interpreter's host path: the value of the first environment entry that begins with
+// exactly "COMSPEC=" (case-sensitive), taken as a host path when it begins with "/" and as a
+// DOS path from the current directory otherwise; without such an entry, "\COMMAND.COM" in the
+// root of the current drive. kIllegalFunctionCall when that DOS path does not resolve.
+platform::Error find_interpreter(platform::Env& env, std::string* host_path);
+
+// Has the interpreter run `command`, handed over unchanged, and waits for it. The console
+// output's cursor goes to the print position before and printing goes on below the
+// interpreter's output after. Errors: kIllegalFunctionCall for a command longer than 124
+// characters (checked first; nothing runs) or an interpreter that can't be started,
+// kOutOfMemory when the system lacks the memory to start it. The interpreter's exit status and
+// output are not examined.
+platform::Error run_command(platform::Env& env, ConsoleOutput& output, std::string_view command);
+
+}  // namespace common

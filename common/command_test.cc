@@ -1,0 +1,110 @@
+#include "common/command.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/fake_console.h"
+#include "common/fake_env.h"
+
+namespace common {
+namespace {
+
+using platform::Error;
+
+struct ComspecCase {
+  const char* what;
+  std::vector<std::string> environment;
+  std::string interpreter;  // host path
+};
+
+class FindInterpreterTest : public testing::TestWithParam<ComspecCase> {};
+
+TEST_P(FindInterpreterTest, TakesTheFirstExactComspecEntry) {
+  FakeEnv env;
+  env.environment_block = GetParam().environment;
+  std::string host_path;
+  ASSERT_EQ(find_interpreter(env, &host_path), Error::kNone);
+  EXPECT_EQ(host_path, GetParam().interpreter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindInterpreterTest,
+    testing::Values(
+        ComspecCase{"none", {"PATH=/bin"}, "/command.com"},
+        ComspecCase{"host_path", {"COMSPEC=/opt/shell/command.com"}, "/opt/shell/command.com"},
+        ComspecCase{"first_wins", {"COMSPEC=/first", "COMSPEC=/second"}, "/first"},
+        ComspecCase{"lower_case_not_taken", {"comspec=/lower"}, "/command.com"},
+        ComspecCase{"lower_case_passed_over", {"comspec=/lower", "COMSPEC=/upper"}, "/upper"},
+        ComspecCase{"prefix_only", {"COMSPECX=/x", "XCOMSPEC=/y"}, "/command.com"},
+        ComspecCase{"dos_path_from_cwd", {"COMSPEC=SHELL.COM"}, "/tree/shell.com"},
+        ComspecCase{"dos_path_from_root", {"COMSPEC=\\DOS.COM"}, "/dos.com"}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST(FindInterpreterTest, UnresolvableDosPathCantBeStarted) {
+  FakeEnv env;
+  env.environment_block = {"COMSPEC=*.COM"};
+  std::string host_path;
+  EXPECT_EQ(find_interpreter(env, &host_path), Error::kIllegalFunctionCall);
+}
+
+struct LengthCase {
+  std::size_t length;
+  Error error;
+  std::size_t starts;
+};
+
+class CommandLengthTest : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(CommandLengthTest, LongestCommandIs124Characters) {
+  FakeEnv env;
+  ConsoleOutput output(env, nullptr);
+  std::string command = "echo " + std::string(GetParam().length - 6, 'x') + " ";
+  ASSERT_EQ(command.size(), GetParam().length);
+  EXPECT_EQ(run_command(env, output, command), GetParam().error);
+  ASSERT_EQ(env.started.size(), GetParam().starts);
+  if (GetParam().starts == 1) {
+    EXPECT_EQ(env.started[0].second, command);  // never cut or trimmed
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLengthTest,
+                         testing::Values(LengthCase{124, Error::kNone, 1},
+                                         LengthCase{125, Error::kIllegalFunctionCall, 0}));
+
+TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
+  FakeEnv env;
+  env.environment_block = {"COMSPEC=*"};
+  FakeConsole console(80, 25);
+  ConsoleOutput output(env, &console);
+  EXPECT_EQ(run_command(env, output, std::string(125, 'x')), Error::kIllegalFunctionCall);
+  EXPECT_TRUE(console.command_starts.empty());
+}
+
+struct StartCase {
+  Error reported;
+  Error error;
+};
+
+class StartFailureTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartFailureTest, ConsoleIsGivenBackAndTheErrorReported) {
+  FakeEnv env;
+  env.start_result = GetParam().reported;
+  FakeConsole console(80, 25);
+  ConsoleOutput output(env, &console);
+  console.command_ends.push_back(platform::Position{4, 1});
+  EXPECT_EQ(run_command(env, output, "cd"), GetParam().error);
+  EXPECT_EQ(console.command_starts.size(), 1u);
+  EXPECT_TRUE(console.command_ends.empty());  // end_command was asked
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFailureTest,
+    testing::Values(StartCase{Error::kOutOfMemory, Error::kOutOfMemory},
+                    StartCase{Error::kIllegalFunctionCall, Error::kIllegalFunctionCall},
+                    StartCase{Error::kFileNotFound, Error::kIllegalFunctionCall}));
+
+}  // namespace
+}  // namespace common

@@ -1,0 +1,20 @@
+// The two steps that take a run into a subdirectory of the root directory and back, with the
+// checks that keep every later step inside the root directory's tree.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/runtime.h"
+#include "platform/dos_fs.h"
+
+namespace common {
+
+// Runs "cd " + name and tells whether a direct subdirectory of `root` is current now. When it
+// is not, the caller skips the entry's other steps; the interpreter has said why.
+bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_view name);
+
+// Runs "cd.." and ends the run with "Path not found" unless `root` is current again.
+void return_to_root(Runtime& runtime, const platform::DosDir& root);
+
+}  // namespace common

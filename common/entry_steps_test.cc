@@ -1,0 +1,74 @@
+#include "common/entry_steps.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/fake_env.h"
+
+namespace common {
+namespace {
+
+// The fake interpreter's "cd": where each command leaves the run.
+class EntryStepsTest : public testing::Test {
+ protected:
+  EntryStepsTest() {
+    env_.on_command = [this](std::string_view command) {
+      commands_.emplace_back(command);
+      env_.cwd = next_dir_;
+    };
+  }
+
+  const platform::DosDir root_{"C:\\TREE", "/tree"};
+  platform::DosDir next_dir_;
+  FakeEnv env_;
+  Runtime runtime_{env_, nullptr, "KESTOVAN"};
+  std::vector<std::string> commands_;
+};
+
+struct EnterCase {
+  const char* what;
+  platform::DosDir root;
+  platform::DosDir after;
+  bool entered;
+};
+
+class EnterEntryTest : public EntryStepsTest, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterEntryTest, EnteredOnlyIntoADirectChildOfTheRoot) {
+  env_.cwd = GetParam().root;
+  next_dir_ = GetParam().after;
+  EXPECT_EQ(enter_entry(runtime_, GetParam().root, "GAMES "), GetParam().entered);
+  EXPECT_EQ(commands_, std::vector<std::string>{"cd GAMES "});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterEntryTest,
+    testing::Values(
+        EnterCase{"child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"}, true},
+        EnterCase{"stayed", {"C:\\TREE", "/tree"}, {"C:\\TREE", "/tree"}, false},
+        EnterCase{"grandchild", {"C:\\TREE", "/tree"}, {"C:\\TREE\\A\\B", "/tree/a/b"}, false},
+        EnterCase{"parent", {"C:\\TREE", "/tree"}, {"C:\\", "/"}, false},
+        EnterCase{"same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"}, false},
+        EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"}, true},
+        EnterCase{"drive_root_stayed", {"C:\\", "/"}, {"C:\\", "/"}, false}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
+  env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
+  next_dir_ = root_;
+  return_to_root(runtime_, root_);
+  EXPECT_EQ(commands_, std::vector<std::string>{"cd.."});
+  EXPECT_EQ(env_.stdout_bytes, "");
+}
+
+TEST_F(EntryStepsTest, ReturnElsewhereEndsTheRunWithPathNotFound) {
+  env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
+  next_dir_ = {"C:\\TREE\\GAMES", "/tree/games"};
+  EXPECT_THROW(return_to_root(runtime_, root_), FakeEnv::Exit);
+  EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
+      << env_.stdout_bytes;
+}
+
+}  // namespace
+}  // namespace common

@@ -1,0 +1,97 @@
+#include "common/runtime.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "common/command.h"
+#include "common/error_place.h"
+#include "common/number_text.h"
+
+namespace common {
+
+using platform::Error;
+
+Runtime::Runtime(platform::Env& env, platform::Console* console, std::string module_name)
+    : env_(env),
+      stdin_is_console_(env.stdin_is_console()),
+      stdout_is_console_(env.stdout_is_console()),
+      output_(env, stdout_is_console_ ? console : nullptr),
+      channels_(env),
+      module_name_(std::move(module_name)) {}
+
+void Runtime::clear_screen() {
+  output_.clear_screen();
+}
+
+void Runtime::print_line(std::string_view text) {
+  output_.write_text(text);
+  output_.end_line();
+}
+
+void Runtime::print_count(double value) {
+  output_.write_text(number_text(value));
+}
+
+void Runtime::run_command(std::string_view command, Location loc) {
+  check(common::run_command(env_, output_, command), loc);
+}
+
+void Runtime::open_input(std::string_view name, int channel, Location loc) {
+  check(channels_.open_input(name, channel), loc);
+}
+
+void Runtime::open_output(std::string_view name, int channel, Location loc) {
+  check(channels_.open_output(name, channel), loc);
+}
+
+std::string Runtime::read_line(int channel, Location loc) {
+  std::string line;
+  check(channels_.read_line(channel, &line), loc);
+  return line;
+}
+
+void Runtime::write_line(int channel, std::string_view text, Location loc) {
+  check(channels_.write_line(channel, text), loc);
+}
+
+void Runtime::close_channel(int channel, Location loc) {
+  check(channels_.close_channel(channel), loc);
+}
+
+void Runtime::remove_directory(std::string_view name, Location loc) {
+  Error e = env_.remove_directory(name);
+  if (e != Error::kNone && e != Error::kPathFileAccessError) e = Error::kPathNotFound;
+  check(e, loc);
+}
+
+void Runtime::end_program(Location loc) {
+  check(channels_.close_all(), loc);
+  finish();
+}
+
+void Runtime::fatal_error(Error error, Location loc) {
+  output_.end_line();
+  output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
+                     " at address " + error_place(loc));
+  output_.end_line();
+  channels_.close_all();  // the report is out already; a second failure changes nothing
+  if (stdin_is_console_ && stdout_is_console_) {
+    output_.end_line();
+    output_.write_text("Hit any key to return to system");
+    output_.wait_for_key();
+    output_.end_line();
+  }
+  finish();
+}
+
+void Runtime::check(Error error, const Location& loc) {
+  if (error != Error::kNone) fatal_error(error, loc);
+}
+
+void Runtime::finish() {
+  output_.restore();
+  env_.exit(0);
+  std::abort();  // exit never returns; this only tells the compiler so
+}
+
+}  // namespace common

@@ -1,0 +1,76 @@
+// The run-time facilities of one utility run and all of its state: the console output (with
+// the redirection flags and the screen size noted at start), the channel table and the module
+// name. The program's main makes one Runtime; the main routine does all its work through it.
+//
+// No facility returns an error: each failure ends the run through fatal_error. The facilities
+// that can fail take the caller's source location, which gives the place in the report.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "common/channels.h"
+#include "common/console_output.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_fs.h"
+#include "platform/env.h"
+
+namespace common {
+
+class Runtime {
+ public:
+  using Location = std::source_location;
+
+  // `console` is the screen, or null when standard output is redirected (it is used only when
+  // the environment says standard output is the console). `module_name` has eight letters.
+  Runtime(platform::Env& env, platform::Console* console, std::string module_name);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  void clear_screen();
+  void print_line(std::string_view text);
+  // The number's text (number_text.h) without ending the line.
+  void print_count(double value);
+
+  // See command.h; fatal 5 or 7.
+  void run_command(std::string_view command, Location loc = Location::current());
+
+  // See channels.h for each facility's rules and errors.
+  void open_input(std::string_view name, int channel, Location loc = Location::current());
+  void open_output(std::string_view name, int channel, Location loc = Location::current());
+  std::string read_line(int channel, Location loc = Location::current());
+  void write_line(int channel, std::string_view text, Location loc = Location::current());
+  void close_channel(int channel, Location loc = Location::current());
+
+  // The name exactly as given, relative to the current directory. Fatal 75 when refused as
+  // denied access (a directory that holds anything), 76 for any other failure.
+  void remove_directory(std::string_view name, Location loc = Location::current());
+
+  // The normal end: every channel closed (a failure to write one out is reported as usual),
+  // the console restored, exit status 0. Prints nothing.
+  [[noreturn]] void end_program(Location loc = Location::current());
+
+  // The failure end. Writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and CR LF
+  // to the console output; closes every channel, ignoring further errors; when neither
+  // standard input nor standard output is redirected, CR LF, "Hit any key to return to
+  // system", a wait for one key and CR LF; then ends as end_program does.
+  [[noreturn]] void fatal_error(platform::Error error, Location loc = Location::current());
+
+  // The directory current now, shared with the interpreter.
+  const platform::DosDir& current_directory() const { return env_.current_directory(); }
+
+ private:
+  void check(platform::Error error, const Location& loc);
+  [[noreturn]] void finish();
+
+  platform::Env& env_;
+  const bool stdin_is_console_;
+  const bool stdout_is_console_;
+  ConsoleOutput output_;
+  ChannelTable channels_;
+  const std::string module_name_;
+};
+
+}  // namespace common

@@ -1,0 +1,203 @@
+#include "common/runtime.h"
+
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/error_place.h"
+#include "common/fake_console.h"
+#include "common/fake_env.h"
+
+namespace common {
+namespace {
+
+using platform::Error;
+
+// Runs `steps` until the run ends; the exit status, or nothing when it did not end.
+std::optional<int> run(const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (const FakeEnv::Exit& exit) {
+    return exit.status;
+  }
+  return std::nullopt;
+}
+
+class RedirectedRuntimeTest : public testing::Test {
+ protected:
+  FakeEnv env_;
+  Runtime runtime_{env_, nullptr, "KESTOVAN"};
+};
+
+TEST_F(RedirectedRuntimeTest, PrintsLinesWithCrLfAndClearsNothing) {
+  runtime_.clear_screen();
+  runtime_.print_line("root directory:");
+  runtime_.print_count(0);
+  runtime_.print_line(" empty directories found");
+  runtime_.print_line("");
+  EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n 0  empty directories found\r\n\r\n");
+}
+
+TEST_F(RedirectedRuntimeTest, FatalErrorReportBytesAndEnd) {
+  env_.files["/tree/filelist.lst"] = "x\r\n";
+  std::source_location at;
+  std::optional<int> status = run([&] {
+    runtime_.open_input("filelist.lst", 1);
+    runtime_.open_output("kestovan.log", 5);
+    runtime_.write_line(5, "A  is an empty dir...deleting");
+    at = std::source_location::current();
+    runtime_.open_input("dirtemp.tmp", 2, at);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(env_.stdout_bytes,
+            "\r\nFile not found in module KESTOVAN at address " + error_place(at) + "\r\n");
+  EXPECT_TRUE(env_.open_files().empty());
+  EXPECT_EQ(env_.files["/tree/kestovan.log"], "A  is an empty dir...deleting\r\n");
+}
+
+TEST_F(RedirectedRuntimeTest, SameStepGivesTheSamePlace) {
+  std::string reports;
+  for (int i = 0; i < 2; ++i) {
+    env_.stdout_bytes.clear();
+    run([&] { runtime_.read_line(9); });
+    reports += env_.stdout_bytes;
+  }
+  EXPECT_EQ(reports.substr(0, reports.size() / 2), reports.substr(reports.size() / 2));
+}
+
+TEST_F(RedirectedRuntimeTest, EndProgramClosesChannelsAndPrintsNothing) {
+  std::optional<int> status = run([&] {
+    runtime_.open_output("kestovan.log", 5);
+    runtime_.write_line(5, "kept");
+    runtime_.end_program();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(env_.stdout_bytes, "");
+  EXPECT_EQ(env_.files["/tree/kestovan.log"], "kept\r\n");
+  EXPECT_TRUE(env_.open_files().empty());
+}
+
+TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
+  env_.disk_room = 2;
+  std::optional<int> status = run([&] {
+    runtime_.open_output("kestovan.log", 5);
+    runtime_.write_line(5, "abc");
+    runtime_.end_program();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nDisk full in module KESTOVAN"))
+      << env_.stdout_bytes;
+}
+
+// The error number each facility ends the run with, shown by its message.
+struct FailureCase {
+  const char* what;
+  std::function<void(FakeEnv&, Runtime&)> step;
+  const char* message;
+};
+
+class FacilityFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FacilityFailureTest, EndsTheRunWithTheReport) {
+  FakeEnv env;
+  Runtime runtime(env, nullptr, "MIRELDON");
+  EXPECT_EQ(run([&] { GetParam().step(env, runtime); }), 0);
+  EXPECT_TRUE(env.stdout_bytes.starts_with("\r\n" + std::string(GetParam().message) +
+                                           " in module MIRELDON at address "))
+      << env.stdout_bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FacilityFailureTest,
+    testing::Values(FailureCase{"long_command",
+                                [](FakeEnv&, Runtime& r) { r.run_command(std::string(125, 'c')); },
+                                "Illegal function call"},
+                    FailureCase{"no_memory",
+                                [](FakeEnv& e, Runtime& r) {
+                                  e.start_result = Error::kOutOfMemory;
+                                  r.run_command("cd");
+                                },
+                                "Out of memory"},
+                    FailureCase{"bad_channel", [](FakeEnv&, Runtime& r) { r.write_line(0, "x"); },
+                                "Bad file name or number"},
+                    FailureCase{"past_end",
+                                [](FakeEnv& e, Runtime& r) {
+                                  e.files["/tree/f.lst"] = "last";
+                                  r.open_input("f.lst", 1);
+                                  r.read_line(1);
+                                  r.read_line(1);
+                                },
+                                "Input past end of file"},
+                    FailureCase{"remove_denied",
+                                [](FakeEnv& e, Runtime& r) {
+                                  e.remove_result = Error::kPathFileAccessError;
+                                  r.remove_directory("SUB ");
+                                },
+                                "Path/File access error"},
+                    FailureCase{"remove_other",
+                                [](FakeEnv& e, Runtime& r) {
+                                  e.remove_result = Error::kDeviceIoError;
+                                  r.remove_directory("SUB ");
+                                },
+                                "Path not found"}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(RedirectedRuntimeTest, RemoveDirectoryPassesTheNameExactly) {
+  runtime_.remove_directory("games ");
+  EXPECT_EQ(env_.removed, std::vector<std::string>{"games "});
+}
+
+class ScreenRuntimeTest : public testing::Test {
+ protected:
+  ScreenRuntimeTest() {
+    env_.stdin_console = true;
+    env_.stdout_console = true;
+  }
+  FakeEnv env_;
+  FakeConsole console_{80, 25};
+};
+
+TEST_F(ScreenRuntimeTest, FatalErrorOnTheScreenWaitsForAKey) {
+  Runtime runtime(env_, &console_, "KESTOVAN");
+  std::source_location at = std::source_location::current();
+  EXPECT_EQ(run([&] {
+              runtime.clear_screen();
+              runtime.print_line("root directory:");
+              runtime.fatal_error(Error::kPathNotFound, at);
+            }),
+            0);
+  EXPECT_EQ(console_.row_text(1), "root directory:");
+  EXPECT_EQ(console_.row_text(2), "");
+  EXPECT_EQ(console_.row_text(3),
+            "Path not found in module KESTOVAN at address " + error_place(at));
+  EXPECT_EQ(console_.row_text(4), "");
+  EXPECT_EQ(console_.row_text(5), "Hit any key to return to system");
+  EXPECT_EQ(console_.key_waits, 1);
+  EXPECT_EQ(console_.restored_at, (platform::Position{6, 1}));
+  EXPECT_EQ(env_.stdout_bytes, "");
+}
+
+TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
+  env_.stdin_console = false;
+  Runtime runtime(env_, &console_, "KESTOVAN");
+  EXPECT_EQ(run([&] { runtime.fatal_error(Error::kDiskFull); }), 0);
+  EXPECT_EQ(console_.key_waits, 0);
+  EXPECT_EQ(console_.row_text(2).substr(0, 9), "Disk full");
+  EXPECT_EQ(console_.row_text(4), "");
+}
+
+TEST_F(ScreenRuntimeTest, CommandOutputComesBetweenTheLines) {
+  Runtime runtime(env_, &console_, "MIRELDON");
+  console_.command_ends.push_back(platform::Position{3, 1});
+  runtime.print_line("root directory:");
+  runtime.run_command("cd");
+  runtime.print_line("copying nfo to dir: A ");
+  EXPECT_EQ(console_.command_starts, (std::vector<platform::Position>{{2, 1}}));
+  EXPECT_EQ(console_.row_text(3), "copying nfo to dir: A");
+}
+
+}  // namespace
+}  // namespace common

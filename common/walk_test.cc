@@ -1,0 +1,133 @@
+#include "common/walk.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/fake_env.h"
+
+namespace common {
+namespace {
+
+using Kind = ListingLine::Kind;
+
+struct LineCase {
+  const char* what;
+  std::string line;
+  Kind kind;
+  std::string name;
+};
+
+class ClassifyTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ClassifyTest, NameRuleAndEndTest) {
+  ListingLine got = classify_listing_line(GetParam().line);
+  EXPECT_EQ(got.kind, GetParam().kind);
+  EXPECT_EQ(got.name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassifyTest,
+    testing::Values(LineCase{"directory", "GAMES        <DIR>     01-02-24  10:00a",
+                             Kind::kDirectory, "GAMES "},
+                    LineCase{"eight_letters", "LONGNAME     <DIR>     01-02-24  10:00a",
+                             Kind::kDirectory, "LONGNAME "},
+                    LineCase{"file_without_extension", "NOTES            27 01-02-24  10:00a",
+                             Kind::kNotDirectory, "NOTES "},
+                    LineCase{"mark_elsewhere", "NOTES   <DIR>     01-02-24", Kind::kNotDirectory,
+                             "NOTES "},
+                    LineCase{"short_line", "A B", Kind::kNotDirectory, "A "},
+                    LineCase{"summary", "        2 file(s)          0 bytes", Kind::kEnd, ""},
+                    LineCase{"single_blank", " ", Kind::kEnd, ""},
+                    LineCase{"empty_line_is_no_end", "", Kind::kNoBlank, ""},
+                    LineCase{"no_blank", "GAMES", Kind::kNoBlank, ""}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+std::string listing(const std::vector<std::string>& entries) {
+  std::string text =
+      "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1234-5678\r\n"
+      " Directory of C:\\TREE\r\n\r\n"
+      ".            <DIR>     01-02-24  10:00a\r\n"
+      "..           <DIR>     01-02-24  10:00a\r\n";
+  for (const std::string& entry : entries) text += entry + "\r\n";
+  return text + "        0 file(s)          0 bytes\r\n         1000 bytes free\r\n";
+}
+
+class WalkTest : public testing::Test {
+ protected:
+  WalkTest() {
+    env_.on_command = [this](std::string_view command) {
+      commands_.emplace_back(command);
+      if (command == "dir *. > filelist.lst") env_.files["/tree/filelist.lst"] = listing_;
+    };
+  }
+
+  std::vector<std::string> walk_all() {
+    walk_.start_walk();
+    walk_.skip_heading();
+    std::vector<std::string> names;
+    while (std::optional<std::string> name = walk_.next_entry()) names.push_back(*name);
+    return names;
+  }
+
+  FakeEnv env_;
+  Runtime runtime_{env_, nullptr, "KESTOVAN"};
+  Walk walk_{runtime_};
+  std::string listing_;
+  std::vector<std::string> commands_;
+};
+
+TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
+  listing_ =
+      listing({"ZED          <DIR>     01-02-24  10:00a", "NOTES            27 01-02-24  10:00a",
+               "ABC          <DIR>     01-02-24  10:00a"});
+  EXPECT_EQ(walk_all(), (std::vector<std::string>{"ZED ", "ABC "}));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"cd", "dir *. > filelist.lst"}));
+  EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n");
+  EXPECT_EQ(walk_.root().host, "/tree");
+}
+
+TEST_F(WalkTest, NoSubdirectoriesEndsAtOnce) {
+  listing_ = listing({});
+  EXPECT_TRUE(walk_all().empty());
+}
+
+struct FailCase {
+  const char* what;
+  std::optional<std::string> listing;  // nothing: the interpreter wrote no listing
+  const char* message;
+};
+
+class WalkFailureTest : public WalkTest, public testing::WithParamInterface<FailCase> {};
+
+TEST_P(WalkFailureTest, EndsTheRun) {
+  if (GetParam().listing) {
+    listing_ = *GetParam().listing;
+  } else {
+    env_.on_command = nullptr;
+  }
+  try {
+    walk_all();
+    ADD_FAILURE() << "the walk did not end the run";
+  } catch (const FakeEnv::Exit&) {
+  }
+  EXPECT_TRUE(env_.stdout_bytes.starts_with("root directory:\r\n\r\n" +
+                                            std::string(GetParam().message) + " in module"))
+      << env_.stdout_bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkFailureTest,
+    testing::Values(FailCase{"no_listing", std::nullopt, "File not found"},
+                    FailCase{"short_listing", "\r\n\r\nFile not found\r\n",
+                             "Input past end of file"},
+                    FailCase{"line_without_blank", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nNOBLANK\r\n",
+                             "Illegal function call"},
+                    FailCase{"empty_line_is_no_end", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n",
+                             "Illegal function call"}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+}  // namespace
+}  // namespace common

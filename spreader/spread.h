@@ -1,0 +1,14 @@
+// The main routine of MIRELDON: puts a fresh copy of the root directory's "site.nfo" into
+// every subdirectory, deleting the copy there first, and prints a completion message.
+#pragma once
+
+#include "common/runtime.h"
+
+namespace spreader {
+
+inline constexpr char kModuleName[] = "MIRELDON";
+
+// Runs from start to end; the run ends through end_program or fatal_error.
+[[noreturn]] void spread(common::Runtime& runtime);
+
+}  // namespace spreader

@@ -1,0 +1,58 @@
+#include "sweeper/sweep.h"
+
+#include <optional>
+#include <string>
+
+#include "common/entry_steps.h"
+#include "common/walk.h"
+
+namespace sweeper {
+namespace {
+
+constexpr int kProbeChannel = 2;
+constexpr int kLogChannel = 5;
+// An empty subdirectory's probe listing: five heading lines, ".", ".." and the probe file
+// itself; the ninth line is then the summary line, which begins with a blank.
+constexpr int kDroppedProbeLines = 8;
+
+}  // namespace
+
+void sweep(common::Runtime& runtime) {
+  int removals = 0;
+  common::Walk walk(runtime);
+  walk.start_walk();
+  runtime.run_command("del kestovan.log");
+  runtime.open_output("kestovan.log", kLogChannel);
+  walk.skip_heading();
+
+  while (std::optional<std::string> entry = walk.next_entry()) {
+    const std::string& name = *entry;
+    runtime.print_line("checking dir: " + name);
+    // A subdirectory that "cd" did not enter gets no probe: its steps would act elsewhere.
+    if (!common::enter_entry(runtime, walk.root(), name)) continue;
+    runtime.run_command("dir > dirtemp.tmp");
+    runtime.open_input("dirtemp.tmp", kProbeChannel);
+    for (int i = 0; i < kDroppedProbeLines; ++i) runtime.read_line(kProbeChannel);
+    bool empty = runtime.read_line(kProbeChannel).starts_with(' ');
+    runtime.close_channel(kProbeChannel);
+
+    if (empty) {
+      ++removals;
+      runtime.print_line(name + " is an empty dir...deleting");
+      runtime.run_command("del dirtemp.tmp");
+      common::return_to_root(runtime, walk.root());
+      runtime.remove_directory(name);
+      runtime.write_line(kLogChannel, name + " is an empty dir...deleting");
+    } else {
+      runtime.run_command("del dirtemp.tmp");
+      common::return_to_root(runtime, walk.root());
+    }
+  }
+
+  runtime.print_count(removals);
+  runtime.print_line(" empty directories found");
+  runtime.close_channel(common::kListingChannel);
+  runtime.end_program();  // closes the log
+}
+
+}  // namespace sweeper
