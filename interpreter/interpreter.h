@@ -25,7 +25,8 @@ class Interpreter {
   //
   // "> name" sends standard output into the file (in the current directory as it was before
   // the command), created or emptied before the command runs; ">> name" appends to it. If
-  // the file can't be written, "File creation error" and the command does not run. Error
+  // the file can't be written, "File creation error" and the command does not run; a ">"
+  // without a name, or a second one, is a "Syntax error". Pipes and "<" are not supported. Error
   // messages always go to standard error, ahead of the command's output, which is written
   // when the command ends.
   void run(std::string_view line);
