@@ -9,12 +9,14 @@ namespace platform {
 
 // ASCII upper case; other bytes unchanged. DOS names are compared after this folding.
 std::string to_upper(std::string_view text);
+// ASCII lower case: the spelling a new file gets on the host.
+std::string to_lower(std::string_view text);
 
 // The name without the blanks at its end: "GAMES " and "GAMES" are the same DOS name.
 std::string_view trim_trailing_blanks(std::string_view name);
 
-// True for a character DOS accepts in a name (after folding): A-Z, 0-9 and
-// ! # $ % & ' ( ) - @ ^ _ ` { } ~
+// True for a character DOS accepts in a name, once folded to upper case: A-Z, 0-9 and
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~ (so "a" is accepted; bytes >= 0x80 never are).
 bool is_dos_name_char(char c);
 
 // True when `name`, upper-cased, is NAME or NAME.EXT with 1-8 and 1-3 DOS name characters.
@@ -30,7 +32,8 @@ std::string dos_alias(std::string_view host_name, int tail);
 
 // DOS wildcard matching of an upper-case DOS name against a pattern: "*" and "?" act within the
 // name and the extension separately; "*." matches names without an extension, "." and ".."
-// among them; "*" and "*.*" match everything.
+// among them; "*" and "*.*" match everything. A pattern without a dot takes any extension
+// ("GAMES" is "GAMES.*"). Case-insensitive.
 bool matches_pattern(std::string_view dos_name, std::string_view pattern);
 
 // Splits "NAME.EXT" into "NAME" and "EXT" ("." and ".." have no extension).

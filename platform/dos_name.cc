@@ -1,0 +1,152 @@
+#include "platform/dos_name.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSpecialNameChars = "!#$%&'()-@^_`{}~";
+constexpr std::size_t kBaseWidth = 8;
+constexpr std::size_t kExtWidth = 3;
+
+char upper_char(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lower_char(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool all_name_chars(std::string_view part) {
+  for (char c : part) {
+    if (!is_dos_name_char(c)) return false;
+  }
+  return true;
+}
+
+// FNV-1a over the whole host name, the two halves xor-ed into 16 bits: cheap, stable across runs
+// and machines, and it spreads names that differ in one late character or only in case.
+std::uint16_t name_hash(std::string_view host_name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : host_name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+}
+
+// Upper case, with every byte DOS does not accept (UTF-8 ones included) made "_".
+std::string clean_part(std::string_view part, std::size_t limit) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == limit) break;
+    if (c == ' ' || c == '.') continue;
+    const char up = upper_char(c);
+    out += is_dos_name_char(up) ? up : '_';
+  }
+  return out;
+}
+
+// One part of a name against one part of a pattern, both laid out in fixed columns as DOS does:
+// "*" fills the rest of the part with "?", and "?" also matches the blank past a short name.
+bool matches_part(std::string_view name, std::string_view pattern, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const char p = i < pattern.size() ? upper_char(pattern[i]) : ' ';
+    if (p == '*') return true;
+    const char n = i < name.size() ? upper_char(name[i]) : ' ';
+    if (p != '?' && p != n) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string to_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper_char(c);
+  return out;
+}
+
+std::string to_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower_char(c);
+  return out;
+}
+
+std::string_view trim_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool is_dos_name_char(char c) {
+  const char up = upper_char(c);
+  if ((up >= 'A' && up <= 'Z') || (up >= '0' && up <= '9')) return true;
+  return kSpecialNameChars.find(up) != std::string_view::npos;
+}
+
+bool is_valid_dos_name(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  if (base.empty() || base.size() > kBaseWidth || !all_name_chars(base)) return false;
+  if (dot == std::string_view::npos) return true;
+  const std::string_view ext = name.substr(dot + 1);
+  return !ext.empty() && ext.size() <= kExtWidth && all_name_chars(ext);
+}
+
+bool has_wildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// Form: the first two characters of the cleaned base ("_" filling in when it is shorter), four
+// upper-case hex digits of name_hash(), "~" and the tail; the tail eats into the front part when
+// it has more than one digit, so the base stays at eight characters. The extension is the first
+// three cleaned characters after the last dot. Cleaning drops blanks and leading dots, drops the
+// other dots of the base, upper-cases and turns every other character DOS refuses into "_".
+std::string dos_alias(std::string_view host_name, int tail) {
+  std::string_view rest = host_name;
+  while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  const std::size_t dot = rest.rfind('.');
+  const std::string_view base = rest.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+
+  std::string front = clean_part(base, 2);
+  front.resize(2, '_');
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::uint16_t hash = name_hash(host_name);
+  for (int shift = 12; shift >= 0; shift -= 4) front += kHex[(hash >> shift) & 0xF];
+
+  const std::string number = "~" + std::to_string(tail);
+  std::string alias = front.substr(0, kBaseWidth - std::min(number.size(), kBaseWidth - 1));
+  alias += number;
+  const std::string clean_ext = clean_part(ext, kExtWidth);
+  if (!clean_ext.empty()) alias += "." + clean_ext;
+  return alias;
+}
+
+void split_dos_name(std::string_view dos_name, std::string_view* base, std::string_view* ext) {
+  const std::size_t dot = dos_name.rfind('.');
+  if (dos_name == "." || dos_name == ".." || dot == std::string_view::npos) {
+    *base = dos_name;
+    *ext = std::string_view();
+    return;
+  }
+  *base = dos_name.substr(0, dot);
+  *ext = dos_name.substr(dot + 1);
+}
+
+// A pattern without a dot stands for its base with any extension, as "DIR GAMES" lists GAMES.*.
+bool matches_pattern(std::string_view dos_name, std::string_view pattern) {
+  std::string_view base, ext;
+  split_dos_name(dos_name, &base, &ext);
+  const std::size_t dot = pattern.rfind('.');
+  const std::string_view base_pattern = pattern.substr(0, dot);
+  const std::string_view ext_pattern =
+      dot == std::string_view::npos ? std::string_view("*") : pattern.substr(dot + 1);
+  return matches_part(base, base_pattern, kBaseWidth) && matches_part(ext, ext_pattern, kExtWidth);
+}
+
+}  // namespace platform
