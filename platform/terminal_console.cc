@@ -125,7 +125,7 @@ void TerminalConsole::clear() {
 
 void TerminalConsole::write_at(Position at, std::string_view text) {
   if (text.empty()) return;
-  if (!cursor_ || *cursor_ != at || wrap_pending_) put_cursor(at);
+  move_to(at);
   out_ += text;
   int after = at.col + static_cast<int>(text.size());
   wrap_pending_ = after > width_;
@@ -134,8 +134,7 @@ void TerminalConsole::write_at(Position at, std::string_view text) {
 }
 
 void TerminalConsole::scroll_up() {
-  Position last_row{height_, 1};
-  if (!cursor_ || *cursor_ != last_row || wrap_pending_) put_cursor(last_row);
+  move_to({height_, 1});
   out_.append(text_on_last_row_ ? 2 : 1, '\n');
   text_on_last_row_ = false;
   flush();
@@ -188,6 +187,10 @@ void TerminalConsole::restore(Position next) {
   out_ += kShowCursor;
   flush();
   restore_modes();
+}
+
+void TerminalConsole::move_to(Position at) {
+  if (!cursor_ || *cursor_ != at || wrap_pending_) put_cursor(at);
 }
 
 void TerminalConsole::put_cursor(Position at) {

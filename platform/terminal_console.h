@@ -70,6 +70,8 @@ class TerminalConsole final : public Console {
   };
 
  private:
+  // Places the cursor at `at` unless it is there already; put_cursor() always does.
+  void move_to(Position at);
   void put_cursor(Position at);
   void flush();
   void set_mode(const termios& mode);

@@ -1,0 +1,363 @@
+// The terminal console seen from a terminal emulator: the console driver runs scripted steps
+// in a pseudo-terminal and the tests look at the screen, the scrollback and the modes.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "tests/terminal/pty_screen.h"
+
+namespace terminal_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Steps = std::vector<std::string>;
+
+struct Size {
+  int rows;
+  int cols;
+};
+constexpr Size kSizes[] = {{25, 80}, {10, 40}};
+
+std::string size_name(Size size) {
+  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
+}
+void PrintTo(Size size, std::ostream* out) {
+  *out << size_name(size);
+}
+
+std::string program(const std::string& name) {
+  const char* bin = std::getenv("TREETOOLS_BIN");
+  return std::string(bin == nullptr ? "." : bin) + "/" + name;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "console_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the driver with `steps` in `pty`; `during` acts while it runs. Returns the report.
+class DriverRun {
+ public:
+  explicit DriverRun(PtyScreen& pty) : pty_(pty) {}
+
+  void start(const Steps& steps) {
+    pty_.start(program("terminal_console_driver"), with_report(steps), dir_.path().string());
+  }
+  std::optional<int> finish() { return pty_.wait_exit(); }
+  std::vector<std::string> report() const {
+    std::ifstream in(dir_.path() / "report");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  Steps with_report(Steps steps) const {
+    steps.insert(steps.begin(), (dir_.path() / "report").string());
+    return steps;
+  }
+
+  PtyScreen& pty_;
+  TempDir dir_;
+};
+
+// Runs `steps` to the end; fails the test unless the driver exits with status 0.
+std::vector<std::string> run_steps(PtyScreen& pty, const Steps& steps) {
+  DriverRun run(pty);
+  run.start(steps);
+  std::optional<int> status = run.finish();
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty.dump();
+  return run.report();
+}
+
+std::string write(int row, int col, const std::string& text) {
+  return "write:" + std::to_string(row) + ":" + std::to_string(col) + ":" + text;
+}
+
+std::string line(int i) {
+  return "line " + std::to_string(i);
+}
+
+// What the screen should hold: these rows (trailing blanks aside), every other row blank.
+using Rows = std::map<int, std::string>;
+
+void expect_rows(const PtyScreen& pty, const Rows& rows) {
+  for (int r = 1; r <= pty.rows(); ++r) {
+    auto wanted = rows.find(r);
+    EXPECT_EQ(trim_right(pty.row(r)), wanted == rows.end() ? "" : wanted->second)
+        << "row " << r << "\n"
+        << pty.dump();
+  }
+}
+
+struct ScreenCase {
+  const char* name;
+  std::function<Steps(int h, int w)> steps;
+  std::function<Rows(int h, int w)> rows;
+  std::function<std::vector<std::string>(int h)> report = [](int) {
+    return std::vector<std::string>{};
+  };
+};
+
+// The printing area filled with "line 1" to "line H-1".
+Steps filled(int h) {
+  Steps steps{"clear"};
+  for (int r = 1; r < h; ++r) steps.push_back(write(r, 1, line(r)));
+  return steps;
+}
+
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A command that writes "abc", a line end and "def" from row H-1; the tail is what follows.
+Steps command_to_last_row(int h, const std::string& tail) {
+  return {"clear",
+          "begin:" + std::to_string(h - 1) + ":1",
+          "raw:abc\r\ndef" + tail,
+          "end",
+          "scroll",
+          write(h - 1, 1, "next")};
+}
+Rows command_text_kept(int h, int) {
+  return {{h - 3, "abc"}, {h - 2, "def"}, {h - 1, "next"}};
+}
+
+const ScreenCase kScreenCases[] = {
+    {"FullRowThenNextRow",
+     [](int, int w) {
+       return Steps{"clear", write(1, 1, std::string(w, 'a')), write(2, 1, "b")};
+     },
+     [](int, int w) {
+       return Rows{{1, std::string(w, 'a')}, {2, "b"}};
+     }},
+    {"FullRowThenItsLastColumn",
+     [](int, int w) {
+       return Steps{"clear", write(1, 1, std::string(w, 'a')), write(1, w, "Z")};
+     },
+     [](int, int w) {
+       return Rows{{1, std::string(w - 1, 'a') + "Z"}};
+     }},
+    {"ClearHomesTheCursor",
+     [](int, int) {
+       return Steps{write(3, 3, "abc"), "clear", write(1, 1, "x")};
+     },
+     [](int, int) {
+       return Rows{{1, "x"}};
+     }},
+    {"ScrollAfterAFullLastRow",
+     [](int h, int w) {
+       Steps steps = filled(h - 1) + Steps{write(h - 1, 1, std::string(w, 'x')), "scroll"};
+       return steps + Steps{write(h - 1, 1, "next")};
+     },
+     [](int h, int w) {
+       Rows rows;
+       for (int r = 1; r < h - 2; ++r) rows[r] = line(r + 1);
+       rows[h - 2] = std::string(w, 'x');
+       rows[h - 1] = "next";
+       return rows;
+     }},
+    {"ScrollsThreeTimes",
+     [](int h, int) {
+       return filled(h) + Steps{"scroll", write(h - 1, 1, "a"), "scroll", write(h - 1, 1, "b"),
+                                "scroll", write(h - 1, 1, "c")};
+     },
+     [](int h, int) {
+       Rows rows;
+       for (int r = 1; r < h - 3; ++r) rows[r] = line(r + 3);
+       rows[h - 3] = "a";
+       rows[h - 2] = "b";
+       rows[h - 1] = "c";
+       return rows;
+     }},
+    {"CommandLeavesTextOnLastRow", [](int h, int) { return command_to_last_row(h, ""); },
+     command_text_kept,
+     [](int h) { return std::vector<std::string>{"end " + std::to_string(h) + " 4"}; }},
+    {"CommandEndsItsLineOnLastRow", [](int h, int) { return command_to_last_row(h, "\r\n"); },
+     command_text_kept,
+     [](int h) { return std::vector<std::string>{"end " + std::to_string(h) + " 1"}; }},
+};
+
+void PrintTo(const ScreenCase& screen_case, std::ostream* out) {
+  *out << screen_case.name;
+}
+
+class ScreenTest : public testing::TestWithParam<std::tuple<Size, ScreenCase>> {};
+
+TEST_P(ScreenTest, ShowsWhatTheStepsWrote) {
+  auto [size, screen_case] = GetParam();
+  PtyScreen pty(size.rows, size.cols);
+  std::vector<std::string> report = run_steps(pty, screen_case.steps(size.rows, size.cols));
+  expect_rows(pty, screen_case.rows(size.rows, size.cols));
+  EXPECT_EQ(report, screen_case.report(size.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ScreenTest,
+                         testing::Combine(testing::ValuesIn(kSizes),
+                                          testing::ValuesIn(kScreenCases)),
+                         [](const auto& case_info) {
+                           return std::string(std::get<1>(case_info.param).name) + "_" +
+                                  size_name(std::get<0>(case_info.param));
+                         });
+
+class SizeTest : public testing::TestWithParam<Size> {};
+
+TEST_P(SizeTest, ScrolledLinesReachTheScrollbackInOrder) {
+  Size size = GetParam();
+  PtyScreen pty(size.rows, size.cols);
+  Steps steps = filled(size.rows);
+  for (int r = size.rows; r < size.rows + 5; ++r) {
+    steps.push_back("scroll");
+    steps.push_back(write(size.rows - 1, 1, line(r)));
+  }
+  run_steps(pty, steps);
+  EXPECT_EQ(pty.scrollback(),
+            (std::vector<std::string>{line(1), line(2), line(3), line(4), line(5)}));
+  EXPECT_EQ(trim_right(pty.row(size.rows)), "");
+  EXPECT_EQ(trim_right(pty.row(size.rows - 1)), line(size.rows + 4));
+}
+
+TEST_P(SizeTest, NotesTheTerminalsSize) {
+  Size size = GetParam();
+  PtyScreen pty(size.rows, size.cols);
+  EXPECT_EQ(run_steps(pty, {"size"}),
+            (std::vector<std::string>{"size " + std::to_string(size.cols) + " " +
+                                      std::to_string(size.rows)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, SizeTest, testing::ValuesIn(kSizes),
+                         [](const auto& case_info) { return size_name(case_info.param); });
+
+TEST(ConsoleTest, TakesEightyByTwentyFiveWhenTheTerminalCannotSay) {
+  PtyScreen pty(25, 80);
+  pty.tell_size(false);
+  EXPECT_EQ(run_steps(pty, {"size"}), (std::vector<std::string>{"size 80 25"}));
+}
+
+TEST(ConsoleTest, UserModeOnlyAroundCommandsAndAfterTheEnd) {
+  PtyScreen pty(25, 80);
+  std::vector<std::string> report =
+      run_steps(pty, {"modes", "begin:1:1", "modes", "end", "modes", "restore:2:1", "modes"});
+  const std::string own = "modes echo=0 icanon=0 isig=1";
+  const std::string user = "modes echo=1 icanon=1 isig=1";
+  EXPECT_EQ(report, (std::vector<std::string>{own, user, "end 1 1", own, user}));
+  EXPECT_EQ(pty.cursor(), (Cell{2, 1}));
+  termios left = pty.modes();
+  EXPECT_NE(left.c_lflag & ECHO, 0u);
+  EXPECT_NE(left.c_lflag & ICANON, 0u);
+}
+
+TEST(ConsoleTest, EndCommandReportsWhereTheCommandLeftTheCursor) {
+  PtyScreen pty(25, 80);
+  std::vector<std::string> report =
+      run_steps(pty, {"clear", "begin:3:5", "raw:hello", "end", write(3, 10, "!")});
+  EXPECT_EQ(report, (std::vector<std::string>{"end 3 10"}));
+  EXPECT_EQ(trim_right(pty.row(3)), "    hello!");
+}
+
+// Keys typed during a command reach the terminal before the cursor report.
+TEST(ConsoleTest, BytesBeforeTheCursorReportAreDropped) {
+  for (std::string typed : {"abc", "\x1b[A", "12;3"}) {
+    PtyScreen pty(25, 80);
+    DriverRun run(pty);
+    run.start({"hold", "begin:4:2", "raw:xy", "end", "pending"});
+    ASSERT_TRUE(pty.wait_blocked_reading());
+    pty.send("h" + typed);
+    ASSERT_TRUE(run.finish());
+    EXPECT_EQ(run.report(), (std::vector<std::string>{"end 4 4", "pending 0"})) << typed;
+  }
+}
+
+TEST(ConsoleTest, EndCommandGivesNothingWhenTheTerminalDoesNotAnswer) {
+  PtyScreen pty(25, 80);
+  pty.answer_cursor_requests(false);
+  std::vector<std::string> report =
+      run_steps(pty, {"clear", "begin:2:3", "raw:x", "end", write(2, 5, "after")});
+  EXPECT_EQ(report, (std::vector<std::string>{"end none"}));
+  // Where the cursor is is unknown, so the next write places it.
+  EXPECT_EQ(trim_right(pty.row(2)), "  x after");
+}
+
+class KeyTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(KeyTest, WaitsForOneKeyAfterDroppingKeysTypedAhead) {
+  PtyScreen pty(25, 80);
+  DriverRun run(pty);
+  run.start({"hold", write(1, 1, "Hit"), "key", write(2, 1, "after"), "pending"});
+  ASSERT_TRUE(pty.wait_blocked_reading());
+  // "h" lets the driver on; "a" is typed ahead of the wait.
+  pty.send("ha");
+  ASSERT_TRUE(pty.wait_for_text("Hit"));
+  ASSERT_TRUE(pty.wait_blocked_reading());
+  EXPECT_EQ(trim_right(pty.row(2)), "");
+  pty.send(GetParam());
+  std::optional<int> status = run.finish();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  // Neither key was echoed, and the whole key was taken.
+  expect_rows(pty, {{1, "Hit"}, {2, "after"}});
+  EXPECT_EQ(run.report(), (std::vector<std::string>{"pending 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, KeyTest, testing::Values("b", "\x1b[A", "\x1b[15~"),
+                         [](const auto& case_info) {
+                           return "Key" + std::to_string(case_info.index);
+                         });
+
+struct SignalCase {
+  const char* name;
+  int signal_number;
+  bool from_keyboard;  // Ctrl-C typed at the terminal rather than a kill
+};
+
+void PrintTo(const SignalCase& signal_case, std::ostream* out) {
+  *out << signal_case.name;
+}
+
+class SignalTest : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalTest, GivesTheTerminalBackBeforeTheSignalEndsTheRun) {
+  SignalCase signal_case = GetParam();
+  PtyScreen pty(25, 80);
+  DriverRun run(pty);
+  run.start({"hold"});
+  ASSERT_TRUE(pty.wait_blocked_reading());
+  ASSERT_EQ(pty.modes().c_lflag & ECHO, 0u);
+  if (signal_case.from_keyboard) {
+    pty.send("\x03");
+  } else {
+    kill(pty.pid(), signal_case.signal_number);
+  }
+  std::optional<int> status = run.finish();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), signal_case.signal_number);
+  termios left = pty.modes();
+  EXPECT_NE(left.c_lflag & ECHO, 0u);
+  EXPECT_NE(left.c_lflag & ICANON, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, SignalTest,
+                         testing::Values(SignalCase{"CtrlC", SIGINT, true},
+                                         SignalCase{"Term", SIGTERM, false},
+                                         SignalCase{"Hangup", SIGHUP, false}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+}  // namespace
+}  // namespace terminal_test
