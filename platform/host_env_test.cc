@@ -157,8 +157,11 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   ::sigprocmask(SIG_BLOCK, &usr1, &saved_mask);
   interrupted = 0;
 
-  std::string script = make_script("interpreter", "grep -E '^Sig(Blk|Ign):' /proc/$$/status > " +
-                                                      path("signals") + "\nkill -INT $PPID");
+  // The masks are read by the shell itself: a shell blocks signals while it starts a command.
+  std::string script = make_script("interpreter",
+                                   "while read -r name mask; do case $name in SigBlk:|SigIgn:) "
+                                   "echo $mask;; esac; done < /proc/$$/status > " +
+                                       path("signals") + "\nkill -INT $PPID");
   Error result = env_->run_interpreter(script, "cd");
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
@@ -167,7 +170,12 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   ::sigaction(SIGHUP, &saved_hup, nullptr);
 
   ASSERT_EQ(result, Error::kNone);
-  EXPECT_EQ(contents("signals"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  std::vector<std::string> masks = split(contents("signals"), '\n');
+  ASSERT_EQ(masks.size(), 2u);
+  EXPECT_EQ(std::stoull(masks[0], nullptr, 16), 0u) << "blocked";
+  // Signals 32 and 33 belong to the system library, which keeps them ignored in a child.
+  constexpr unsigned long long kLibrarySignals = (1ull << 31) | (1ull << 32);
+  EXPECT_EQ(std::stoull(masks[1], nullptr, 16) & ~kLibrarySignals, 0u) << "ignored";
   EXPECT_EQ(interrupted, 0);
   EXPECT_EQ(after.sa_handler, note_interrupt);
 }
