@@ -25,7 +25,7 @@ struct DosEntry {
   EntryKind kind = EntryKind::kFile;
   bool hidden = false;     // host name begins with "."
   bool read_only = false;  // a file without its owner's write permission
-  std::uint64_t size = 0;  // 0 for directories
+  std::uint64_t size = 0;  // 0 for directories; a link's own size, never its target's
   std::int64_t mtime = 0;  // seconds since the epoch
 
   bool is_directory() const { return kind == EntryKind::kDirectory; }
@@ -62,12 +62,12 @@ Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries
 
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
 // A name that the host spells in upper or lower case is found without reading the directory.
-// kFileNotFound when there is none.
+// kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
 Error find_entry(const std::string& host_dir, std::string_view dos_name, DosEntry* entry);
 
 // The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative
-// ("A\B", "A "), "..", "." and "\". Links are never followed. kPathNotFound when a part is
-// missing or is not a directory.
+// ("A\B", "A "), "..", "." and "\"; "C:" alone is `cwd`. Links are never followed.
+// kPathNotFound when a part is missing or is not a directory, for another drive and for "".
 Error resolve_directory(const DosDir& cwd, std::string_view dos_path, DosDir* out);
 
 // The file that a DOS path names from `cwd`: its directory must exist, the file need not.

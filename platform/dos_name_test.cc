@@ -50,6 +50,9 @@ TEST(DosNameTest, AliasForm) {
       {".bashrc.bak", 1, "BA5B36~1.BAK"},
       {"report.final.docx", 1, "RE6389~1.DOC"},
       {"\xc3\xa9.txt", 1, "__177E~1.TXT"},
+      {"a b c.txt", 1, "AB7E77~1.TXT"},
+      {"x.y.z", 1, "XYA4C9~1.Z"},
+      {" lead.me", 1, "LE5174~1.ME"},
       {"Games", 1, "GAEEC5~1"},
       {"gAmes", 1, "GA39D6~1"},
   };
