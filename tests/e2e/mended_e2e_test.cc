@@ -1,0 +1,85 @@
+// The steps of both utilities never act outside the root directory's tree: a subdirectory that
+// "cd" can't enter is passed over, and a "cd.." that does not lead back ends the run.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/report_match.h"
+#include "tests/e2e/tree_run.h"
+
+namespace e2e {
+namespace {
+
+struct Program {
+  const char* name;
+  const char* module;
+  const char* first_line;  // for a subdirectory named GONE
+};
+
+class MendedTest : public testing::TestWithParam<Program> {
+ protected:
+  // The root holds the files a step run in the root itself would harm: the probe file that
+  // "dir > dirtemp.tmp" would overwrite and "del dirtemp.tmp" delete, and the info file that
+  // "del site.nfo" would delete.
+  void SetUp() override {
+    write_file(tree_.root() / "dirtemp.tmp", "root's own file\r\n");
+    write_file(tree_.root() / "site.nfo", "info\r\n");
+  }
+
+  TreeRun tree_;
+};
+
+TEST_P(MendedTest, SubdirectoryThatCantBeEnteredIsPassedOver) {
+  // GONE is removed between the listing and its "cd", as another program could do.
+  tree_.wrap_interpreter("[ \"$2\" = 'cd GONE ' ] && rmdir \"$ROOT/GONE\"");
+  fs::create_directory(tree_.root() / "GONE");
+  fs::create_directory(tree_.root() / "STAYS");
+  write_file(tree_.root() / "STAYS" / "KEEP.TXT", "kept\r\n");
+
+  RunResult run = tree_.run(GetParam().name);
+  EXPECT_EQ(run.status, 0);
+  std::string skipped = GetParam().first_line + std::string("GONE \r\nInvalid directory\r\n");
+  EXPECT_NE(run.output.find(skipped), std::string::npos) << run.output;
+
+  std::vector<std::string> commands = tree_.recorded_commands();
+  auto gone = std::find(commands.begin(), commands.end(), "cd GONE ");
+  ASSERT_NE(gone, commands.end());
+  // Nothing of GONE's steps ran: next comes STAYS's "cd" or the end of the run.
+  EXPECT_TRUE(gone + 1 == commands.end() || *(gone + 1) == "cd STAYS ") << *(gone + 1);
+  EXPECT_EQ(read_file(tree_.root() / "dirtemp.tmp"), "root's own file\r\n");
+  EXPECT_EQ(read_file(tree_.root() / "site.nfo"), "info\r\n");
+  EXPECT_EQ(read_file(tree_.root() / "STAYS" / "KEEP.TXT"), "kept\r\n");
+  EXPECT_NE(run.output.find(GetParam().first_line + std::string("STAYS \r\n")), std::string::npos);
+}
+
+TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
+  // The root is moved away while the run is inside WORK, so "cd.." leads somewhere else.
+  tree_.wrap_interpreter("[ \"$2\" = 'cd..' ] && mv \"$ROOT\" \"$ROOT.moved\"");
+  fs::create_directory(tree_.root() / "WORK");
+  fs::path moved = tree_.root().string() + ".moved";
+
+  RunResult run = tree_.run(GetParam().name);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_TRUE(fs::is_directory(moved / "WORK"));
+  std::string report = "\r\nPath not found in module " + std::string(GetParam().module);
+  std::size_t at = run.output.find(report);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_TRUE(is_output_then_report(run.output, run.output.substr(0, at), "Path not found",
+                                    GetParam().module));
+  // The run ended at the "cd..": nothing ran after it, nothing was removed or copied.
+  std::vector<std::string> commands = tree_.recorded_commands();
+  EXPECT_EQ(commands.back(), "cd..");
+  EXPECT_EQ(read_file(moved / "dirtemp.tmp"), "root's own file\r\n");
+  EXPECT_EQ(read_file(moved / "site.nfo"), "info\r\n");
+  EXPECT_FALSE(fs::exists(moved / "WORK" / "site.nfo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MendedTest,
+                         testing::Values(Program{"kestovan", "KESTOVAN", "checking dir: "},
+                                         Program{"mireldon", "MIRELDON", "copying nfo to dir: "}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace e2e

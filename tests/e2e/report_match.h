@@ -1,0 +1,15 @@
+// Checks a run's whole output against the lines before the fatal error report and the report
+// itself, whose place ("XXXX:XXXX") depends on the build.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+testing::AssertionResult is_output_then_report(const std::string& output, const std::string& before,
+                                               const std::string& message,
+                                               const std::string& module);
+
+}  // namespace e2e

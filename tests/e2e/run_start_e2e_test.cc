@@ -1,0 +1,56 @@
+// How a run finds its interpreter: the first environment entry that begins with exactly
+// "COMSPEC=", otherwise "\COMMAND.COM" in the root of the drive.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/report_match.h"
+#include "tests/e2e/tree_run.h"
+
+namespace e2e {
+namespace {
+
+struct ComspecCase {
+  const char* what;
+  std::vector<std::string> entries;  // "<real>" stands for the built interpreter
+  bool runs;
+};
+
+class ComspecTest : public testing::TestWithParam<ComspecCase> {};
+
+TEST_P(ComspecTest, FirstExactEntryNamesTheInterpreter) {
+  ASSERT_FALSE(fs::exists("/COMMAND.COM") || fs::exists("/command.com"))
+      << "the drive's root holds an interpreter of its own";
+  TreeRun tree;
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+  for (std::string entry : GetParam().entries) {
+    if (std::size_t at = entry.find("<real>"); at != std::string::npos) {
+      entry.replace(at, 6, built_program("command.com"));
+    }
+    environment.push_back(entry);
+  }
+
+  RunResult run = tree.run("kestovan", environment);
+  EXPECT_EQ(run.status, 0);
+  if (GetParam().runs) {
+    EXPECT_EQ(run.output, "root directory:\r\n" + tree.root_dos_path() +
+                              "\r\nFile not found\r\n 0  empty directories found\r\n");
+  } else {
+    EXPECT_TRUE(is_output_then_report(run.output, "root directory:\r\n", "Illegal function call",
+                                      "KESTOVAN"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComspecTest,
+    testing::Values(
+        ComspecCase{"exact", {"COMSPEC=<real>"}, true},
+        ComspecCase{"lower_case_not_taken", {"comspec=<real>"}, false},
+        ComspecCase{"lower_case_passed_over", {"comspec=/nowhere", "COMSPEC=<real>"}, true},
+        ComspecCase{"first_one_wins", {"COMSPEC=/nowhere/command.com", "COMSPEC=<real>"}, false},
+        ComspecCase{"none", {}, false}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,116 @@
+// KESTOVAN run end to end with the built interpreter.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/report_match.h"
+#include "tests/e2e/tree_run.h"
+
+namespace e2e {
+namespace {
+
+std::string opening(const TreeRun& tree) {
+  return "root directory:\r\n" + tree.root_dos_path() + "\r\n";
+}
+
+TEST(SweepTest, RoadOfOneRun) {
+  TreeRun tree;
+  fs::create_directory(tree.root() / "EMPTY");
+  fs::create_directory(tree.root() / "FULL");
+  write_file(tree.root() / "FULL" / "KEEP.TXT", "kept\r\n");
+
+  std::string expected = opening(tree) + "File not found\r\n";  // no log yet to delete
+  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
+    expected += "checking dir: " + name + " \r\n";
+    if (name == "EMPTY") expected += "EMPTY  is an empty dir...deleting\r\n";
+  }
+  expected += " 1  empty directories found\r\n";
+
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "EMPTY  is an empty dir...deleting\r\n");
+  fs::remove(tree.root() / "filelist.lst");  // left on purpose; its text is the interpreter's
+  EXPECT_EQ(snapshot(tree.root()),
+            "FULL/\nFULL/KEEP.TXT = kept\r\n\nkestovan.log = EMPTY  is an empty "
+            "dir...deleting\r\n\n");
+}
+
+TEST(SweepTest, CommandLinesInOrderAndFilesPassedOver) {
+  TreeRun tree;
+  tree.wrap_interpreter();
+  fs::create_directory(tree.root() / "EMPTY");
+  fs::create_directory(tree.root() / "FULL");
+  write_file(tree.root() / "FULL" / "KEEP.TXT", "kept\r\n");
+  write_file(tree.root() / "NOTES", "a file without an extension\r\n");
+  write_file(tree.root() / "kestovan.log", "a line of the last run\r\n");
+
+  std::vector<std::string> expected = {"cd", "dir *. > filelist.lst", "del kestovan.log"};
+  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
+    for (std::string command : {"cd " + name + " ", std::string("dir > dirtemp.tmp"),
+                                std::string("del dirtemp.tmp"), std::string("cd..")}) {
+      expected.push_back(command);
+    }
+  }
+
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(tree.recorded_commands(), expected);
+  EXPECT_EQ(run.output.find("NOTES"), std::string::npos);
+  EXPECT_EQ(read_file(tree.root() / "NOTES"), "a file without an extension\r\n");
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "EMPTY  is an empty dir...deleting\r\n");
+}
+
+TEST(SweepTest, NoSubdirectories) {
+  TreeRun tree;
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.output, opening(tree) + "File not found\r\n 0  empty directories found\r\n");
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "");
+}
+
+TEST(SweepTest, ReadOnlyLogEndsTheRunBeforeAnyProbe) {
+  TreeRun tree;
+  fs::create_directory(tree.root() / "EMPTY");
+  write_file(tree.root() / "kestovan.log", "old\r\n");
+  fs::permissions(tree.root() / "kestovan.log", fs::perms::owner_read);
+
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(is_output_then_report(run.output, opening(tree) + "Access denied\r\n",
+                                    "Path/File access error", "KESTOVAN"));
+  EXPECT_TRUE(fs::is_directory(tree.root() / "EMPTY"));
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "old\r\n");
+}
+
+TEST(SweepTest, HiddenFileOnlyIsJudgedEmptyAndItsRemovalFails) {
+  TreeRun tree;
+  fs::create_directory(tree.root() / "HIDDEN");
+  write_file(tree.root() / "HIDDEN" / ".secret", "not shown\n");
+  // Empty subdirectories until one is listed before HIDDEN, whose log line must then be on disk.
+  std::vector<std::string> order;
+  for (int i = 1; i < 30; ++i) {
+    fs::create_directory(tree.root() / ("E" + std::to_string(i)));
+    order = subdirectories_in_listing_order(tree.root());
+    if (order.front() != "HIDDEN") break;
+  }
+  ASSERT_NE(order.front(), "HIDDEN");
+
+  std::string log;
+  std::string expected = opening(tree) + "File not found\r\n";
+  for (const std::string& name : order) {
+    expected += "checking dir: " + name + " \r\n" + name + "  is an empty dir...deleting\r\n";
+    if (name == "HIDDEN") break;
+    log += name + "  is an empty dir...deleting\r\n";
+  }
+
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(is_output_then_report(run.output, expected, "Path/File access error", "KESTOVAN"));
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), log);
+  EXPECT_EQ(read_file(tree.root() / "HIDDEN" / ".secret"), "not shown\n");
+  EXPECT_FALSE(fs::exists(tree.root() / "HIDDEN" / "dirtemp.tmp"));
+}
+
+}  // namespace
+}  // namespace e2e

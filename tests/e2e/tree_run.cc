@@ -1,0 +1,130 @@
+#include "tests/e2e/tree_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/dos_fs.h"
+
+namespace e2e {
+
+std::string built_program(const std::string& name) {
+  const char* bin = std::getenv("TREETOOLS_BIN");
+  if (bin == nullptr) throw std::runtime_error("TREETOOLS_BIN is not set");
+  return (fs::path(bin) / name).string();
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string snapshot(const fs::path& dir) {
+  std::set<std::string> lines;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(entry.path(), dir).string();
+    lines.insert(entry.is_directory() ? name + "/" : name + " = " + read_file(entry.path()));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TreeRun::TreeRun() {
+  std::string pattern = (fs::temp_directory_path() / "treerunXXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  base_ = fs::canonical(pattern);
+  root_ = base_ / "ROOT";
+  fs::create_directory(root_);
+  comspec_ = built_program("command.com");
+}
+
+TreeRun::~TreeRun() {
+  std::error_code ignored;
+  // Read-only entries made by a test must not keep the folder from going.
+  for (const auto& entry : fs::recursive_directory_iterator(base_, ignored)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(base_, ignored);
+}
+
+std::string TreeRun::root_dos_path() const {
+  platform::DosDir dir;
+  if (platform::dos_dir_of_host(root_.string(), &dir) != platform::Error::kNone) {
+    throw std::runtime_error("no DOS view of the root");
+  }
+  return dir.dos;
+}
+
+void TreeRun::wrap_interpreter(const std::string& shell_step) {
+  fs::path script = base_ / "wrapper.sh";
+  write_file(script, "#!/bin/sh\nROOT='" + root_.string() + "'\n" + shell_step + "\n" +
+                         "printf '%s\\n' \"$2\" >> '" + (base_ / "commands.txt").string() +
+                         "'\nexec '" + built_program("command.com") + "' \"$@\"\n");
+  fs::permissions(script, fs::perms::owner_all);
+  comspec_ = script.string();
+}
+
+std::vector<std::string> TreeRun::recorded_commands() const {
+  std::vector<std::string> commands;
+  std::istringstream record(read_file(base_ / "commands.txt"));
+  for (std::string line; std::getline(record, line);) commands.push_back(line);
+  return commands;
+}
+
+RunResult TreeRun::run(const std::string& program) const {
+  return run(program, {"PATH=/usr/bin:/bin", "COMSPEC=" + comspec_});
+}
+
+RunResult TreeRun::run(const std::string& program,
+                       const std::vector<std::string>& environment) const {
+  const std::string path = built_program(program);
+  const std::string output = (base_ / "output.txt").string();
+  std::vector<std::string> env_texts = environment;
+  std::vector<char*> envp;
+  for (std::string& text : env_texts) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::string arg0 = path;
+  char* argv[] = {arg0.data(), nullptr};
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || chdir(root_.c_str()) != 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    execve(path.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  RunResult result;
+  int wait_status = 0;
+  if (pid > 0 && waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  }
+  result.output = read_file(output);
+  return result;
+}
+
+}  // namespace e2e

@@ -1,0 +1,66 @@
+// Support for running the built utilities end to end: a fresh root directory in a temporary
+// folder, the programs found through TREETOOLS_BIN, their output (standard output and the
+// interpreter's error stream, as the console would interleave them) caught in a file beside
+// the root, and a record of every command line through a wrapper interpreter.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// The built program `name` ("kestovan", "mireldon", "command.com").
+std::string built_program(const std::string& name);
+
+std::string read_file(const fs::path& path);
+void write_file(const fs::path& path, const std::string& content);
+
+// Every file and directory under `dir`, one per line in name order: "name/" for a directory,
+// "name = content" for a file.
+std::string snapshot(const fs::path& dir);
+
+// The subdirectories of `dir` in the host directory's own order, which is the order the
+// interpreter lists them in.
+std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir);
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+class TreeRun {
+ public:
+  TreeRun();  // a new, empty root directory
+  ~TreeRun();
+  TreeRun(const TreeRun&) = delete;
+  TreeRun& operator=(const TreeRun&) = delete;
+
+  const fs::path& root() const { return root_; }
+  const fs::path& base() const { return base_; }  // holds the root, the output and the record
+  // The root directory's DOS path, as "cd" prints it.
+  std::string root_dos_path() const;
+
+  // Makes COMSPEC a shell script that first runs `shell_step` (with $2 the command line and
+  // $ROOT the root's host path), appends the command line to the record, and then hands over
+  // to the real interpreter.
+  void wrap_interpreter(const std::string& shell_step = "");
+  // The command lines recorded so far, in order.
+  std::vector<std::string> recorded_commands() const;
+
+  // Runs a built utility in the root with standard input and output redirected. `environment`
+  // replaces the default one (PATH and COMSPEC).
+  RunResult run(const std::string& program) const;
+  RunResult run(const std::string& program, const std::vector<std::string>& environment) const;
+
+  std::string comspec() const { return comspec_; }
+
+ private:
+  fs::path base_;
+  fs::path root_;
+  std::string comspec_;
+};
+
+}  // namespace e2e
