@@ -17,7 +17,7 @@ namespace e2e {
 std::string built_program(const std::string& name) {
   const char* bin = std::getenv("TREETOOLS_BIN");
   if (bin == nullptr) throw std::runtime_error("TREETOOLS_BIN is not set");
-  return (fs::path(bin) / name).string();
+  return fs::absolute(fs::path(bin) / name).string();
 }
 
 std::string read_file(const fs::path& path) {
