@@ -112,5 +112,37 @@ TEST(SweepTest, HiddenFileOnlyIsJudgedEmptyAndItsRemovalFails) {
   EXPECT_FALSE(fs::exists(tree.root() / "HIDDEN" / "dirtemp.tmp"));
 }
 
+struct ProbeCase {
+  const char* what;
+  const char* probe_step;  // what the interpreter does instead of listing into the probe file
+  const char* message;
+};
+
+class ProbeFailureTest : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeFailureTest, EndsTheRunAndKeepsTheSubdirectory) {
+  TreeRun tree;
+  tree.wrap_interpreter("[ \"$2\" = 'dir > dirtemp.tmp' ] && { " +
+                        std::string(GetParam().probe_step) + "; exit 0; }");
+  fs::create_directory(tree.root() / "EMPTY");
+
+  RunResult run = tree.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(is_output_then_report(run.output,
+                                    opening(tree) + "File not found\r\nchecking dir: EMPTY \r\n",
+                                    GetParam().message, "KESTOVAN"));
+  EXPECT_TRUE(fs::is_directory(tree.root() / "EMPTY"));
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbeFailureTest,
+    testing::Values(
+        ProbeCase{"not_written", "true", "File not found"},
+        ProbeCase{"eight_lines",
+                  "printf '1\\r\\n2\\r\\n3\\r\\n4\\r\\n5\\r\\n6\\r\\n7\\r\\n8\\r\\n' > dirtemp.tmp",
+                  "Input past end of file"}),
+    [](const auto& param_info) { return std::string(param_info.param.what); });
+
 }  // namespace
 }  // namespace e2e
