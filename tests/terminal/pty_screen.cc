@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,10 +125,6 @@ bool PtyScreen::wait_for_text(std::string_view text, milliseconds patience) {
   return wait_until([&] { return dump().find(text) != std::string::npos; }, patience);
 }
 
-bool PtyScreen::wait_blocked_reading(milliseconds patience) {
-  return wait_until([&] { return blocked_reading(); }, patience);
-}
-
 void PtyScreen::send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t done = write(master_, bytes.data(), bytes.size());
@@ -187,19 +184,40 @@ void PtyScreen::pump(milliseconds wait) {
   vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
 }
 
-bool PtyScreen::blocked_reading() const {
+std::string PtyScreen::waiting_call() const {
   std::string base = "/proc/" + std::to_string(pid_);
   // The state follows the command name, which is in parentheses.
-  std::string line = first_line_of(base + "/stat");
-  std::size_t close_paren = line.rfind(')');
-  if (close_paren == std::string::npos || line.size() < close_paren + 3) return false;
-  if (line[close_paren + 2] != 'S') return false;
-  // read(0, ...) in progress: the system call number and the first argument.
+  std::string stat = first_line_of(base + "/stat");
+  std::size_t close_paren = stat.rfind(')');
+  if (close_paren == std::string::npos || stat.size() < close_paren + 3) return "";
+  if (stat[close_paren + 2] != 'S') return "";
   std::string call = first_line_of(base + "/syscall");
-  if (!call.empty() && call != "running") return call.rfind("0 0x0 ", 0) == 0;
+  if (!call.empty()) return call;
   // Where /proc/<pid>/syscall is closed to us, the kernel's wait channel still tells.
-  std::string channel = first_line_of(base + "/wchan");
-  return channel == "wait_woken" || channel.find("tty_read") != std::string::npos;
+  return "wchan " + first_line_of(base + "/wchan");
+}
+
+bool PtyScreen::wait_blocked_reading(milliseconds patience) {
+  // read(0, ...): the system call's number and its first argument.
+  const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+  auto blocked = [&] {
+    std::string call = waiting_call();
+    return call.starts_with(reading) || call == "wchan wait_woken" || call == "wchan n_tty_read";
+  };
+  return wait_until(blocked, patience);
+}
+
+bool PtyScreen::wait_pausing(milliseconds patience) {
+  auto sleeping = [&] {
+    std::string call = waiting_call();
+    if (call.starts_with("wchan ")) return call.find("nanosleep") != std::string::npos;
+    std::string number = call.substr(0, call.find(' '));
+#ifdef SYS_nanosleep
+    if (number == std::to_string(SYS_nanosleep)) return true;
+#endif
+    return number == std::to_string(SYS_clock_nanosleep);
+  };
+  return wait_until(sleeping, patience);
 }
 
 }  // namespace terminal_test

@@ -64,9 +64,13 @@ class PtyScreen {
   bool wait_for_text(std::string_view text, milliseconds patience = kPatience);
   // Until the program sits blocked reading its terminal.
   bool wait_blocked_reading(milliseconds patience = kPatience);
+  // Until the program sits in a pause (a sleep system call).
+  bool wait_pausing(milliseconds patience = kPatience);
   void send(std::string_view bytes);
   // Feeds the emulator until the program has ended and returns its wait status.
   std::optional<int> wait_exit(milliseconds patience = kPatience);
+  // The program's side of the pty is closed: the program and its children have ended.
+  bool ended() const { return ended_; }
   pid_t pid() const { return pid_; }
 
  private:
@@ -76,7 +80,8 @@ class PtyScreen {
 
   // Reads what the program wrote within `wait` and feeds it to the emulator.
   void pump(milliseconds wait);
-  bool blocked_reading() const;
+  // The program's system call while it sleeps in state S, read from /proc; "" when unknown.
+  std::string waiting_call() const;
 
   int rows_;
   int cols_;

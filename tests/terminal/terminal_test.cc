@@ -1,0 +1,263 @@
+// The utilities in a terminal: what a user sees of one run, read from a terminal emulator.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "tests/terminal/pty_screen.h"
+
+namespace terminal_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Size {
+  int rows;
+  int cols;
+};
+constexpr Size kSizes[] = {{25, 80}, {10, 40}};
+
+std::string size_name(Size size) {
+  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
+}
+void PrintTo(Size size, std::ostream* out) {
+  *out << size_name(size);
+}
+
+std::string bin() {
+  const char* dir = std::getenv("TREETOOLS_BIN");
+  return dir == nullptr ? "." : dir;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tree_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void make_file(const fs::path& path, const std::string& text = "x\r\n") {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Starts `program` of the build in `root` with the interpreter of the build.
+void start(PtyScreen& pty, const std::string& program, const fs::path& root) {
+  pty.start(bin() + "/" + program, {}, root.string(), {"COMSPEC=" + bin() + "/command.com"});
+}
+
+// The entry names of the top listing that the run left in the root, in the listing's order.
+std::vector<std::string> listed_names(const fs::path& root) {
+  std::ifstream in(root / "filelist.lst", std::ios::binary);
+  std::vector<std::string> names;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (++number <= 7) continue;  // the heading, "." and ".."
+    if (line.empty() || line[0] == ' ') break;
+    names.push_back(line.substr(0, line.find(' ')));
+  }
+  return names;
+}
+
+// Every line the user can see or scroll back to, oldest first: the scrollback, then the
+// screen's rows above the last one; trailing blanks and blank rows at the bottom dropped.
+std::vector<std::string> seen(const PtyScreen& pty) {
+  std::vector<std::string> lines = pty.scrollback();
+  for (int r = 1; r < pty.rows(); ++r) lines.push_back(trim_right(pty.row(r)));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// Runs `program` to its end in `pty`, watching that nothing ever stands on the last row.
+void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root) {
+  start(pty, program, root);
+  bool last_row_used = false;
+  ASSERT_TRUE(pty.wait_until([&] {
+    last_row_used = last_row_used || !trim_right(pty.row(pty.rows())).empty();
+    return pty.ended();
+  })) << pty.dump();
+  EXPECT_FALSE(last_row_used) << pty.dump();
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << pty.dump();
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// The opening lines: "root directory:", the interpreter's "cd" line, and what it says to
+// "del kestovan.log" when there is none.
+void expect_opening(const std::vector<std::string>& lines, std::string_view del_says) {
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "root directory:");
+  EXPECT_TRUE(lines[1].starts_with("C:\\")) << lines[1];
+  EXPECT_EQ(lines[2], del_says);
+}
+
+std::vector<std::string> after_opening(std::vector<std::string> lines, int opening = 3) {
+  lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(opening, lines.size()));
+  return lines;
+}
+
+// The start of the row below the last line on the screen: where the shell's prompt comes.
+Cell below_last_line(const PtyScreen& pty) {
+  int last = pty.rows() - 1;
+  while (last > 0 && trim_right(pty.row(last)).empty()) --last;
+  return {last + 1, 1};
+}
+
+void expect_user_modes(const PtyScreen& pty) {
+  termios left = pty.modes();
+  EXPECT_NE(left.c_lflag & ECHO, 0u) << "echo left off";
+  EXPECT_NE(left.c_lflag & ICANON, 0u) << "line editing left off";
+}
+
+class RunTest : public testing::TestWithParam<Size> {
+ protected:
+  PtyScreen pty_{GetParam().rows, GetParam().cols};
+  TempDir root_;
+};
+
+TEST_P(RunTest, RoadOfOneSweep) {
+  fs::create_directory(root_.path() / "A");
+  fs::create_directory(root_.path() / "B");
+  make_file(root_.path() / "B" / "FILE.TXT");
+  run_to_end(pty_, "kestovan", root_.path());
+
+  std::vector<std::string> lines = seen(pty_);
+  expect_opening(lines, "File not found");
+  std::vector<std::string> expected;
+  for (const std::string& name : listed_names(root_.path())) {
+    expected.push_back("checking dir: " + name);
+    if (name == "A") expected.push_back("A  is an empty dir...deleting");
+  }
+  expected.push_back(" 1  empty directories found");
+  EXPECT_EQ(expected.size(), 4u);
+  EXPECT_EQ(after_opening(lines), expected) << pty_.dump();
+  EXPECT_TRUE(pty_.scrollback().empty());
+  EXPECT_EQ(pty_.cursor(), (Cell{static_cast<int>(lines.size()) + 1, 1}));
+  expect_user_modes(pty_);
+}
+
+TEST_P(RunTest, ScrolledLinesStayInTheScrollbackInOrder) {
+  const int count = GetParam().rows + 2;
+  for (int i = 0; i < count; ++i) fs::create_directory(root_.path() / ("D" + std::to_string(i)));
+  run_to_end(pty_, "kestovan", root_.path());
+
+  std::vector<std::string> lines = seen(pty_);
+  expect_opening(lines, "File not found");
+  std::vector<std::string> expected;
+  for (const std::string& name : listed_names(root_.path())) {
+    expected.push_back("checking dir: " + name);
+    expected.push_back(name + "  is an empty dir...deleting");
+  }
+  expected.push_back(" " + std::to_string(count) + "  empty directories found");
+  EXPECT_EQ(after_opening(lines), expected) << pty_.dump();
+  EXPECT_FALSE(pty_.scrollback().empty());
+  // The emulator keeps what leaves a scroll region at row 1 too; many terminals do not.
+  EXPECT_FALSE(std::regex_search(pty_.transcript(), std::regex("\x1b\\[[0-9;]*r")));
+  EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
+  expect_user_modes(pty_);
+}
+
+// A read-only old copy makes the interpreter say more than one line per command, so its output
+// reaches the last row again and again once the screen is full.
+TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
+  make_file(root_.path() / "SITE.NFO", "info\r\n");
+  for (int i = 0; i < 8; ++i) {
+    fs::path dir = root_.path() / ("D" + std::to_string(i));
+    fs::create_directory(dir);
+    if (i % 2 == 0) continue;
+    make_file(dir / "SITE.NFO", "old\r\n");
+    fs::permissions(dir / "SITE.NFO", fs::perms::owner_read | fs::perms::group_read);
+  }
+  run_to_end(pty_, "mireldon", root_.path());
+
+  std::vector<std::string> lines = seen(pty_);
+  expect_opening(lines, "copying nfo to dir: " + listed_names(root_.path()).front());
+  std::vector<std::string> expected;
+  for (const std::string& name : listed_names(root_.path())) {
+    expected.push_back("copying nfo to dir: " + name);
+    bool read_only = (name.back() - '0') % 2 == 1;
+    if (read_only) {
+      expected.insert(expected.end(),
+                      {"Access denied", "Access denied", "        0 file(s) copied"});
+    } else {
+      expected.insert(expected.end(), {"File not found", "        1 file(s) copied"});
+    }
+  }
+  expected.insert(expected.end(), {"", "", "site.nfo copying completed"});
+  EXPECT_EQ(after_opening(lines, 2), expected) << pty_.dump();
+  EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
+}
+
+TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
+  fs::create_directory(root_.path() / "A");
+  make_file(root_.path() / "KESTOVAN.LOG", "");
+  fs::permissions(root_.path() / "KESTOVAN.LOG", fs::perms::owner_read | fs::perms::group_read);
+  start(pty_, "kestovan", root_.path());
+  ASSERT_TRUE(pty_.wait_for_text("Hit any key to return to system")) << pty_.dump();
+  // A key typed during the pause is dropped: the program still waits afterwards.
+  ASSERT_TRUE(pty_.wait_pausing());
+  pty_.send("x");
+  ASSERT_TRUE(pty_.wait_blocked_reading()) << pty_.dump();
+  std::string before_key = pty_.dump();
+  pty_.send("y");
+  std::optional<int> status = pty_.wait_exit();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << pty_.dump();
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+  std::vector<std::string> lines = seen(pty_);
+  expect_opening(lines, "Access denied");
+  ASSERT_GE(lines.size(), 7u) << pty_.dump();
+  EXPECT_EQ(lines[3], "");
+  // The report is one line; on a narrow screen it continues on the next row.
+  std::string report = lines[4];
+  std::size_t next = 5;
+  if (static_cast<int>(report.size()) == pty_.cols()) report += lines[next++];
+  EXPECT_TRUE(std::regex_match(
+      report,
+      std::regex("Path/File access error in module KESTOVAN at address [0-9A-F]{4}:[0-9A-F]{4}")))
+      << report;
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + next, lines.end()),
+            (std::vector<std::string>{"", "Hit any key to return to system"}));
+  // Neither key was echoed; the cursor is at the start of the row below.
+  EXPECT_EQ(pty_.dump(), before_key);
+  EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
+  expect_user_modes(pty_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utilities, RunTest, testing::ValuesIn(kSizes),
+                         [](const auto& case_info) { return size_name(case_info.param); });
+
+// At 23 columns "checking dir: ABCDEFGH " fills a row exactly and the removal line is longer.
+TEST(RowWidthTest, ExactlyFullRowTakesOneRowAndLongerTextWraps) {
+  PtyScreen pty(12, 23);
+  TempDir root;
+  fs::create_directory(root.path() / "ABCDEFGH");
+  run_to_end(pty, "kestovan", root.path());
+
+  std::vector<std::string> lines = seen(pty);
+  ASSERT_GE(lines.size(), 6u) << pty.dump();
+  std::vector<std::string> last(lines.end() - 6, lines.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"checking dir: ABCDEFGH", "ABCDEFGH  is an empty d",
+                                            "ir...deleting", " 1", " empty directories foun", "d"}))
+      << pty.dump();
+  int full_row = static_cast<int>(lines.size()) - 5;
+  EXPECT_EQ(pty.row(full_row), "checking dir: ABCDEFGH ");
+}
+
+}  // namespace
+}  // namespace terminal_test
