@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -18,14 +19,15 @@ constexpr std::string_view kAskCursor = "\x1b[6n";
 
 // The one global: the user's mode of the console in use, for the signal handlers, which can
 // reach nothing else. Set while a TerminalConsole has its own mode in force, null otherwise;
-// there is one console per program.
-const TerminalConsole::KeptMode* volatile kept_mode = nullptr;
+// there is one console per program. A lock-free atomic, so a handler may read it.
+std::atomic<const TerminalConsole::KeptMode*> kept_mode = nullptr;
+static_assert(std::atomic<const TerminalConsole::KeptMode*>::is_always_lock_free);
 
 // Gives the terminal back its user's mode, then lets the signal take its default course: the
 // handler was installed with SA_RESETHAND, and the signal raised here is delivered as soon as
 // the handler returns.
 void give_back_terminal(int signal_number) {
-  const TerminalConsole::KeptMode* kept = kept_mode;
+  const TerminalConsole::KeptMode* kept = kept_mode.load();
   if (kept != nullptr) tcsetattr(kept->fd, TCSANOW, &kept->user);
   raise(signal_number);
 }

@@ -97,17 +97,13 @@ void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
-// The opening lines: "root directory:", the interpreter's "cd" line, and what it says to
-// "del kestovan.log" when there is none.
-void expect_opening(const std::vector<std::string>& lines, std::string_view del_says) {
-  ASSERT_GE(lines.size(), 3u);
+// The opening lines, "root directory:" and the interpreter's "cd" line; the rest is returned.
+std::vector<std::string> after_opening(std::vector<std::string> lines) {
+  EXPECT_GE(lines.size(), 2u);
+  if (lines.size() < 2) return {};
   EXPECT_EQ(lines[0], "root directory:");
   EXPECT_TRUE(lines[1].starts_with("C:\\")) << lines[1];
-  EXPECT_EQ(lines[2], del_says);
-}
-
-std::vector<std::string> after_opening(std::vector<std::string> lines, int opening = 3) {
-  lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(opening, lines.size()));
+  lines.erase(lines.begin(), lines.begin() + 2);
   return lines;
 }
 
@@ -137,15 +133,16 @@ TEST_P(RunTest, RoadOfOneSweep) {
   run_to_end(pty_, "kestovan", root_.path());
 
   std::vector<std::string> lines = seen(pty_);
-  expect_opening(lines, "File not found");
-  std::vector<std::string> expected;
+  // "del kestovan.log" finds none.
+  std::vector<std::string> expected{"File not found"};
   for (const std::string& name : listed_names(root_.path())) {
     expected.push_back("checking dir: " + name);
     if (name == "A") expected.push_back("A  is an empty dir...deleting");
   }
   expected.push_back(" 1  empty directories found");
-  EXPECT_EQ(expected.size(), 4u);
+  EXPECT_EQ(expected.size(), 5u);
   EXPECT_EQ(after_opening(lines), expected) << pty_.dump();
+  // Nothing scrolled: the shell's prompt comes right below the last line.
   EXPECT_TRUE(pty_.scrollback().empty());
   EXPECT_EQ(pty_.cursor(), (Cell{static_cast<int>(lines.size()) + 1, 1}));
   expect_user_modes(pty_);
@@ -157,8 +154,7 @@ TEST_P(RunTest, ScrolledLinesStayInTheScrollbackInOrder) {
   run_to_end(pty_, "kestovan", root_.path());
 
   std::vector<std::string> lines = seen(pty_);
-  expect_opening(lines, "File not found");
-  std::vector<std::string> expected;
+  std::vector<std::string> expected{"File not found"};
   for (const std::string& name : listed_names(root_.path())) {
     expected.push_back("checking dir: " + name);
     expected.push_back(name + "  is an empty dir...deleting");
@@ -186,7 +182,6 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
   run_to_end(pty_, "mireldon", root_.path());
 
   std::vector<std::string> lines = seen(pty_);
-  expect_opening(lines, "copying nfo to dir: " + listed_names(root_.path()).front());
   std::vector<std::string> expected;
   for (const std::string& name : listed_names(root_.path())) {
     expected.push_back("copying nfo to dir: " + name);
@@ -199,7 +194,7 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
     }
   }
   expected.insert(expected.end(), {"", "", "site.nfo copying completed"});
-  EXPECT_EQ(after_opening(lines, 2), expected) << pty_.dump();
+  EXPECT_EQ(after_opening(lines), expected) << pty_.dump();
   EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
 }
 
@@ -219,13 +214,14 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
   ASSERT_TRUE(status && WIFEXITED(*status)) << pty_.dump();
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 
-  std::vector<std::string> lines = seen(pty_);
-  expect_opening(lines, "Access denied");
-  ASSERT_GE(lines.size(), 7u) << pty_.dump();
-  EXPECT_EQ(lines[3], "");
+  std::vector<std::string> lines = after_opening(seen(pty_));
+  ASSERT_GE(lines.size(), 5u) << pty_.dump();
+  // "del kestovan.log" is refused, and so is the log's opening.
+  EXPECT_EQ(lines[0], "Access denied");
+  EXPECT_EQ(lines[1], "");
   // The report is one line; on a narrow screen it continues on the next row.
-  std::string report = lines[4];
-  std::size_t next = 5;
+  std::string report = lines[2];
+  std::size_t next = 3;
   if (static_cast<int>(report.size()) == pty_.cols()) report += lines[next++];
   EXPECT_TRUE(std::regex_match(
       report,
