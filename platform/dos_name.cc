@@ -119,7 +119,8 @@ std::string dos_alias(std::string_view host_name, int tail) {
   const std::uint16_t hash = name_hash(host_name);
   for (int shift = 12; shift >= 0; shift -= 4) front += kHex[(hash >> shift) & 0xF];
 
-  const std::string number = "~" + std::to_string(tail);
+  std::string number(1, '~');
+  number += std::to_string(tail);
   std::string alias = front.substr(0, kBaseWidth - std::min(number.size(), kBaseWidth - 1));
   alias += number;
   const std::string clean_ext = clean_part(ext, kExtWidth);
