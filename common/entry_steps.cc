@@ -1,20 +1,26 @@
 #include "common/entry_steps.h"
 
+#include "platform/dos_name.h"
+
 namespace common {
 namespace {
 
-// True when `dir` lies directly in `root`, judged on the host paths the DOS view stands for.
-bool is_direct_child(const platform::DosDir& dir, const platform::DosDir& root) {
-  std::string prefix = root.host == "/" ? "/" : root.host + "/";
-  if (!dir.host.starts_with(prefix) || dir.host.size() == prefix.size()) return false;
-  return dir.host.find('/', prefix.size()) == std::string::npos;
+// True when `dir` is the subdirectory `name` of `root`: its host path lies directly in the
+// root's and its DOS path is the root's with the name (folded, without its blank) added.
+bool is_entry_of(const platform::DosDir& dir, const platform::DosDir& root,
+                 std::string_view name) {
+  const std::string host_prefix = root.is_root() ? "/" : root.host + "/";
+  if (!dir.host.starts_with(host_prefix) || dir.host.size() == host_prefix.size()) return false;
+  if (dir.host.find('/', host_prefix.size()) != std::string::npos) return false;
+  const std::string dos_prefix = root.is_root() ? root.dos : root.dos + "\\";
+  return dir.dos == dos_prefix + platform::to_upper(platform::trim_trailing_blanks(name));
 }
 
 }  // namespace
 
 bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_view name) {
   runtime.run_command("cd " + std::string(name));
-  return is_direct_child(runtime.current_directory(), root);
+  return is_entry_of(runtime.current_directory(), root, name);
 }
 
 void return_to_root(Runtime& runtime, const platform::DosDir& root) {

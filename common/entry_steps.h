@@ -10,8 +10,8 @@
 
 namespace common {
 
-// Runs "cd " + name and tells whether a direct subdirectory of `root` is current now. When it
-// is not, the caller skips the entry's other steps; the interpreter has said why.
+// Runs "cd " + name and tells whether the subdirectory `name` of `root` is current now. When
+// it is not, the caller skips the entry's other steps; the interpreter has said why.
 bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_view name);
 
 // Runs "cd.." and ends the run with "Path not found" unless `root` is current again.

@@ -35,7 +35,7 @@ struct EnterCase {
 
 class EnterEntryTest : public EntryStepsTest, public testing::WithParamInterface<EnterCase> {};
 
-TEST_P(EnterEntryTest, EnteredOnlyIntoADirectChildOfTheRoot) {
+TEST_P(EnterEntryTest, EnteredOnlyIntoTheNamedChildOfTheRoot) {
   env_.cwd = GetParam().root;
   next_dir_ = GetParam().after;
   EXPECT_EQ(enter_entry(runtime_, GetParam().root, "GAMES "), GetParam().entered);
@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EnterEntryTest,
     testing::Values(
         EnterCase{"child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"}, true},
+        EnterCase{"other_child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\MUSIC", "/tree/music"},
+                  false},
         EnterCase{"stayed", {"C:\\TREE", "/tree"}, {"C:\\TREE", "/tree"}, false},
         EnterCase{"grandchild", {"C:\\TREE", "/tree"}, {"C:\\TREE\\A\\B", "/tree/a/b"}, false},
         EnterCase{"parent", {"C:\\TREE", "/tree"}, {"C:\\", "/"}, false},
