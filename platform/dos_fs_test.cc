@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -21,21 +21,10 @@ namespace fs = std::filesystem;
 
 class DosFsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "dosfs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return dir_.host(name); }
   void make_dir(const std::string& name) { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0) << name; }
   void make_file(const std::string& name, mode_t mode = 0644) {
-    std::ofstream(path(name)) << "data";
+    test_support::write_file(path(name), "data");
     ASSERT_EQ(chmod(path(name).c_str(), mode), 0) << name;
   }
   void make_link(const std::string& name, const std::string& target) {
@@ -53,11 +42,11 @@ class DosFsTest : public ::testing::Test {
 
   DosDir cwd() const {
     DosDir dir;
-    EXPECT_EQ(dos_dir_of_host(dir_, &dir), Error::kNone);
+    EXPECT_EQ(dos_dir_of_host(dir_.host(), &dir), Error::kNone);
     return dir;
   }
 
-  std::string dir_;
+  test_support::TempDir dir_{"dosfs"};
 };
 
 TEST_F(DosFsTest, NameView) {
@@ -99,7 +88,7 @@ TEST_F(DosFsTest, NameView) {
   make_link("link", "GAMES");
   ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
 
-  const auto entries = listing(dir_);
+  const auto entries = listing(dir_.host());
   ASSERT_EQ(entries.size(), std::size(cases));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host_name);
@@ -119,11 +108,11 @@ TEST_F(DosFsTest, NameView) {
 TEST_F(DosFsTest, ListingKeepsHostOrderAndNeedsADirectory) {
   for (int i = 0; i < 20; ++i) make_file("Entry number " + std::to_string(i));
   std::vector<std::string> host_order;
-  for (const auto& item : fs::directory_iterator(dir_)) {
+  for (const auto& item : fs::directory_iterator(dir_.host())) {
     host_order.push_back(item.path().filename());
   }
   std::vector<DosEntry> entries;
-  ASSERT_EQ(list_directory(dir_, &entries), Error::kNone);
+  ASSERT_EQ(list_directory(dir_.host(), &entries), Error::kNone);
   std::vector<std::string> listed;
   for (const DosEntry& entry : entries) listed.push_back(entry.host_name);
   EXPECT_EQ(listed, host_order);
@@ -177,14 +166,14 @@ TEST_F(DosFsTest, AliasesStayWhenOtherEntriesComeAndGo) {
     make_dir(name);
   }
   std::map<std::string, std::string> before;
-  for (const auto& [host, entry] : listing(dir_)) before[host] = entry.dos_name;
+  for (const auto& [host, entry] : listing(dir_.host())) before[host] = entry.dos_name;
 
   fs::remove(path("Holiday Photos 0"));
   fs::remove(path("Another long one"));
   for (const char* name : {"Holiday Photos 3", "HOLIDAY", "aaa long name", "Zz Top 2"}) {
     make_dir(name);
   }
-  const auto after = listing(dir_);
+  const auto after = listing(dir_.host());
   for (const std::string& name : kept) EXPECT_EQ(after.at(name).dos_name, before.at(name)) << name;
 }
 
@@ -210,7 +199,7 @@ TEST_F(DosFsTest, AliasClashesBumpInByteOrderAndRealNamesWin) {
   make_file(real_a);
   make_file(real_b);
 
-  const auto entries = listing(dir_);
+  const auto entries = listing(dir_.host());
   EXPECT_EQ(entries.at(first).dos_name, dos_alias(first, 1));
   EXPECT_EQ(entries.at(second).dos_name, dos_alias(second, 3));
   EXPECT_EQ(entries.at(third).dos_name, dos_alias(third, 2));
@@ -221,7 +210,7 @@ TEST_F(DosFsTest, AliasClashesBumpInByteOrderAndRealNamesWin) {
   for (const auto& [host, entry] : entries) {
     EXPECT_TRUE(names.insert(entry.dos_name).second) << entry.dos_name;
     DosEntry found;
-    ASSERT_EQ(find_entry(dir_, to_lower(entry.dos_name), &found), Error::kNone) << host;
+    ASSERT_EQ(find_entry(dir_.host(), to_lower(entry.dos_name), &found), Error::kNone) << host;
     EXPECT_EQ(found.host_name, host);
   }
 }
@@ -255,7 +244,7 @@ TEST_F(DosFsTest, FindEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dos_name);
     DosEntry entry;
-    ASSERT_EQ(find_entry(dir_, c.dos_name, &entry), c.error);
+    ASSERT_EQ(find_entry(dir_.host(), c.dos_name, &entry), c.error);
     if (c.error != Error::kNone) continue;
     EXPECT_EQ(entry.host_name, c.host_name);
     EXPECT_EQ(entry.dos_name, to_upper(trim_trailing_blanks(c.dos_name)));
@@ -274,7 +263,7 @@ TEST_F(DosFsTest, OneCaseSpellingsNeedNoDirectoryRead) {
   make_dir("locked/lower");
   make_dir("locked/Mixed");
   ASSERT_EQ(chmod(path("locked").c_str(), 0111), 0);
-  ASSERT_EQ(chmod(dir_.c_str(), 0711), 0);
+  ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
   const std::string locked = path("locked");
   EXPECT_EXIT(
       {
@@ -306,7 +295,7 @@ TEST_F(DosFsTest, ResolveDirectory) {
   const DosDir root{"C:\\", "/"};
   const DosDir a{here.dos + "\\A", path("A")};
   const DosDir ab{here.dos + "\\A\\B", path("A/B")};
-  const DosDir up{here.dos.substr(0, here.dos.rfind('\\')), fs::path(dir_).parent_path()};
+  const DosDir up{here.dos.substr(0, here.dos.rfind('\\')), fs::path(dir_.host()).parent_path()};
   const std::string here_name = here.dos.substr(here.dos.rfind('\\') + 1);
   struct Case {
     std::string dos_path;
@@ -436,7 +425,7 @@ TEST_F(DosFsTest, DosDirOfHost) {
   const DosDir here = cwd();
   DosDir back;  // the DOS path leads back to the same host directory
   ASSERT_EQ(resolve_directory(DosDir{"C:\\", "/"}, here.dos, &back), Error::kNone);
-  EXPECT_EQ(back.host, dir_);
+  EXPECT_EQ(back.host, dir_.host());
   EXPECT_EQ(here.dos, to_upper(here.dos));
 
   struct Case {
@@ -486,11 +475,11 @@ TEST(ParentOfTest, StepsUpOneLevel) {
 TEST_F(DosFsTest, VolumeInfo) {
   make_dir("A");
   VolumeInfo top, below;
-  ASSERT_EQ(volume_info(dir_, &top), Error::kNone);
+  ASSERT_EQ(volume_info(dir_.host(), &top), Error::kNone);
   ASSERT_EQ(volume_info(path("A"), &below), Error::kNone);
   EXPECT_EQ(top.label, "");
   EXPECT_EQ(top.serial, below.serial);
-  const std::uint64_t available = fs::space(dir_).available;
+  const std::uint64_t available = fs::space(dir_.host()).available;
   const std::uint64_t slack = std::uint64_t{64} << 20;  // others write to the disk meanwhile
   EXPECT_LT(top.free_bytes, available + slack);
   EXPECT_GT(top.free_bytes + slack, available);

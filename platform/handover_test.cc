@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cwd_guard.h"
+#include "tests/support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -50,39 +53,34 @@ TEST(HandoverTest, DecodeRefusesMalformedText) {
 class HandoverEnvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "handover_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = fs::canonical(pattern).string();
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
     for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
       if (const char* value = std::getenv(name)) saved_[name] = value;
       ::unsetenv(name);
     }
   }
   void TearDown() override {
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
     for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
       ::unsetenv(name);
       if (saved_.contains(name)) ::setenv(name, saved_[name].c_str(), 1);
     }
   }
 
-  fs::path saved_cwd_;
-  std::string dir_;
+  // The guard restores the working directory before the directory goes.
+  test_support::TempDir dir_{"handover_test"};
+  test_support::CwdGuard cwd_;
   std::map<std::string, std::string> saved_;
 };
 
 TEST_F(HandoverEnvTest, IncomingDirectoryTrustsThePassedPathOnlyWhileItIsTheWorkingDirectory) {
   DosDir from_host;
-  ASSERT_EQ(dos_dir_of_host(dir_, &from_host), Error::kNone);
+  ASSERT_EQ(dos_dir_of_host(dir_.host(), &from_host), Error::kNone);
   struct Case {
     std::optional<std::string> passed;
     DosDir expected;
   } cases[] = {
-      {encode_directory({"C:\\PASSED", dir_}), {"C:\\PASSED", dir_}},
-      {encode_directory({"C:\\PASSED", dir_ + "/elsewhere"}), from_host},
+      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}},
+      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host},
       {"garbage", from_host},
       {std::nullopt, from_host},
   };

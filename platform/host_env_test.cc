@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/handover.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -27,35 +28,25 @@ namespace fs = std::filesystem;
 class HostEnvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "host_env_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = fs::canonical(pattern).string();
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
     env_.emplace();
     start_ = env_->current_directory();
   }
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
-  }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return dir_.host(name); }
   // An interpreter stand-in: a shell script with `body`.
   std::string make_script(const std::string& name, const std::string& body) const {
-    std::ofstream(path(name)) << "#!/bin/sh\n" << body << "\n";
+    test_support::write_file(path(name), "#!/bin/sh\n" + body + "\n");
     EXPECT_EQ(::chmod(path(name).c_str(), 0755), 0);
     return path(name);
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::read_file(path(name));
   }
 
-  fs::path saved_cwd_;
-  std::string dir_;
+  // The guard restores the working directory before the directory goes.
+  test_support::TempDir dir_{"host_env_test"};
+  test_support::CwdGuard cwd_;
   std::optional<HostEnv> env_;
   DosDir start_;
 };
@@ -114,7 +105,7 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(path("handover"), std::ios::binary) << c.handed_back;
+    test_support::write_file(path("handover"), c.handed_back);
     ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub"), Error::kNone);
     DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
@@ -124,7 +115,7 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
 }
 
 TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
-  std::ofstream(path("not-executable")) << "#!/bin/sh\n";
+  test_support::write_file(path("not-executable"), "#!/bin/sh\n");
   for (const char* name : {"missing", "not-executable"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(env_->run_interpreter(path(name), "cd"), Error::kIllegalFunctionCall);
@@ -204,8 +195,8 @@ TEST_F(HostEnvTest, FileStepsActOnTheCurrentDirectory) {
 TEST_F(HostEnvTest, RemoveDirectoryTakesOnlyARealDirectoryOfTheCurrentOne) {
   fs::create_directory(path("empty"));
   fs::create_directory(path("full"));
-  std::ofstream(path("full/file")) << "x";
-  std::ofstream(path("plain")) << "x";
+  test_support::write_file(path("full/file"), "x");
+  test_support::write_file(path("plain"), "x");
   fs::create_directory(path("target"));
   fs::create_directory_symlink("target", path("linked"));
   struct Case {

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -21,27 +21,16 @@ namespace fs = std::filesystem;
 
 class HostFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "host_file_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    saved_umask_ = ::umask(022);
-  }
-  void TearDown() override {
-    ::umask(saved_umask_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { saved_umask_ = ::umask(022); }
+  void TearDown() override { ::umask(saved_umask_); }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return dir_.host(name); }
   void make_file(const std::string& name, const std::string& text, mode_t mode = 0644) const {
-    std::ofstream(path(name), std::ios::binary) << text;
+    test_support::write_file(path(name), text);
     ASSERT_EQ(::chmod(path(name).c_str(), mode), 0);
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::read_file(path(name));
   }
   mode_t mode_of(const std::string& name) const {
     struct stat st {};
@@ -54,14 +43,14 @@ class HostFileTest : public ::testing::Test {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
       found.push_back(entry.path().filename().string());
     }
     std::sort(found.begin(), found.end());
     return found;
   }
 
-  std::string dir_;
+  test_support::TempDir dir_{"host_file_test"};
   mode_t saved_umask_ = 0;
 };
 
