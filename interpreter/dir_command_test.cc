@@ -12,21 +12,11 @@
 
 #include "interpreter/command_line.h"
 #include "interpreter/listing_layout.h"
+#include "interpreter/test_time.h"
 #include "interpreter/test_tree.h"
 
 namespace interpreter {
 namespace {
-
-// UTC seconds of a date and time.
-std::int64_t utc(int year, int month, int day, int hour, int minute) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  return timegm(&when);
-}
 
 // Splits text into lines, each of which must end with CR LF.
 std::vector<std::string> lines_of(const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "interpreter/recording_streams.h"
 #include "interpreter/test_tree.h"
+#include "tests/support/cwd_guard.h"
 
 namespace interpreter {
 namespace {
@@ -48,7 +49,7 @@ struct Scene {
   TestTree tree;
   RecordingStreams streams;
   std::optional<Interpreter> interpreter;
-  CwdGuard cwd_guard;  // restored before the tree goes
+  test_support::CwdGuard cwd_guard;  // restored before the tree goes
 };
 
 // The file `rel` holds `contents`; nullopt: there is no such file.

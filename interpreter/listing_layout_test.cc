@@ -4,18 +4,10 @@
 
 #include <string>
 
+#include "interpreter/test_time.h"
+
 namespace interpreter {
 namespace {
-
-std::tm at(int year, int month, int day, int hour, int minute) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  return when;
-}
 
 platform::DosEntry entry(std::string dos_name, platform::EntryKind kind, std::uint64_t size) {
   platform::DosEntry e;

@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "interpreter/test_tree.h"
 #include "platform/handover.h"
+#include "tests/support/built_program.h"
 
 extern char** environ;
 
@@ -47,9 +47,7 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
 
 // Starts command.com with "/C" and `command` in `dir`; with a hand-over pipe when asked.
 ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover) {
-  const char* bin = std::getenv("TREETOOLS_BIN");
-  if (bin == nullptr) ADD_FAILURE() << "TREETOOLS_BIN is not set";
-  const std::string program = std::string(bin ? bin : ".") + "/command.com";
+  const std::string program = test_support::built_program("command.com");
   int out[2], err[2], back[2];
   if (pipe(out) != 0 || pipe(err) != 0 || pipe(back) != 0) ADD_FAILURE() << "pipe";
   std::vector<std::string> extra;

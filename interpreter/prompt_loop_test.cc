@@ -7,6 +7,7 @@
 
 #include "interpreter/recording_streams.h"
 #include "interpreter/test_tree.h"
+#include "tests/support/cwd_guard.h"
 
 namespace interpreter {
 namespace {
@@ -25,7 +26,7 @@ std::string run_loop(const TestTree& tree, const std::string& input) {
 }
 
 TEST(PromptLoopTest, PromptsRunsAndStopsAtExit) {
-  CwdGuard guard;
+  test_support::CwdGuard guard;
   TestTree tree;
   tree.make_dir("GAMES");
   const std::string top = tree.dos_dir().dos;
@@ -34,7 +35,7 @@ TEST(PromptLoopTest, PromptsRunsAndStopsAtExit) {
 }
 
 TEST(PromptLoopTest, EndOfInputEndsWithoutALineEnd) {
-  CwdGuard guard;
+  test_support::CwdGuard guard;
   TestTree tree;
   const std::string top = tree.dos_dir().dos;
   EXPECT_EQ(run_loop(tree, "cd"), top + ">" + top + "\r\n" + top + ">\r\n");

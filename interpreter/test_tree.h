@@ -1,5 +1,5 @@
 // Test support: a scratch directory tree on the host, removed at the end, with the steps the
-// interpreter's tests need to lay out files, and a guard that restores the working directory.
+// interpreter's tests need to lay out files.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,12 @@
 #include <string_view>
 
 #include "platform/dos_fs.h"
+#include "tests/support/temp_dir.h"
 
 namespace interpreter {
 
 class TestTree {
  public:
-  TestTree();  // a fresh directory under TMPDIR, by its physical path
-  ~TestTree();
-  TestTree(const TestTree&) = delete;
-  TestTree& operator=(const TestTree&) = delete;
-
   // Host path of `rel` (slash-separated) inside the tree; "" is the tree itself.
   std::string host(std::string_view rel) const;
   // The DOS view of a directory of the tree.
@@ -33,19 +29,7 @@ class TestTree {
   std::string read(std::string_view rel) const;
 
  private:
-  std::string root_;
-};
-
-// Restores the working directory on destruction, for tests that run CD.
-class CwdGuard {
- public:
-  CwdGuard();
-  ~CwdGuard();
-  CwdGuard(const CwdGuard&) = delete;
-  CwdGuard& operator=(const CwdGuard&) = delete;
-
- private:
-  std::string saved_;
+  test_support::TempDir root_{"interp"};  // a fresh directory, by its physical path
 };
 
 }  // namespace interpreter
