@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -13,23 +11,6 @@
 #include "platform/dos_fs.h"
 
 namespace e2e {
-
-std::string built_program(const std::string& name) {
-  const char* bin = std::getenv("TREETOOLS_BIN");
-  if (bin == nullptr) throw std::runtime_error("TREETOOLS_BIN is not set");
-  return fs::absolute(fs::path(bin) / name).string();
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 std::string snapshot(const fs::path& dir) {
   std::set<std::string> lines;
@@ -50,22 +31,8 @@ std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir) {
   return names;
 }
 
-TreeRun::TreeRun() {
-  std::string pattern = (fs::temp_directory_path() / "treerunXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  base_ = fs::canonical(pattern);
-  root_ = base_ / "ROOT";
+TreeRun::TreeRun() : root_(base() / "ROOT"), comspec_(built_program("command.com")) {
   fs::create_directory(root_);
-  comspec_ = built_program("command.com");
-}
-
-TreeRun::~TreeRun() {
-  std::error_code ignored;
-  // Read-only entries made by a test must not keep the folder from going.
-  for (const auto& entry : fs::recursive_directory_iterator(base_, ignored)) {
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(base_, ignored);
 }
 
 std::string TreeRun::root_dos_path() const {
@@ -77,9 +44,9 @@ std::string TreeRun::root_dos_path() const {
 }
 
 void TreeRun::wrap_interpreter(const std::string& shell_step) {
-  fs::path script = base_ / "wrapper.sh";
+  fs::path script = base() / "wrapper.sh";
   write_file(script, "#!/bin/sh\nROOT='" + root_.string() + "'\n" + shell_step + "\n" +
-                         "printf '%s\\n' \"$2\" >> '" + (base_ / "commands.txt").string() +
+                         "printf '%s\\n' \"$2\" >> '" + (base() / "commands.txt").string() +
                          "'\nexec '" + built_program("command.com") + "' \"$@\"\n");
   fs::permissions(script, fs::perms::owner_all);
   comspec_ = script.string();
@@ -87,7 +54,7 @@ void TreeRun::wrap_interpreter(const std::string& shell_step) {
 
 std::vector<std::string> TreeRun::recorded_commands() const {
   std::vector<std::string> commands;
-  std::istringstream record(read_file(base_ / "commands.txt"));
+  std::istringstream record(read_file(base() / "commands.txt"));
   for (std::string line; std::getline(record, line);) commands.push_back(line);
   return commands;
 }
@@ -99,7 +66,7 @@ RunResult TreeRun::run(const std::string& program) const {
 RunResult TreeRun::run(const std::string& program,
                        const std::vector<std::string>& environment) const {
   const std::string path = built_program(program);
-  const std::string output = (base_ / "output.txt").string();
+  const std::string output = (base() / "output.txt").string();
   std::vector<std::string> env_texts = environment;
   std::vector<char*> envp;
   for (std::string& text : env_texts) envp.push_back(text.data());

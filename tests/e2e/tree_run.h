@@ -1,22 +1,23 @@
 // Support for running the built utilities end to end: a fresh root directory in a temporary
-// folder, the programs found through TREETOOLS_BIN, their output (standard output and the
-// interpreter's error stream, as the console would interleave them) caught in a file beside
-// the root, and a record of every command line through a wrapper interpreter.
+// folder, the built programs, their output (standard output and the interpreter's error stream,
+// as the console would interleave them) caught in a file beside the root, and a record of every
+// command line through a wrapper interpreter.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/built_program.h"
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-// The built program `name` ("kestovan", "mireldon", "command.com").
-std::string built_program(const std::string& name);
-
-std::string read_file(const fs::path& path);
-void write_file(const fs::path& path, const std::string& content);
+using test_support::built_program;
+using test_support::read_file;
+using test_support::write_file;
 
 // Every file and directory under `dir`, one per line in name order: "name/" for a directory,
 // "name = content" for a file.
@@ -34,12 +35,10 @@ struct RunResult {
 class TreeRun {
  public:
   TreeRun();  // a new, empty root directory
-  ~TreeRun();
-  TreeRun(const TreeRun&) = delete;
-  TreeRun& operator=(const TreeRun&) = delete;
 
   const fs::path& root() const { return root_; }
-  const fs::path& base() const { return base_; }  // holds the root, the output and the record
+  // Holds the root, the output and the record.
+  const fs::path& base() const { return base_.path(); }
   // The root directory's DOS path, as "cd" prints it.
   std::string root_dos_path() const;
 
@@ -58,7 +57,7 @@ class TreeRun {
   std::string comspec() const { return comspec_; }
 
  private:
-  fs::path base_;
+  test_support::TempDir base_{"treerun"};
   fs::path root_;
   std::string comspec_;
 };
