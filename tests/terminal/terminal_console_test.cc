@@ -3,16 +3,16 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_screen.h"
+#include "tests/terminal/sizes.h"
 
 namespace terminal_test {
 namespace {
@@ -20,45 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 using Steps = std::vector<std::string>;
 
-struct Size {
-  int rows;
-  int cols;
-};
-constexpr Size kSizes[] = {{25, 80}, {10, 40}};
-
-std::string size_name(Size size) {
-  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
-}
-void PrintTo(Size size, std::ostream* out) {
-  *out << size_name(size);
-}
-
-std::string program(const std::string& name) {
-  const char* bin = std::getenv("TREETOOLS_BIN");
-  return std::string(bin == nullptr ? "." : bin) + "/" + name;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "console_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// The test-only driver program, built beside the tests.
+constexpr const char* kDriver = TERMINAL_CONSOLE_DRIVER;
 
 // Runs the driver with `steps` in `pty`; `during` acts while it runs. Returns the report.
 class DriverRun {
  public:
   explicit DriverRun(PtyScreen& pty) : pty_(pty) {}
 
-  void start(const Steps& steps) {
-    pty_.start(program("terminal_console_driver"), with_report(steps), dir_.path().string());
-  }
+  void start(const Steps& steps) { pty_.start(kDriver, with_report(steps), dir_.host()); }
   std::optional<int> finish() { return pty_.wait_exit(); }
   std::vector<std::string> report() const {
     std::ifstream in(dir_.path() / "report");
@@ -74,7 +44,7 @@ class DriverRun {
   }
 
   PtyScreen& pty_;
-  TempDir dir_;
+  test_support::TempDir dir_{"console"};
 };
 
 // Runs `steps` to the end; fails the test unless the driver exits with status 0.
@@ -242,8 +212,7 @@ TEST_P(SizeTest, NotesTheTerminalsSize) {
                                       std::to_string(size.rows)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, SizeTest, testing::ValuesIn(kSizes),
-                         [](const auto& case_info) { return size_name(case_info.param); });
+INSTANTIATE_TEST_SUITE_P(Console, SizeTest, testing::ValuesIn(kSizes), size_test_name);
 
 TEST(ConsoleTest, TakesEightyByTwentyFiveWhenTheTerminalCannotSay) {
   PtyScreen pty(25, 80);

@@ -2,63 +2,30 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <regex>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/built_program.h"
+#include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_screen.h"
+#include "tests/terminal/sizes.h"
 
 namespace terminal_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Size {
-  int rows;
-  int cols;
-};
-constexpr Size kSizes[] = {{25, 80}, {10, 40}};
-
-std::string size_name(Size size) {
-  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
-}
-void PrintTo(Size size, std::ostream* out) {
-  *out << size_name(size);
-}
-
-std::string bin() {
-  const char* dir = std::getenv("TREETOOLS_BIN");
-  return dir == nullptr ? "." : dir;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tree_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void make_file(const fs::path& path, const std::string& text = "x\r\n") {
-  std::ofstream(path, std::ios::binary) << text;
+  test_support::write_file(path, text);
 }
 
 // Starts `program` of the build in `root` with the interpreter of the build.
 void start(PtyScreen& pty, const std::string& program, const fs::path& root) {
-  pty.start(bin() + "/" + program, {}, root.string(), {"COMSPEC=" + bin() + "/command.com"});
+  pty.start(test_support::built_program(program), {}, root.string(),
+            {"COMSPEC=" + test_support::built_program("command.com")});
 }
 
 // The entry names of the top listing that the run left in the root, in the listing's order.
@@ -123,7 +90,7 @@ void expect_user_modes(const PtyScreen& pty) {
 class RunTest : public testing::TestWithParam<Size> {
  protected:
   PtyScreen pty_{GetParam().rows, GetParam().cols};
-  TempDir root_;
+  test_support::TempDir root_{"tree"};
 };
 
 TEST_P(RunTest, RoadOfOneSweep) {
@@ -235,13 +202,12 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
   expect_user_modes(pty_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Utilities, RunTest, testing::ValuesIn(kSizes),
-                         [](const auto& case_info) { return size_name(case_info.param); });
+INSTANTIATE_TEST_SUITE_P(Utilities, RunTest, testing::ValuesIn(kSizes), size_test_name);
 
 // At 23 columns "checking dir: ABCDEFGH " fills a row exactly and the removal line is longer.
 TEST(RowWidthTest, ExactlyFullRowTakesOneRowAndLongerTextWraps) {
   PtyScreen pty(12, 23);
-  TempDir root;
+  test_support::TempDir root{"tree"};
   fs::create_directory(root.path() / "ABCDEFGH");
   run_to_end(pty, "kestovan", root.path());
 
