@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/dos_name.h"
+
 namespace common {
 namespace {
 
 using platform::Error;
 
 constexpr char kCtrlZ = 0x1A;
-
-std::string upper_case(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace
 
@@ -33,7 +27,7 @@ Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
 
   Channel ch;
   ch.mode = mode;
-  if (Error e = env_.resolve_file(upper_case(name), &ch.file); e != Error::kNone) return e;
+  if (Error e = env_.resolve_file(platform::to_upper(name), &ch.file); e != Error::kNone) return e;
 
   if (mode == Mode::kOutput) {
     bool open_elsewhere = std::any_of(channels_.begin(), channels_.end(), [&](const auto& entry) {

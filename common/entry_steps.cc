@@ -20,7 +20,11 @@ bool is_entry_of(const platform::DosDir& dir, const platform::DosDir& root,
 
 bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_view name) {
   runtime.run_command("cd " + std::string(name));
-  return is_entry_of(runtime.current_directory(), root, name);
+  const platform::DosDir& now = runtime.current_directory();
+  if (is_entry_of(now, root, name)) return true;
+  // Neither in the entry nor still in the root: every later step would act elsewhere.
+  if (now.host != root.host) runtime.fatal_error(platform::Error::kPathNotFound);
+  return false;
 }
 
 void return_to_root(Runtime& runtime, const platform::DosDir& root) {

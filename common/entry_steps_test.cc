@@ -26,34 +26,53 @@ class EntryStepsTest : public testing::Test {
   std::vector<std::string> commands_;
 };
 
+// Where "cd GAMES " leaves the run, and what the entry step makes of it.
+enum class Outcome { kEntered, kSkipped, kRunEnded };
+
 struct EnterCase {
   const char* what;
   platform::DosDir root;
   platform::DosDir after;
-  bool entered;
+  Outcome outcome;
 };
 
 class EnterEntryTest : public EntryStepsTest, public testing::WithParamInterface<EnterCase> {};
 
-TEST_P(EnterEntryTest, EnteredOnlyIntoTheNamedChildOfTheRoot) {
+TEST_P(EnterEntryTest, EntersOnlyTheNamedChildAndEndsTheRunWhenLeftElsewhere) {
   env_.cwd = GetParam().root;
   next_dir_ = GetParam().after;
-  EXPECT_EQ(enter_entry(runtime_, GetParam().root, "GAMES "), GetParam().entered);
+  switch (GetParam().outcome) {
+    case Outcome::kEntered:
+    case Outcome::kSkipped:
+      EXPECT_EQ(enter_entry(runtime_, GetParam().root, "GAMES "),
+                GetParam().outcome == Outcome::kEntered);
+      EXPECT_EQ(env_.stdout_bytes, "");
+      break;
+    case Outcome::kRunEnded:
+      EXPECT_THROW(enter_entry(runtime_, GetParam().root, "GAMES "), FakeEnv::Exit);
+      EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
+          << env_.stdout_bytes;
+      break;
+  }
   EXPECT_EQ(commands_, std::vector<std::string>{"cd GAMES "});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnterEntryTest,
     testing::Values(
-        EnterCase{"child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"}, true},
+        EnterCase{"child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"},
+                  Outcome::kEntered},
+        EnterCase{"stayed", {"C:\\TREE", "/tree"}, {"C:\\TREE", "/tree"}, Outcome::kSkipped},
         EnterCase{"other_child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\MUSIC", "/tree/music"},
-                  false},
-        EnterCase{"stayed", {"C:\\TREE", "/tree"}, {"C:\\TREE", "/tree"}, false},
-        EnterCase{"grandchild", {"C:\\TREE", "/tree"}, {"C:\\TREE\\A\\B", "/tree/a/b"}, false},
-        EnterCase{"parent", {"C:\\TREE", "/tree"}, {"C:\\", "/"}, false},
-        EnterCase{"same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"}, false},
-        EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"}, true},
-        EnterCase{"drive_root_stayed", {"C:\\", "/"}, {"C:\\", "/"}, false}),
+                  Outcome::kRunEnded},
+        EnterCase{"grandchild", {"C:\\TREE", "/tree"}, {"C:\\TREE\\A\\B", "/tree/a/b"},
+                  Outcome::kRunEnded},
+        EnterCase{"parent", {"C:\\TREE", "/tree"}, {"C:\\", "/"}, Outcome::kRunEnded},
+        EnterCase{"same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"},
+                  Outcome::kRunEnded},
+        EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"},
+                  Outcome::kEntered},
+        EnterCase{"drive_root_stayed", {"C:\\", "/"}, {"C:\\", "/"}, Outcome::kSkipped}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
