@@ -62,6 +62,23 @@ TEST(SpreadTest, NoSubdirectories) {
   EXPECT_EQ(run.output, opening(tree) + kClosing);
 }
 
+TEST(SpreadTest, FailedCopiesAreReportedAndTheRunStillCompletes) {
+  TreeRun tree;
+  write_file(tree.root() / "site.nfo", kInfo);
+  fs::create_directory(tree.root() / "LOCKED");
+  const fs::path old_copy = tree.root() / "LOCKED" / "site.nfo";
+  write_file(old_copy, "old copy\r\n");
+  fs::permissions(old_copy, fs::perms::owner_read | fs::perms::group_read);
+
+  RunResult run = tree.run("mireldon");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, opening(tree) + "copying nfo to dir: LOCKED \r\n" +
+                            "Access denied\r\n" +                      // del site.nfo
+                            "Access denied\r\n        0 file(s) copied\r\n" +  // copy
+                            kClosing);
+  EXPECT_EQ(read_file(old_copy), "old copy\r\n");
+}
+
 TEST(SpreadTest, MissingInfoFileEndsTheRunBeforeAnySubdirectory) {
   TreeRun tree;
   tree.wrap_interpreter();
