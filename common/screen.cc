@@ -42,8 +42,10 @@ void Screen::before_command() {
 void Screen::after_command() {
   std::optional<platform::Position> left = console_.end_command();
   if (!left) {
-    // Where the command's output stopped is unknown: go on at the start of a fresh line.
-    if (pos_.col != 1) end_line();
+    // Where the command's output stopped is unknown, and it may have gone on for many rows:
+    // never go back up over it (see the header).
+    pos_.row = height_ - 1;
+    end_line();
     return;
   }
   pos_.col = std::clamp(left->col, 1, width_);

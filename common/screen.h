@@ -24,7 +24,11 @@ class Screen {
   void end_line();
 
   // Around a command: the cursor goes to the print position before, and printing goes on
-  // where the command left the cursor after (see screen.cc for the cases).
+  // where the command left the cursor after (see screen.cc for the cases). When the console
+  // cannot tell where that is, the command's output is taken to have reached the bottom of the
+  // printing area: the area scrolls once and printing goes on in column 1 of row H-1. That
+  // may leave blank rows between the command's output and what follows, but it never prints
+  // over the command's output, wherever it stopped.
   void before_command();
   void after_command();
 

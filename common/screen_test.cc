@@ -1,6 +1,8 @@
 #include "common/screen.h"
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,65 +32,96 @@ TEST_F(ScreenTest, ClearHomesThePrintPosition) {
   EXPECT_EQ(console_.row_text(1), "");
 }
 
-TEST_F(ScreenTest, TextThatDoesNotFitEndsTheLineFirst) {
-  screen_.write_text("abcdef");
-  screen_.write_text("ghijk");  // 5 more do not fit in the 4 columns left
-  EXPECT_EQ(console_.row_text(1), "abcdef");
-  EXPECT_EQ(console_.row_text(2), "ghijk");
+// A case name as a test name: its blanks as underscores.
+template <typename Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
 }
 
-TEST_F(ScreenTest, TextThatFitsExactlyStaysOnTheLine) {
-  screen_.write_text("abcdef");
-  screen_.write_text("ghij");
-  EXPECT_EQ(console_.row_text(1), "abcdefghij");
-  EXPECT_EQ(screen_.position(), (Position{1, 11}));
+// Cases show as their names in failure messages.
+template <typename Case>
+requires requires(const Case& c) {
+  c.what;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.what;
 }
 
-TEST_F(ScreenTest, LongTextInColumnOneContinuesOnTheNextRow) {
-  screen_.write_text("abcdefghijklm");
-  EXPECT_EQ(console_.row_text(1), "abcdefghij");
-  EXPECT_EQ(console_.row_text(2), "klm");
-  EXPECT_FALSE(console_.wrote_outside);
+constexpr const char* kEndLine = "\n";  // in a case's writes: end_line() instead of a text
+
+struct PrintCase {
+  const char* what;
+  std::vector<std::string> writes;  // texts, and kEndLine for an end of line
+  std::vector<std::string> rows;    // rows 1 to 4 afterwards
+  Position after;                   // print position afterwards
+  int scrolls = 0;
+};
+
+class ScreenPrintTest : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(ScreenPrintTest, PrintsByTheRules) {
+  const PrintCase& c = GetParam();
+  FakeConsole console(10, 5);
+  Screen screen(console);
+  for (const std::string& text : c.writes) {
+    if (text == kEndLine) {
+      screen.end_line();
+    } else {
+      screen.write_text(text);
+    }
+  }
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 4; ++row) rows.push_back(console.row_text(row));
+  EXPECT_EQ(rows, c.rows);
+  EXPECT_EQ(screen.position(), c.after);
+  EXPECT_EQ(console.scrolls, c.scrolls);
+  EXPECT_FALSE(console.wrote_outside);
 }
 
-TEST_F(ScreenTest, LongTextAfterColumnOneStartsOnANewRow) {
-  screen_.write_text("x");
-  screen_.write_text("abcdefghijkl");
-  EXPECT_EQ(console_.row_text(1), "x");
-  EXPECT_EQ(console_.row_text(2), "abcdefghij");
-  EXPECT_EQ(console_.row_text(3), "kl");
-}
-
-TEST_F(ScreenTest, LineOfExactlyTheWidthTakesOneRow) {
-  print_line("abcdefghij");
-  print_line("next");
-  EXPECT_EQ(console_.row_text(1), "abcdefghij");
-  EXPECT_EQ(console_.row_text(2), "next");
-}
-
-TEST_F(ScreenTest, EmptyTextAfterAFullRowDoesNotMove) {
-  screen_.write_text("abcdefghij");
-  screen_.write_text("");
-  EXPECT_EQ(screen_.position(), (Position{1, 11}));
-}
-
-TEST_F(ScreenTest, EndOfLineOnTheLastPrintingRowScrollsTheArea) {
-  for (const char* text : {"one", "two", "three", "four", "five"}) print_line(text);
-  EXPECT_EQ(console_.scrolls, 2);
-  EXPECT_EQ(console_.row_text(1), "three");
-  EXPECT_EQ(console_.row_text(3), "five");
-  EXPECT_EQ(console_.row_text(4), "");
-  EXPECT_EQ(screen_.position(), (Position{4, 1}));
-  EXPECT_FALSE(console_.wrote_outside);
-}
-
-TEST_F(ScreenTest, WrapOnTheLastPrintingRowScrolls) {
-  for (int i = 0; i < 3; ++i) print_line("x");
-  screen_.write_text("abcdefghijkl");
-  EXPECT_EQ(console_.scrolls, 1);
-  EXPECT_EQ(console_.row_text(3), "abcdefghij");
-  EXPECT_EQ(console_.row_text(4), "kl");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenPrintTest,
+                         testing::Values(
+                             // 5 more do not fit in the 4 columns left.
+                             PrintCase{"text that does not fit ends the line first",
+                                       {"abcdef", "ghijk"},
+                                       {"abcdef", "ghijk", "", ""},
+                                       {2, 6}},
+                             PrintCase{"text that fits exactly stays on the line",
+                                       {"abcdef", "ghij"},
+                                       {"abcdefghij", "", "", ""},
+                                       {1, 11}},
+                             PrintCase{"long text in column one continues on the next row",
+                                       {"abcdefghijklm"},
+                                       {"abcdefghij", "klm", "", ""},
+                                       {2, 4}},
+                             PrintCase{"long text after column one starts on a new row",
+                                       {"x", "abcdefghijkl"},
+                                       {"x", "abcdefghij", "kl", ""},
+                                       {3, 3}},
+                             PrintCase{"line of exactly the width takes one row",
+                                       {"abcdefghij", kEndLine, "next", kEndLine},
+                                       {"abcdefghij", "next", "", ""},
+                                       {3, 1}},
+                             PrintCase{"empty text after a full row does not move",
+                                       {"abcdefghij", ""},
+                                       {"abcdefghij", "", "", ""},
+                                       {1, 11}},
+                             PrintCase{"end of line on the last printing row scrolls the area",
+                                       {"one", kEndLine, "two", kEndLine, "three", kEndLine, "four",
+                                        kEndLine, "five", kEndLine},
+                                       {"three", "four", "five", ""},
+                                       {4, 1},
+                                       2},
+                             PrintCase{
+                                 "wrap on the last printing row scrolls",
+                                 {"x", kEndLine, "x", kEndLine, "x", kEndLine, "abcdefghijkl"},
+                                 {"x", "x", "abcdefghij", "kl"},
+                                 {4, 3},
+                                 1}),
+                         case_name<PrintCase>);
 
 struct CommandCase {
   const char* what;
@@ -119,20 +152,20 @@ TEST_P(ScreenCommandTest, PrintingGoesOnWhereTheCommandLeftTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenCommandTest,
-    testing::Values(CommandCase{"reported", {1, 1}, Position{3, 7}, {3, 7}, 0},
-                    CommandCase{"on the last row", {4, 1}, Position{5, 1}, {4, 1}, 1},
-                    CommandCase{"beyond the screen", {4, 1}, Position{9, 4}, {4, 1}, 1},
-                    CommandCase{"silent at column one", {2, 1}, std::nullopt, {2, 1}, 0},
-                    CommandCase{"silent inside a line", {2, 4}, std::nullopt, {3, 1}, 0},
-                    CommandCase{"silent on the last printing row", {4, 4}, std::nullopt, {4, 1}, 1},
-                    CommandCase{"from a full row", {1, 11}, Position{2, 1}, {2, 1}, 0}),
-    [](const auto& param_info) {
-      std::string name = param_info.param.what;
-      for (char& c : name) {
-        if (c == ' ') c = '_';
-      }
-      return name;
-    });
+    testing::Values(
+        CommandCase{"reported", {1, 1}, Position{3, 7}, {3, 7}, 0},
+        CommandCase{"on the last row", {4, 1}, Position{5, 1}, {4, 1}, 1},
+        CommandCase{"beyond the screen", {4, 1}, Position{9, 4}, {4, 1}, 1},
+        CommandCase{"from a full row", {1, 11}, Position{2, 1}, {2, 1}, 0},
+        // Without an answer, wherever printing stood: one scroll, then row H-1.
+        CommandCase{"silent at the top", {1, 1}, std::nullopt, {4, 1}, 1},
+        CommandCase{"silent at column one", {2, 1}, std::nullopt, {4, 1}, 1},
+        CommandCase{"silent inside a line", {2, 4}, std::nullopt, {4, 1}, 1},
+        CommandCase{"silent after a full row", {1, 11}, std::nullopt, {4, 1}, 1},
+        CommandCase{
+            "silent at the start of the last printing row", {4, 1}, std::nullopt, {4, 1}, 1},
+        CommandCase{"silent on the last printing row", {4, 4}, std::nullopt, {4, 1}, 1}),
+    case_name<CommandCase>);
 
 TEST_F(ScreenTest, RestorePutsTheCursorBelowTheLastOutput) {
   screen_.write_text("abc");

@@ -1,5 +1,6 @@
 #include "platform/terminal_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -101,9 +102,10 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
     width_ = size.ws_col;
     height_ = size.ws_row;
   }
-  if (tcgetattr(in_fd_, &kept_.user) != 0) return;
+  find_terminal();
+  if (tty_fd_ < 0) return;
   has_modes_ = true;
-  kept_.fd = in_fd_;
+  kept_.fd = tty_fd_;
   own_ = kept_.user;
   own_.c_lflag &= ~(ECHO | ICANON);
   own_.c_cc[VMIN] = 1;
@@ -115,6 +117,7 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
 TerminalConsole::~TerminalConsole() {
   flush();
   restore_modes();
+  if (owned_tty_) close(tty_fd_);
 }
 
 void TerminalConsole::clear() {
@@ -153,6 +156,8 @@ void TerminalConsole::begin_command(Position at) {
 }
 
 std::optional<Position> TerminalConsole::end_command() {
+  // Without an answer the command may have left text on row height() as well.
+  text_on_last_row_ = true;
   if (!has_modes_) return std::nullopt;
   set_mode(own_);
   out_ += kAskCursor;
@@ -212,8 +217,27 @@ void TerminalConsole::flush() {
   out_.clear();
 }
 
+void TerminalConsole::find_terminal() {
+  if (tcgetattr(in_fd_, &kept_.user) == 0) {
+    tty_fd_ = in_fd_;
+    return;
+  }
+  // Input comes from elsewhere, yet the user still sits at the terminal the output goes to,
+  // if that is the controlling terminal: a cursor request made on another terminal would be
+  // answered there.
+  if (tcgetsid(out_fd_) != getsid(0)) return;
+  int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (tty < 0) return;
+  if (tcgetattr(tty, &kept_.user) != 0) {
+    close(tty);
+    return;
+  }
+  tty_fd_ = tty;
+  owned_tty_ = true;
+}
+
 void TerminalConsole::set_mode(const termios& mode) {
-  while (tcsetattr(in_fd_, TCSADRAIN, &mode) != 0 && errno == EINTR) {
+  while (tcsetattr(tty_fd_, TCSADRAIN, &mode) != 0 && errno == EINTR) {
   }
 }
 
@@ -249,7 +273,7 @@ std::optional<Position> TerminalConsole::read_cursor_report() {
     if (left.count() <= 0) return std::nullopt;
     // One byte at a time, so that nothing after the report is taken from the keyboard.
     char byte;
-    if (read_within(in_fd_, &byte, 1, static_cast<int>(left.count())) == 1 && parser.take(byte)) {
+    if (read_within(tty_fd_, &byte, 1, static_cast<int>(left.count())) == 1 && parser.take(byte)) {
       return parser.position();
     }
   }

@@ -23,11 +23,14 @@ namespace platform {
 
 class TerminalConsole final : public Console {
  public:
-  // Notes the size of the terminal on `out_fd` and the user's mode of `in_fd`, then switches
-  // to the program's own mode. Prints nothing. When `in_fd` is not a terminal the modes are
-  // left alone and end_command() never asks for the cursor (it could not read the answer).
+  // Notes the size of the terminal on `out_fd` and the user's mode of the terminal it talks
+  // to, then switches to the program's own mode. Prints nothing. That terminal is `in_fd`; when
+  // `in_fd` is not a terminal (input from a file) it is the controlling terminal, opened for
+  // the run, provided it is the very terminal on `out_fd`. Without either the modes are left
+  // alone and end_command() never asks for the cursor (it could not read the answer).
   explicit TerminalConsole(int in_fd = 0, int out_fd = 1);
   // Puts the user's mode and the signal handlers back if restore() has not; the cursor stays.
+  // Closes the controlling terminal if it was opened.
   ~TerminalConsole() override;
 
   TerminalConsole(const TerminalConsole&) = delete;
@@ -42,9 +45,10 @@ class TerminalConsole final : public Console {
   void write_at(Position at, std::string_view text) override;
   // A line feed on the last row: the whole screen moves up and row 1 goes to the scrollback.
   // Row height() is blank then, since the program never prints there. When the last command
-  // left text on row height() (end_command() reported the cursor there past column 1), that
-  // text has come up into row height()-1, so this scrolls once more: the command's text stays
-  // in the printing area and row height()-1 is blank, as for any other scroll.
+  // left text on row height() (end_command() reported the cursor there past column 1, or could
+  // not tell where it is), that text has come up into row height()-1, so this scrolls once
+  // more: the command's text stays in the printing area and row height()-1 is blank, as for
+  // any other scroll.
   void scroll_up() override;
 
   void begin_command(Position at) override;
@@ -74,6 +78,8 @@ class TerminalConsole final : public Console {
   void move_to(Position at);
   void put_cursor(Position at);
   void flush();
+  // The terminal to switch and ask, see tty_fd_.
+  void find_terminal();
   void set_mode(const termios& mode);
   void install_signal_handlers();
   void restore_modes();
@@ -81,9 +87,13 @@ class TerminalConsole final : public Console {
 
   int in_fd_;
   int out_fd_;
+  // The terminal whose modes are switched and that answers the cursor request: in_fd_, the
+  // controlling terminal (then owned_tty_), or -1 for none.
+  int tty_fd_ = -1;
+  bool owned_tty_ = false;
   int width_ = 80;
   int height_ = 25;
-  bool has_modes_ = false;  // in_fd_ is a terminal: the modes are ours to switch
+  bool has_modes_ = false;  // there is a terminal to talk to: the modes are ours to switch
   KeptMode kept_;
   termios own_{};
   struct sigaction old_actions_[3] = {};

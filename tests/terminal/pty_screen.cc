@@ -1,5 +1,6 @@
 #include "tests/terminal/pty_screen.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -81,6 +82,11 @@ void PtyScreen::start(const std::string& program, const std::vector<std::string>
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    if (!input_.empty()) {
+      int input = open(input_.c_str(), O_RDONLY);
+      if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
+      close(input);
+    }
     setenv("TERM", "xterm", 1);
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     execv(program.c_str(), argv.data());

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terminal_test {
@@ -43,6 +44,9 @@ class PtyScreen {
   void answer_cursor_requests(bool on) { answer_ = on; }
   // Whether the pty tells the program its size (on by default); off, it reports 0 by 0.
   void tell_size(bool on) { tell_size_ = on; }
+  // Standard input from the file `path` instead of the pty, as a shell's "< path" gives it;
+  // the pty stays the program's output and its controlling terminal. Before start().
+  void input_from(std::string path) { input_ = std::move(path); }
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -93,6 +97,7 @@ class PtyScreen {
   std::optional<int> status_;
   bool answer_ = true;
   bool tell_size_ = true;
+  std::string input_;  // "" for the pty
   bool cursor_visible_ = true;
   std::vector<std::string> scrollback_;
   std::string transcript_;

@@ -83,6 +83,7 @@ struct ScreenCase {
   std::function<std::vector<std::string>(int h)> report = [](int) {
     return std::vector<std::string>{};
   };
+  bool answered = true;  // the terminal answers cursor requests
 };
 
 // The printing area filled with "line 1" to "line H-1".
@@ -163,6 +164,16 @@ const ScreenCase kScreenCases[] = {
     {"CommandEndsItsLineOnLastRow", [](int h, int) { return command_to_last_row(h, "\r\n"); },
      command_text_kept,
      [](int h) { return std::vector<std::string>{"end " + std::to_string(h) + " 1"}; }},
+    // Unanswered, the command may have left text on row H: the scroll keeps it either way, at
+    // the cost of a blank row when it did not.
+    {"UnansweredCommandLeavesTextOnLastRow", [](int h, int) { return command_to_last_row(h, ""); },
+     command_text_kept, [](int) { return std::vector<std::string>{"end none"}; }, false},
+    {"UnansweredCommandEndsItsLineOnLastRow",
+     [](int h, int) { return command_to_last_row(h, "\r\n"); },
+     [](int h, int) {
+       return Rows{{h - 4, "abc"}, {h - 3, "def"}, {h - 1, "next"}};
+     },
+     [](int) { return std::vector<std::string>{"end none"}; }, false},
 };
 
 void PrintTo(const ScreenCase& screen_case, std::ostream* out) {
@@ -174,6 +185,7 @@ class ScreenTest : public testing::TestWithParam<std::tuple<Size, ScreenCase>> {
 TEST_P(ScreenTest, ShowsWhatTheStepsWrote) {
   auto [size, screen_case] = GetParam();
   PtyScreen pty(size.rows, size.cols);
+  pty.answer_cursor_requests(screen_case.answered);
   std::vector<std::string> report = run_steps(pty, screen_case.steps(size.rows, size.cols));
   expect_rows(pty, screen_case.rows(size.rows, size.cols));
   EXPECT_EQ(report, screen_case.report(size.rows));

@@ -93,25 +93,77 @@ class RunTest : public testing::TestWithParam<Size> {
   test_support::TempDir root_{"tree"};
 };
 
-TEST_P(RunTest, RoadOfOneSweep) {
-  fs::create_directory(root_.path() / "A");
-  fs::create_directory(root_.path() / "B");
-  make_file(root_.path() / "B" / "FILE.TXT");
-  run_to_end(pty_, "kestovan", root_.path());
+// A tree of A (empty) and B (one file) for one sweep.
+void make_one_sweep_tree(const fs::path& root) {
+  fs::create_directory(root / "A");
+  fs::create_directory(root / "B");
+  make_file(root / "B" / "FILE.TXT");
+}
 
-  std::vector<std::string> lines = seen(pty_);
+// The road of kestovan's sweep through that tree, after the opening lines.
+std::vector<std::string> road_of_one_sweep(const fs::path& root) {
   // "del kestovan.log" finds none.
   std::vector<std::string> expected{"File not found"};
-  for (const std::string& name : listed_names(root_.path())) {
+  for (const std::string& name : listed_names(root)) {
     expected.push_back("checking dir: " + name);
     if (name == "A") expected.push_back("A  is an empty dir...deleting");
   }
   expected.push_back(" 1  empty directories found");
   EXPECT_EQ(expected.size(), 5u);
-  EXPECT_EQ(after_opening(lines), expected) << pty_.dump();
+  return expected;
+}
+
+struct InputCase {
+  const char* name;
+  const char* input;  // standard input's file; "" for the terminal
+};
+
+void PrintTo(const InputCase& input_case, std::ostream* out) {
+  *out << input_case.name;
+}
+
+class RoadTest : public testing::TestWithParam<std::tuple<Size, InputCase>> {
+ protected:
+  PtyScreen pty_{std::get<0>(GetParam()).rows, std::get<0>(GetParam()).cols};
+  test_support::TempDir root_{"tree"};
+};
+
+// With input from a file the program still asks the terminal where each command left the
+// cursor, so the screen is the same.
+TEST_P(RoadTest, RoadOfOneSweep) {
+  std::string input = std::get<1>(GetParam()).input;
+  if (!input.empty()) pty_.input_from(input);
+  make_one_sweep_tree(root_.path());
+  run_to_end(pty_, "kestovan", root_.path());
+
+  std::vector<std::string> lines = seen(pty_);
+  EXPECT_EQ(after_opening(lines), road_of_one_sweep(root_.path())) << pty_.dump();
   // Nothing scrolled: the shell's prompt comes right below the last line.
   EXPECT_TRUE(pty_.scrollback().empty());
   EXPECT_EQ(pty_.cursor(), (Cell{static_cast<int>(lines.size()) + 1, 1}));
+  expect_user_modes(pty_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utilities, RoadTest,
+                         testing::Combine(testing::ValuesIn(kSizes),
+                                          testing::Values(InputCase{"FromTheTerminal", ""},
+                                                          InputCase{"FromAFile", "/dev/null"})),
+                         [](const auto& case_info) {
+                           return std::string(std::get<1>(case_info.param).name) + "_" +
+                                  size_name(std::get<0>(case_info.param));
+                         });
+
+// Without an answer the program cannot know where the interpreter stopped; it may leave blank
+// rows, but it prints over none of the interpreter's lines.
+TEST_P(RunTest, NothingIsOverwrittenWhenTheTerminalDoesNotAnswer) {
+  pty_.answer_cursor_requests(false);
+  make_one_sweep_tree(root_.path());
+  run_to_end(pty_, "kestovan", root_.path());
+
+  std::vector<std::string> lines = seen(pty_);
+  std::erase(lines, "");
+  EXPECT_EQ(after_opening(lines), road_of_one_sweep(root_.path())) << pty_.dump();
+  EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
   expect_user_modes(pty_);
 }
 
