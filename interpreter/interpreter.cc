@@ -11,6 +11,7 @@
 #include "interpreter/copy_command.h"
 #include "interpreter/del_command.h"
 #include "interpreter/dir_command.h"
+#include "platform/host_fd.h"
 #include "platform/host_file.h"
 
 namespace interpreter {
@@ -51,16 +52,8 @@ void run_command(std::string_view text, platform::DosDir* cwd, CommandOutput* ou
   }
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t wrote = ::write(fd, text.data(), text.size());
-    if (wrote <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
-}
-
-// Opens the redirect file, emptied for ">" and positioned at its end for ">>"; -1 on failure.
+// Opens the redirect file, emptied for ">" and positioned at its end for ">>"; -1 on failure,
+// a link in the file's place among them: output never leaves the tree through one.
 int open_redirect(const platform::DosDir& cwd, const Redirect& redirect) {
   platform::DosFile file;
   if (platform::resolve_file(cwd, redirect.target, &file) != platform::Error::kNone) return -1;
@@ -101,7 +94,8 @@ void Interpreter::run(std::string_view line) {
     streams_->write_out(output.out);
     return;
   }
-  const bool written = write_all(fd, output.out);
+  const bool written =
+      platform::write_all(fd, output.out.data(), output.out.size()) == platform::Error::kNone;
   if (close(fd) != 0 || !written) streams_->write_err("Insufficient disk space\r\n");
 }
 

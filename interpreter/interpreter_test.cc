@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ TEST(InterpreterTest, FileCommandsAndTheirMessages) {
       {"del GAMES", "", "Access denied\r\n", {{"tree/GAMES/Site.nfo", "old"}}},
       {"del *.nfo", "", "Wildcards are not supported\r\n", {{"tree/site.nfo", "info"}}},
       {"del link.nfo", "", "", {{"tree/link.nfo", std::nullopt}, {"tree/site.nfo", "info"}}},
+      // The copy takes the link's place; the file it pointed to is not written.
+      {"copy GAMES\\SITE.NFO link.nfo",
+       kOneCopied,
+       "",
+       {{"tree/link.nfo", "old"}, {"tree/site.nfo", "info"}}},
       {"del", "", "Required parameter missing\r\n", {}},
       {"copy site.nfo GAMES ",
        kOneCopied,
@@ -240,6 +246,23 @@ TEST(InterpreterTest, UnwritableRedirectStopsTheCommand) {
     EXPECT_EQ(scene.streams.err, c.err);
     EXPECT_EQ(scene.tree.read("tree/site.nfo"), "info");
     EXPECT_EQ(scene.tree.read("tree/ro.txt"), "ro");
+  }
+}
+
+// A link shows as a file, but output never leaves the tree through one: the redirect is
+// refused before the command runs, the file outside and the link stay as they were.
+TEST(InterpreterTest, RedirectOntoALinkOutOfTheTreeIsRefused) {
+  for (const std::string op : {">", ">>"}) {
+    SCOPED_TRACE(op);
+    Scene scene;
+    scene.tree.make_file("outside.txt", "kept");
+    const std::string target = scene.tree.host("outside.txt");
+    scene.tree.make_link("tree/out.txt", target);
+    scene.run({"dir " + op + " out.txt"});
+    EXPECT_EQ(scene.streams.err, "File creation error\r\n");
+    EXPECT_EQ(scene.streams.out, "");
+    EXPECT_EQ(scene.tree.read("outside.txt"), "kept");
+    EXPECT_EQ(std::filesystem::read_symlink(scene.tree.host("tree/out.txt")), target);
   }
 }
 

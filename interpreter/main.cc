@@ -11,6 +11,7 @@
 #include "interpreter/invocation.h"
 #include "interpreter/prompt_loop.h"
 #include "platform/handover.h"
+#include "platform/host_fd.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ class FdStreams : public interpreter::Streams {
   void write_err(std::string_view text) override { write_fd(STDERR_FILENO, text); }
 
  private:
+  // A closed stream loses the text, as the console would.
   static void write_fd(int fd, std::string_view text) {
-    while (!text.empty()) {
-      const ssize_t wrote = ::write(fd, text.data(), text.size());
-      if (wrote <= 0) return;  // a closed stream loses the text, as the console would
-      text.remove_prefix(static_cast<std::size_t>(wrote));
-    }
+    (void)platform::write_all(fd, text.data(), text.size());
   }
 };
 

@@ -192,6 +192,20 @@ TEST_F(HostEnvTest, FileStepsActOnTheCurrentDirectory) {
   EXPECT_EQ(env_->close(handle), Error::kNone);
 }
 
+// A utility's own file (its log, a channel opened for output) is never written through a link
+// that leads out of the tree; the link and the file outside stay as they were.
+TEST_F(HostEnvTest, OpenOutputRefusesALinkOutOfTheTree) {
+  test_support::TempDir outside("host_env_outside");
+  test_support::write_file(outside.host("kept.log"), "outside");
+  fs::create_symlink(outside.host("kept.log"), path("run.log"));
+  DosFile file;
+  ASSERT_EQ(env_->resolve_file("RUN.LOG", &file), Error::kNone);
+  int handle = -1;
+  EXPECT_EQ(env_->open_output(file, &handle), Error::kPathFileAccessError);
+  EXPECT_EQ(fs::read_symlink(path("run.log")), outside.host("kept.log"));
+  EXPECT_EQ(test_support::read_file(outside.host("kept.log")), "outside");
+}
+
 TEST_F(HostEnvTest, RemoveDirectoryTakesOnlyARealDirectoryOfTheCurrentOne) {
   fs::create_directory(path("empty"));
   fs::create_directory(path("full"));

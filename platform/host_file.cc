@@ -1,5 +1,6 @@
 // Entries that are neither regular files nor links to them (directories, devices, FIFOs,
 // sockets) are refused as denied access: they are never opened, so a FIFO can't block a step.
+// Writing refuses links as well, so no step leaves the tree through one.
 #include "platform/host_file.h"
 
 #include <fcntl.h>
@@ -25,7 +26,7 @@ bool refused_for_output(const struct stat& st) {
   return !S_ISREG(st.st_mode) || is_read_only(st);
 }
 
-// Opens an entry that stat showed to be a regular file. Something may have taken its place
+// Opens an entry that a stat showed to be a regular file. Something may have taken its place
 // since: O_NONBLOCK keeps a FIFO from blocking the open and fstat refuses it.
 Error open_existing(const std::string& host_path, int flags, FileStep step, int* fd) {
   UniqueFd opened(::open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
@@ -95,15 +96,16 @@ Error open_for_input(const std::string& host_path, int* fd) {
   return open_existing(host_path, O_RDONLY, FileStep::kOpenInput, fd);
 }
 
+// Nothing is ever written through a link, wherever it points: lstat refuses one that is there,
+// and O_NOFOLLOW (ELOOP) or O_EXCL (EEXIST) one that takes the file's place before the open.
 Error open_for_output(const std::string& host_path, int* fd) {
   struct stat st;
-  if (::stat(host_path.c_str(), &st) == 0) {
+  if (::lstat(host_path.c_str(), &st) == 0) {
     if (refused_for_output(st)) return Error::kPathFileAccessError;
-    return open_existing(host_path, O_WRONLY, FileStep::kOpenOutput, fd);
+    return open_existing(host_path, O_WRONLY | O_NOFOLLOW, FileStep::kOpenOutput, fd);
   }
   if (errno != ENOENT) return error_from_errno(errno, FileStep::kOpenOutput);
-  // O_EXCL: a dangling link is refused instead of followed to create its target elsewhere.
-  *fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  *fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (*fd < 0) return error_from_errno(errno, FileStep::kOpenOutput);
   return Error::kNone;
 }

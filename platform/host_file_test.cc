@@ -129,10 +129,31 @@ TEST_F(HostFileTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dirlink", "fifo", "readonly", "source"}));
 }
 
-TEST_F(HostFileTest, OpenForOutputDoesNotCreateTheTargetOfADanglingLink) {
-  ASSERT_EQ(::symlink("elsewhere", path("dangling").c_str()), 0);
-  int fd = -1;
-  EXPECT_NE(open_for_output(path("dangling"), &fd), Error::kNone);
+// Nothing is written through a link: not into a file it points to, inside the directory or out
+// of it, and not to create the target of a dangling one. The link stays as it was.
+TEST_F(HostFileTest, OpenForOutputRefusesALink) {
+  test_support::TempDir outside("host_file_outside");
+  test_support::write_file(outside.host("kept.txt"), "outside");
+  make_file("real.txt", "inside");
+  struct Case {
+    const char* link;
+    std::string target;
+  } cases[] = {
+      {"to_outside", outside.host("kept.txt")},
+      {"to_inside", "real.txt"},
+      {"dangling", "elsewhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(::symlink(c.target.c_str(), path(c.link).c_str()), 0);
+    int fd = -1;
+    EXPECT_EQ(open_for_output(path(c.link), &fd), Error::kPathFileAccessError);
+    EXPECT_EQ(fd, -1);
+    EXPECT_TRUE(fs::is_symlink(path(c.link)));
+    EXPECT_EQ(fs::read_symlink(path(c.link)).string(), c.target);
+  }
+  EXPECT_EQ(test_support::read_file(outside.host("kept.txt")), "outside");
+  EXPECT_EQ(contents("real.txt"), "inside");
   EXPECT_FALSE(present("elsewhere"));
 }
 
