@@ -138,8 +138,6 @@ Error error_from_errno(int host_errno, FileStep step) {
       return remove_directory_error(host_errno);
     case FileStep::kRemoveFile:
       return remove_file_error(host_errno);
-    case FileStep::kChangeDirectory:
-      return Error::kPathNotFound;
     case FileStep::kStartProgram:
       return start_program_error(host_errno);
   }

@@ -45,7 +45,6 @@ enum class FileStep {
   kClose,
   kRemoveDirectory,
   kRemoveFile,
-  kChangeDirectory,
   kStartProgram,
 };
 

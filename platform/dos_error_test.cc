@@ -73,9 +73,6 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EISDIR, S::kRemoveFile, E::kPathFileAccessError},
       {ENOTDIR, S::kRemoveFile, E::kPathNotFound},
 
-      {ENOENT, S::kChangeDirectory, E::kPathNotFound},
-      {EACCES, S::kChangeDirectory, E::kPathNotFound},
-
       {ENOMEM, S::kStartProgram, E::kOutOfMemory},
       {EAGAIN, S::kStartProgram, E::kOutOfMemory},
       {ENOENT, S::kStartProgram, E::kIllegalFunctionCall},

@@ -176,10 +176,6 @@ bool found_as(const std::string& host_dir, const std::string& host_name,
 
 }  // namespace
 
-std::string DosFile::dos_path() const {
-  return join_dos(dir.dos, dos_name);
-}
-
 Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
   entries->clear();
   if (!read_entries(host_dir, entries)) return Error::kPathNotFound;

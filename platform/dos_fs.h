@@ -50,9 +50,6 @@ struct DosFile {
   std::string host_path;
   bool exists = false;
   DosEntry entry;  // valid when `exists`
-
-  // "C:\TMP\TREE\DIRTEMP.TMP"
-  std::string dos_path() const;
 };
 
 // Every entry of a host directory except "." and "..", in the host directory's own order, with

@@ -358,42 +358,44 @@ TEST_F(DosFsTest, ResolveFile) {
   struct Case {
     std::string dos_path;
     Error error;
-    std::string dos_path_out;
+    std::string dir_dos;
+    std::string dos_name;
     std::string host_path;
     bool exists;
   };
   const std::string alias = dos_alias("Long File Name.text", 1);
   const Case cases[] = {
-      {"dirtemp.tmp", Error::kNone, here.dos + "\\DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"DIRTEMP.TMP ", Error::kNone, here.dos + "\\DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"C:dirtemp.tmp", Error::kNone, here.dos + "\\DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"FILE.TXT", Error::kNone, here.dos + "\\FILE.TXT", path("file.txt"), true},
-      {"site.nfo", Error::kNone, here.dos + "\\SITE.NFO", path("Site.Nfo"), true},
-      {to_lower(alias), Error::kNone, here.dos + "\\" + alias, path("Long File Name.text"), true},
-      {"link", Error::kNone, here.dos + "\\LINK", path("link"), true},
-      {"a\\New.Txt", Error::kNone, here.dos + "\\A\\NEW.TXT", path("A/new.txt"), false},
-      {"a", Error::kNone, here.dos + "\\A", path("A"), true},
-      {here.dos + "\\FILE.TXT", Error::kNone, here.dos + "\\FILE.TXT", path("file.txt"), true},
-      {"*.txt", Error::kBadFileName, "", "", false},
-      {"a?.txt", Error::kBadFileName, "", "", false},
-      {"", Error::kBadFileName, "", "", false},
-      {"   ", Error::kBadFileName, "", "", false},
-      {"A\\", Error::kBadFileName, "", "", false},
-      {"a+b.txt", Error::kBadFileName, "", "", false},
-      {"toolongname.txt", Error::kBadFileName, "", "", false},
-      {"Long File Name.text", Error::kBadFileName, "", "", false},
-      {"a.b.c", Error::kBadFileName, "", "", false},
-      {"missing\\x.txt", Error::kPathNotFound, "", "", false},
-      {"link\\x.txt", Error::kPathNotFound, "", "", false},
-      {"file.txt\\x.txt", Error::kPathNotFound, "", "", false},
-      {"D:\\x.txt", Error::kPathNotFound, "", "", false},
+      {"dirtemp.tmp", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
+      {"DIRTEMP.TMP ", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
+      {"C:dirtemp.tmp", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
+      {"FILE.TXT", Error::kNone, here.dos, "FILE.TXT", path("file.txt"), true},
+      {"site.nfo", Error::kNone, here.dos, "SITE.NFO", path("Site.Nfo"), true},
+      {to_lower(alias), Error::kNone, here.dos, alias, path("Long File Name.text"), true},
+      {"link", Error::kNone, here.dos, "LINK", path("link"), true},
+      {"a\\New.Txt", Error::kNone, here.dos + "\\A", "NEW.TXT", path("A/new.txt"), false},
+      {"a", Error::kNone, here.dos, "A", path("A"), true},
+      {here.dos + "\\FILE.TXT", Error::kNone, here.dos, "FILE.TXT", path("file.txt"), true},
+      {"*.txt", Error::kBadFileName, "", "", "", false},
+      {"a?.txt", Error::kBadFileName, "", "", "", false},
+      {"", Error::kBadFileName, "", "", "", false},
+      {"   ", Error::kBadFileName, "", "", "", false},
+      {"A\\", Error::kBadFileName, "", "", "", false},
+      {"a+b.txt", Error::kBadFileName, "", "", "", false},
+      {"toolongname.txt", Error::kBadFileName, "", "", "", false},
+      {"Long File Name.text", Error::kBadFileName, "", "", "", false},
+      {"a.b.c", Error::kBadFileName, "", "", "", false},
+      {"missing\\x.txt", Error::kPathNotFound, "", "", "", false},
+      {"link\\x.txt", Error::kPathNotFound, "", "", "", false},
+      {"file.txt\\x.txt", Error::kPathNotFound, "", "", "", false},
+      {"D:\\x.txt", Error::kPathNotFound, "", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dos_path);
     DosFile file;
     ASSERT_EQ(resolve_file(here, c.dos_path, &file), c.error);
     if (c.error != Error::kNone) continue;
-    EXPECT_EQ(file.dos_path(), c.dos_path_out);
+    EXPECT_EQ(file.dir.dos, c.dir_dos);
+    EXPECT_EQ(file.dos_name, c.dos_name);
     EXPECT_EQ(file.host_path, c.host_path);
     EXPECT_EQ(file.exists, c.exists);
     if (c.exists) {
@@ -403,17 +405,6 @@ TEST_F(DosFsTest, ResolveFile) {
   DosFile link;
   ASSERT_EQ(resolve_file(here, "LINK", &link), Error::kNone);
   EXPECT_EQ(link.entry.kind, EntryKind::kLink);
-}
-
-TEST(DosFileTest, DosPathAtRootAndBelow) {
-  DosFile at_root;
-  at_root.dir = DosDir{"C:\\", "/"};
-  at_root.dos_name = "X.TXT";
-  EXPECT_EQ(at_root.dos_path(), "C:\\X.TXT");
-  DosFile below;
-  below.dir = DosDir{"C:\\TMP\\TREE", "/tmp/tree"};
-  below.dos_name = "DIRTEMP.TMP";
-  EXPECT_EQ(below.dos_path(), "C:\\TMP\\TREE\\DIRTEMP.TMP");
 }
 
 TEST_F(DosFsTest, DosDirOfHost) {
