@@ -26,7 +26,7 @@ class Env {
   // Opens an existing file for reading.
   virtual Error open_input(const DosFile& file, int* handle) = 0;
   // Opens a file for writing without emptying it; a missing file is created (lower-case host
-  // name, ordinary permissions). A read-only file is refused as denied access.
+  // name, ordinary permissions). A read-only file or a link is refused as denied access.
   virtual Error open_output(const DosFile& file, int* handle) = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
