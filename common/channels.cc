@@ -45,26 +45,31 @@ Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
 
 Error ChannelTable::peek(Channel& ch, bool* have, char* byte) {
   *have = false;
-  if (ch.at_end) return Error::kNone;
-  if (ch.next == ch.used) {
-    std::size_t got = 0;
-    if (Error e = env_.read(ch.handle, ch.buffer.data(), kBufferSize, &got); e != Error::kNone) {
-      return e;
+  while (!ch.at_end) {
+    if (ch.next == ch.used) {
+      std::size_t got = 0;
+      if (Error e = env_.read(ch.handle, ch.buffer.data(), kBufferSize, &got); e != Error::kNone) {
+        return e;
+      }
+      ch.next = 0;
+      ch.used = got;
+      ch.at_end = got == 0;
+      continue;
     }
-    ch.next = 0;
-    ch.used = got;
-    if (got == 0) {
-      ch.at_end = true;
-      return Error::kNone;
+    const char next = ch.buffer[ch.next];
+    if (next == '\0') {
+      // NUL bytes are dropped wherever they stand, as if the file did not hold them.
+      ++ch.next;
+      continue;
     }
-  }
-  if (ch.buffer[ch.next] == kCtrlZ) {
     // Nothing from the Ctrl-Z on is ever returned.
-    ch.at_end = true;
+    ch.at_end = next == kCtrlZ;
+    if (!ch.at_end) {
+      *have = true;
+      *byte = next;
+    }
     return Error::kNone;
   }
-  *have = true;
-  *byte = ch.buffer[ch.next];
   return Error::kNone;
 }
 
@@ -86,7 +91,6 @@ Error ChannelTable::read_line(int channel, std::string* line) {
     if (!have) return Error::kNone;
     ++ch.next;
     if (c == '\r' && !after_lone_lf) break;
-    if (c == '\0') continue;
     if (line->size() == kMaxLineLength) return Error::kIllegalFunctionCall;
     line->push_back(c);
     after_lone_lf = c == '\n';

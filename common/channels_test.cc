@@ -34,6 +34,9 @@ struct ReadCase {
   std::string content;
   std::vector<std::string> lines;
 };
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class ReadLineTest : public ChannelsTest, public testing::WithParamInterface<ReadCase> {};
 
@@ -53,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"lf_at_line_start_stays", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
                     ReadCase{"empty_lines", "\r\n\r\nx\r\n", {"", "", "x"}},
                     ReadCase{"nul_dropped", std::string("a\0b\r\n", 5), {"ab"}},
+                    ReadCase{"nuls_after_last_line", std::string("ab\r\n\0\0", 6), {"ab"}},
+                    ReadCase{"only_nuls", std::string("\0\0", 2), {}},
+                    ReadCase{"nul_between_cr_and_lf", std::string("ab\r\0\ncd", 7), {"ab", "cd"}},
                     ReadCase{"ctrl_z_ends_file",
                              "ab\r\ncd\x1A"
                              "ef\r\ngh\r\n",
