@@ -22,12 +22,17 @@ ListingLine classify_listing_line(std::string_view line) {
 }
 
 void Walk::start_walk() {
+  root_ = runtime_.current_directory();
   runtime_.clear_screen();
   runtime_.print_line("root directory:");
   runtime_.run_command("cd");
   runtime_.run_command("dir *. > filelist.lst");
+  // Neither command changes directory; if the interpreter left the run elsewhere, the listing
+  // and every step after it would be of another directory.
+  if (runtime_.current_directory().host != root_.host) {
+    runtime_.fatal_error(platform::Error::kPathNotFound);
+  }
   runtime_.open_input("filelist.lst", kListingChannel);
-  root_ = runtime_.current_directory();
 }
 
 void Walk::skip_heading() {

@@ -37,7 +37,8 @@ class Walk {
 
   // Clears the screen, prints "root directory:", has the interpreter show the current
   // directory with "cd" and list the names without an extension with "dir *. > filelist.lst",
-  // and opens that listing on channel 1. Notes the root directory.
+  // and opens that listing on channel 1. The root directory is the one current as it starts;
+  // when the interpreter has left the run anywhere else, the run ends with "Path not found".
   void start_walk();
   // Reads and drops the listing's seven heading lines.
   void skip_heading();
@@ -46,7 +47,7 @@ class Walk {
   // without any blank ends the run with "Illegal function call".
   std::optional<std::string> next_entry();
 
-  // The directory that was current when the walk started.
+  // The root directory: the one current when the walk started.
   const platform::DosDir& root() const { return root_; }
 
  private:

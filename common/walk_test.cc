@@ -89,6 +89,19 @@ TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
   EXPECT_EQ(walk_.root().host, "/tree");
 }
 
+TEST_F(WalkTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
+  listing_ = listing({"ZED          <DIR>     01-02-24  10:00a"});
+  env_.on_command = [this](std::string_view command) {
+    commands_.emplace_back(command);
+    if (command == "cd") env_.cwd = {"C:\\ELSE", "/else"};
+    env_.files["/else/filelist.lst"] = listing_;
+  };
+  EXPECT_THROW(walk_.start_walk(), FakeEnv::Exit);
+  EXPECT_EQ(walk_.root().host, "/tree");
+  EXPECT_TRUE(env_.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
+      << env_.stdout_bytes;
+}
+
 TEST_F(WalkTest, NoSubdirectoriesEndsAtOnce) {
   listing_ = listing({});
   EXPECT_TRUE(walk_all().empty());
