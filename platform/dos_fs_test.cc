@@ -63,7 +63,7 @@ TEST_F(DosFsTest, NameView) {
       {"games", nullptr, K::kDirectory, false, false},
       {"site.nfo", "SITE.NFO", K::kFile, false, false},
       {"Tools.Bin", "TOOLS.BIN", K::kFile, false, false},
-      {"My Photos 2024", "MY7F43~1", K::kDirectory, false, false},
+      {"My Photos 2024", "MFNPVK~1", K::kDirectory, false, false},
       {"toolongname.txt", nullptr, K::kFile, false, false},
       {"a.b.c", nullptr, K::kFile, false, false},
       {"a+b", nullptr, K::kFile, false, false},
@@ -233,7 +233,7 @@ TEST_F(DosFsTest, FindEntry) {
       {"games", Error::kNone, "GAMES", EntryKind::kDirectory},
       {"DIRTEMP.TMP  ", Error::kNone, "dirtemp.tmp", EntryKind::kFile},
       {"site.nfo", Error::kNone, "Site.Nfo", EntryKind::kFile},
-      {"my7f43~1 ", Error::kNone, "My Photos 2024", EntryKind::kDirectory},
+      {"mfnpvk~1 ", Error::kNone, "My Photos 2024", EntryKind::kDirectory},
       {"LN", Error::kNone, "ln", EntryKind::kLink},
       {"My Photos 2024", Error::kFileNotFound, "", EntryKind::kFile},
       {"MISSING", Error::kFileNotFound, "", EntryKind::kFile},
@@ -314,7 +314,7 @@ TEST_F(DosFsTest, ResolveDirectory) {
       {"C:", Error::kNone, here},
       {"C:A", Error::kNone, a},
       {"tools", Error::kNone, {here.dos + "\\TOOLS", path("Tools")}},
-      {"my7f43~1", Error::kNone, {here.dos + "\\MY7F43~1", path("My Photos 2024")}},
+      {"mfnpvk~1", Error::kNone, {here.dos + "\\MFNPVK~1", path("My Photos 2024")}},
       {"..", Error::kNone, up},
       {"..\\" + here_name + "\\A", Error::kNone, a},
       {"\\", Error::kNone, root},
@@ -427,7 +427,7 @@ TEST_F(DosFsTest, DosDirOfHost) {
   const Case cases[] = {
       {"/", Error::kNone, "C:\\"},
       {path("Tools/sub"), Error::kNone, here.dos + "\\TOOLS\\SUB"},
-      {path("My Photos 2024"), Error::kNone, here.dos + "\\MY7F43~1"},
+      {path("My Photos 2024"), Error::kNone, here.dos + "\\MFNPVK~1"},
       {path("Tools/sub/.."), Error::kNone, here.dos + "\\TOOLS"},
       {path("link"), Error::kPathNotFound, ""},
       {path("link/sub"), Error::kPathNotFound, ""},
@@ -454,7 +454,7 @@ TEST(ParentOfTest, StepsUpOneLevel) {
   const Case cases[] = {
       {{"C:\\", "/"}, {"C:\\", "/"}},
       {{"C:\\TMP", "/tmp"}, {"C:\\", "/"}},
-      {{"C:\\TMP\\MY7F43~1", "/tmp/My Photos 2024"}, {"C:\\TMP", "/tmp"}},
+      {{"C:\\TMP\\MFNPVK~1", "/tmp/My Photos 2024"}, {"C:\\TMP", "/tmp"}},
   };
   for (const Case& c : cases) {
     const DosDir parent = parent_of(c.dir);

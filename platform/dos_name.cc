@@ -27,15 +27,15 @@ bool all_name_chars(std::string_view part) {
   return true;
 }
 
-// FNV-1a over the whole host name, the two halves xor-ed into 16 bits: cheap, stable across runs
-// and machines, and it spreads names that differ in one late character or only in case.
-std::uint16_t name_hash(std::string_view host_name) {
+// FNV-1a over the whole host name, its top seven bits xor-ed into the low 25: cheap, stable
+// across runs and machines, and it spreads names that differ in one late character or only in case.
+std::uint32_t name_hash(std::string_view host_name) {
   std::uint32_t hash = 2166136261u;
   for (char c : host_name) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 16777619u;
   }
-  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+  return (hash >> 25) ^ (hash & 0x1FFFFFFu);
 }
 
 // Upper case, with every byte DOS does not accept (UTF-8 ones included) made "_".
@@ -100,11 +100,13 @@ bool has_wildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
-// Form: the first two characters of the cleaned base ("_" filling in when it is shorter), four
-// upper-case hex digits of name_hash(), "~" and the tail; the tail eats into the front part when
-// it has more than one digit, so the base stays at eight characters. The extension is the first
-// three cleaned characters after the last dot. Cleaning drops blanks and leading dots, drops the
-// other dots of the base, upper-cases and turns every other character DOS refuses into "_".
+// Form: the first character of the cleaned base ("_" when there is none), name_hash() as five
+// base-32 digits (0-9 then A-V, most significant first), "~" and the tail; the tail eats into the
+// front part when it has more than one digit, so the base stays at eight characters. The
+// extension is the first three cleaned characters after the last dot. Cleaning drops blanks and
+// leading dots, drops the other dots of the base, upper-cases and turns every other character DOS
+// refuses into "_". With 25 bits of hash, n names sharing a first character clash in about
+// n * (n - 1) / 2^26 pairs: 0.06 for 2,000 names, 13 for 30,000.
 std::string dos_alias(std::string_view host_name, int tail) {
   std::string_view rest = host_name;
   while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
@@ -113,11 +115,11 @@ std::string dos_alias(std::string_view host_name, int tail) {
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
 
-  std::string front = clean_part(base, 2);
-  front.resize(2, '_');
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const std::uint16_t hash = name_hash(host_name);
-  for (int shift = 12; shift >= 0; shift -= 4) front += kHex[(hash >> shift) & 0xF];
+  std::string front = clean_part(base, 1);
+  front.resize(1, '_');
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  const std::uint32_t hash = name_hash(host_name);
+  for (int shift = 20; shift >= 0; shift -= 5) front += kDigits[(hash >> shift) & 0x1F];
 
   std::string number(1, '~');
   number += std::to_string(tail);

@@ -26,8 +26,10 @@ bool is_valid_dos_name(std::string_view name);
 bool has_wildcards(std::string_view name);
 
 // The short alias of a host name that has no 8.3 form, with `tail` as the number after "~"
-// (1 unless two aliases clash). It depends on the host name alone, so removing or adding other
-// entries never moves it. See dos_name.cc for the form.
+// (1 unless two aliases clash): the first character of the name, five characters of a 25-bit
+// hash of the whole host name and the tail, as "My Photos 2024" -> "MFNPVK~1". It depends on the
+// host name alone, so removing or adding other entries never moves it; a clash, the one
+// exception, is rare even among thousands of names. See dos_name.cc for the form.
 std::string dos_alias(std::string_view host_name, int tail);
 
 // DOS wildcard matching of an upper-case DOS name against a pattern: "*" and "?" act within the

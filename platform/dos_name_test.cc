@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -34,7 +37,8 @@ TEST(DosNameTest, FoldingAndBlanks) {
   EXPECT_FALSE(has_wildcards("A~1.TXT"));
 }
 
-// Expected aliases worked out by hand from the documented form (FNV-1a of the host name).
+// Expected aliases worked out by hand from the documented form. "My Photos 2024": FNV-1a is
+// 0x98FBE7B8, folded 0x4C ^ 0xFBE7B8 = 0xFBE7F4, in base 32 F N P V K.
 TEST(DosNameTest, AliasForm) {
   struct Case {
     const char* host_name;
@@ -42,24 +46,57 @@ TEST(DosNameTest, AliasForm) {
     const char* alias;
   };
   const Case cases[] = {
-      {"My Photos 2024", 1, "MY7F43~1"},
-      {"My Photos 2024", 2, "MY7F43~2"},
-      {"My Photos 2024", 10, "MY7F4~10"},
-      {"My Photos 2024", 123, "MY7F~123"},
-      {"...", 1, "__16DA~1"},
-      {".bashrc.bak", 1, "BA5B36~1.BAK"},
-      {"report.final.docx", 1, "RE6389~1.DOC"},
-      {"\xc3\xa9.txt", 1, "__177E~1.TXT"},
-      {"a b c.txt", 1, "AB7E77~1.TXT"},
-      {"x.y.z", 1, "XYA4C9~1.Z"},
-      {" lead.me", 1, "LE5174~1.ME"},
-      {"Games", 1, "GAEEC5~1"},
-      {"gAmes", 1, "GA39D6~1"},
+      {"My Photos 2024", 1, "MFNPVK~1"},
+      {"My Photos 2024", 2, "MFNPVK~2"},
+      {"My Photos 2024", 10, "MFNPV~10"},
+      {"My Photos 2024", 123, "MFNP~123"},
+      {"...", 1, "_C670S~1"},
+      {".bashrc.bak", 1, "BFSQEH~1.BAK"},
+      {"report.final.docx", 1, "RDLD9O~1.DOC"},
+      {"\xc3\xa9.txt", 1, "_TI95U~1.TXT"},
+      {"a b c.txt", 1, "A9TVL9~1.TXT"},
+      {"x.y.z", 1, "XJUOSL~1.Z"},
+      {" lead.me", 1, "LDM1C5~1.ME"},
+      {"Games", 1, "GVJ785~1"},
+      {"gAmes", 1, "G6KTSR~1"},
   };
   for (const Case& c : cases) {
     const std::string alias = dos_alias(c.host_name, c.tail);
     EXPECT_EQ(alias, c.alias) << c.host_name << " ~" << c.tail;
     EXPECT_TRUE(is_valid_dos_name(alias)) << alias;
+  }
+}
+
+// The five characters after the first are the published FNV-1a 32-bit value of the name, its top
+// seven bits xor-ed into the low 25, in base 32 with the digits 0-9 and A-V.
+TEST(DosNameTest, AliasHashIsFoldedFnv1aInBase32) {
+  struct Case {
+    const char* host_name;
+    std::uint32_t fnv1a;
+  };
+  const Case cases[] = {{"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
+  const std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  for (const Case& c : cases) {
+    const std::string alias = dos_alias(c.host_name, 1);
+    ASSERT_EQ(alias.size(), 8u) << alias;
+    EXPECT_EQ(alias.front(), to_upper(c.host_name).front()) << alias;
+    EXPECT_EQ(alias.substr(6), "~1") << alias;
+    std::uint32_t value = 0;
+    for (char d : alias.substr(1, 5)) {
+      const std::size_t digit = digits.find(d);
+      ASSERT_NE(digit, std::string_view::npos) << alias;
+      value = value * 32 + static_cast<std::uint32_t>(digit);
+    }
+    EXPECT_EQ(value, (c.fnv1a >> 25) ^ (c.fnv1a & 0x1FFFFFFu)) << alias;
+  }
+}
+
+// A directory of long names that share their front: each keeps the alias it has on its own.
+TEST(DosNameTest, ThousandsOfSimilarNamesGetDistinctAliases) {
+  std::set<std::string> aliases;
+  for (int i = 1; i <= 2000; ++i) {
+    const std::string name = "Project Folder " + std::to_string(i);
+    EXPECT_TRUE(aliases.insert(dos_alias(name, 1)).second) << name;
   }
 }
 
