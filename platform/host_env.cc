@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/handover.h"
@@ -195,9 +197,19 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
 
 void HostEnv::take_over(std::string_view handed_back) {
   DosDir dir;
-  if (decode_directory(handed_back, &dir) && ::chdir(dir.host.c_str()) == 0) {
+  if (!decode_directory(handed_back, &dir)) return;
+  // The way back, should the hand-back not be the physical path it claims to be.
+  UniqueFd previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (previous.get() < 0 || ::chdir(dir.host.c_str()) != 0) return;
+  std::error_code error;
+  std::string now = std::filesystem::current_path(error).string();
+  if (!error && now == dir.host) {
     current_ = std::move(dir);
+    return;
   }
+  // A path with "..", "." or a link in it names another place than its text says: every check
+  // made on that text would be wrong, so the directory stays the one it was.
+  (void)::fchdir(previous.get());
 }
 
 void HostEnv::write_stdout(std::string_view bytes) {

@@ -44,7 +44,9 @@ class HostEnv final : public Env {
   [[noreturn]] void exit(int status) override;
 
  private:
-  // Takes over the directory an interpreter handed back.
+  // Takes over the directory an interpreter handed back, only when its host path is the
+  // physical path of the directory it leads to (no "..", "." or link in it, no doubled or
+  // trailing "/"); otherwise the process stays where it was.
   void take_over(std::string_view handed_back);
 
   DosDir current_;

@@ -87,10 +87,14 @@ TEST_F(HostEnvTest, InterpreterGetsTheCommandAsOneArgumentAndTheDirectoryInItsEn
             std::vector<std::string>{"HOST_ENV_TEST_PROBE=kept"});
 }
 
+// Only a host path that is the directory's physical path is taken: any other spelling passes
+// a check made on its text while the process is elsewhere.
 TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
   fs::create_directory(path("sub"));
+  fs::create_directory(path("sub/deeper"));
+  fs::create_directory_symlink("sub", path("linked"));
   std::string hand_over = "cat " + path("handover") + " > /proc/self/fd/$DOS_HANDOVER_FD";
-  std::string valid = encode_directory({"C:\\HANDED", path("sub")});
+  auto handed = [](const std::string& host) { return encode_directory({"C:\\HANDED", host}); };
   struct Case {
     const char* what;
     std::string handed_back;
@@ -100,8 +104,13 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
       {"nothing handed back", "", "exit 0", false},
       {"crashed", "", "kill -KILL $$", false},
       {"not a directory text", "junk", hand_over, false},
-      {"missing host directory", encode_directory({"C:\\GONE", path("gone")}), hand_over, false},
-      {"handed back", valid, hand_over, true},
+      {"missing host directory", handed(path("gone")), hand_over, false},
+      {"up through ..", handed(path("sub/..")), hand_over, false},
+      {"down and up through ..", handed(path("sub/deeper/..")), hand_over, false},
+      {"through .", handed(path("sub/.")), hand_over, false},
+      {"through a link", handed(path("linked")), hand_over, false},
+      {"trailing slash", handed(path("sub") + "/"), hand_over, false},
+      {"handed back", handed(path("sub")), hand_over, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
