@@ -24,7 +24,9 @@ platform::Error find_interpreter(platform::Env& env, std::string* host_path);
 // interpreter's output after. Errors: kIllegalFunctionCall for a command longer than 124
 // characters (checked first; nothing runs) or an interpreter that can't be started,
 // kOutOfMemory when the system lacks the memory to start it. The interpreter's exit status and
-// output are not examined.
-platform::Error run_command(platform::Env& env, ConsoleOutput& output, std::string_view command);
+// output are not examined, but *interrupted_by is the signal of the user's interrupt that ended
+// it (Env::run_interpreter), otherwise 0.
+platform::Error run_command(platform::Env& env, ConsoleOutput& output, std::string_view command,
+                            int* interrupted_by);
 
 }  // namespace common

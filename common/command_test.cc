@@ -1,5 +1,7 @@
 #include "common/command.h"
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -62,7 +64,9 @@ TEST_P(CommandLengthTest, LongestCommandIs124Characters) {
   ConsoleOutput output(env, nullptr);
   std::string command = "echo " + std::string(GetParam().length - 6, 'x') + " ";
   ASSERT_EQ(command.size(), GetParam().length);
-  EXPECT_EQ(run_command(env, output, command), GetParam().error);
+  int interrupted_by = -1;
+  EXPECT_EQ(run_command(env, output, command, &interrupted_by), GetParam().error);
+  EXPECT_EQ(interrupted_by, 0);
   ASSERT_EQ(env.started.size(), GetParam().starts);
   if (GetParam().starts == 1) {
     EXPECT_EQ(env.started[0].second, command);  // never cut or trimmed
@@ -78,7 +82,9 @@ TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
   env.environment_block = {"COMSPEC=*"};
   FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
-  EXPECT_EQ(run_command(env, output, std::string(125, 'x')), Error::kIllegalFunctionCall);
+  int interrupted_by = -1;
+  EXPECT_EQ(run_command(env, output, std::string(125, 'x'), &interrupted_by),
+            Error::kIllegalFunctionCall);
   EXPECT_TRUE(console.command_starts.empty());
 }
 
@@ -95,7 +101,9 @@ TEST_P(StartFailureTest, ConsoleIsGivenBackAndTheErrorReported) {
   FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
-  EXPECT_EQ(run_command(env, output, "cd"), GetParam().error);
+  int interrupted_by = -1;
+  EXPECT_EQ(run_command(env, output, "cd", &interrupted_by), GetParam().error);
+  EXPECT_EQ(interrupted_by, 0);
   EXPECT_EQ(console.command_starts.size(), 1u);
   EXPECT_TRUE(console.command_ends.empty());  // end_command was asked
 }
@@ -105,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StartCase{Error::kOutOfMemory, Error::kOutOfMemory},
                     StartCase{Error::kIllegalFunctionCall, Error::kIllegalFunctionCall},
                     StartCase{Error::kFileNotFound, Error::kIllegalFunctionCall}));
+
+// The interrupt is passed up once the console has the cursor back below the command's output.
+TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
+  FakeEnv env;
+  env.interrupt = SIGINT;
+  FakeConsole console(80, 25);
+  ConsoleOutput output(env, &console);
+  console.command_ends.push_back(platform::Position{4, 1});
+  int interrupted_by = 0;
+  EXPECT_EQ(run_command(env, output, "dir > dirtemp.tmp", &interrupted_by), Error::kNone);
+  EXPECT_EQ(interrupted_by, SIGINT);
+  EXPECT_TRUE(console.command_ends.empty());
+}
 
 }  // namespace
 }  // namespace common

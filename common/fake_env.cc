@@ -86,10 +86,13 @@ Error FakeEnv::remove_directory(std::string_view name) {
   return remove_result;
 }
 
-Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view command) {
+Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view command,
+                               int* interrupted_by) {
+  *interrupted_by = 0;
   started.emplace_back(host_path, std::string(command));
   if (start_result != Error::kNone) return start_result;
   if (on_command) on_command(command);
+  *interrupted_by = interrupt;
   return Error::kNone;
 }
 

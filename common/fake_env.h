@@ -18,9 +18,12 @@ namespace common {
 
 class FakeEnv : public platform::Env {
  public:
-  // Thrown by exit(), which must not return.
+  // Thrown by exit() and end_by_signal(), which must not return.
   struct Exit {
     int status;
+  };
+  struct EndBySignal {
+    int signal;
   };
 
   // Files by host path; the DOS view is one level: "NAME" in `cwd`, "\NAME" in the root.
@@ -36,6 +39,8 @@ class FakeEnv : public platform::Env {
   platform::Error close_result = platform::Error::kNone;
   platform::Error remove_result = platform::Error::kNone;
   platform::Error start_result = platform::Error::kNone;
+  // The signal of the user's interrupt that ends each interpreter started; 0 for none.
+  int interrupt = 0;
   // How many more bytes the disk takes, and how many bytes one read gives at most.
   std::size_t disk_room = std::numeric_limits<std::size_t>::max();
   std::size_t read_chunk = std::numeric_limits<std::size_t>::max();
@@ -57,11 +62,13 @@ class FakeEnv : public platform::Env {
   platform::Error close(int handle) override;
   platform::Error remove_directory(std::string_view name) override;
   std::vector<std::string> environment() const override { return environment_block; }
-  platform::Error run_interpreter(const std::string& host_path, std::string_view command) override;
+  platform::Error run_interpreter(const std::string& host_path, std::string_view command,
+                                  int* interrupted_by) override;
   bool stdin_is_console() const override { return stdin_console; }
   bool stdout_is_console() const override { return stdout_console; }
   void write_stdout(std::string_view bytes) override { stdout_bytes += bytes; }
   [[noreturn]] void exit(int status) override { throw Exit{status}; }
+  [[noreturn]] void end_by_signal(int signal) override { throw EndBySignal{signal}; }
 
   // Host paths of the files open now.
   std::set<std::string> open_files() const;

@@ -33,7 +33,10 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
-  check(common::run_command(env_, output_, command), loc);
+  int interrupted_by = 0;
+  Error e = common::run_command(env_, output_, command, &interrupted_by);
+  if (interrupted_by != 0) end_on_interrupt(interrupted_by);
+  check(e, loc);
 }
 
 void Runtime::open_input(std::string_view name, int channel, Location loc) {
@@ -67,6 +70,13 @@ void Runtime::remove_directory(std::string_view name, Location loc) {
 void Runtime::end_program(Location loc) {
   check(channels_.close_all(), loc);
   finish();
+}
+
+void Runtime::end_on_interrupt(int signal) {
+  channels_.close_all();  // the user asked to stop; there is no one to report a failure to
+  output_.restore();
+  env_.end_by_signal(signal);
+  std::abort();  // end_by_signal never returns; this only tells the compiler so
 }
 
 void Runtime::fatal_error(Error error, Location loc) {

@@ -34,7 +34,7 @@ class Runtime {
   // The number's text (number_text.h) without ending the line.
   void print_count(double value);
 
-  // See command.h; fatal 5 or 7.
+  // See command.h; fatal 5 or 7. A command the user interrupted ends the run (end_on_interrupt).
   void run_command(std::string_view command, Location loc = Location::current());
 
   // See channels.h for each facility's rules and errors.
@@ -51,6 +51,11 @@ class Runtime {
   // The normal end: every channel closed (a failure to write one out is reported as usual),
   // the console restored, exit status 0. Prints nothing.
   [[noreturn]] void end_program(Location loc = Location::current());
+
+  // The end the user asked for by interrupting a command with `signal`: every channel closed
+  // (the lines written so far reach their files; failures are ignored), the console restored,
+  // then the process ends by that signal (Env::end_by_signal). Prints nothing.
+  [[noreturn]] void end_on_interrupt(int signal);
 
   // The failure end. Writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and CR LF
   // to the console output; closes every channel, ignoring further errors; when neither

@@ -1,5 +1,7 @@
 #include "common/runtime.h"
 
+#include <signal.h>
+
 #include <functional>
 #include <optional>
 #include <source_location>
@@ -22,6 +24,16 @@ std::optional<int> run(const std::function<void()>& steps) {
     steps();
   } catch (const FakeEnv::Exit& exit) {
     return exit.status;
+  }
+  return std::nullopt;
+}
+
+// Runs `steps` until the run ends by a signal; the signal, or nothing when it did not end so.
+std::optional<int> signal_ending(const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (const FakeEnv::EndBySignal& end) {
+    return end.signal;
   }
   return std::nullopt;
 }
@@ -78,6 +90,34 @@ TEST_F(RedirectedRuntimeTest, EndProgramClosesChannelsAndPrintsNothing) {
   EXPECT_EQ(env_.stdout_bytes, "");
   EXPECT_EQ(env_.files["/tree/kestovan.log"], "kept\r\n");
   EXPECT_TRUE(env_.open_files().empty());
+}
+
+// The user's interrupt of a command ends the run by the same signal, silently, with what was
+// written so far in the files, even when a file can't be closed cleanly.
+TEST(InterruptTest, InterruptedCommandEndsTheRunByItsSignal) {
+  struct Case {
+    int signal;
+    Error close_result;
+  } cases[] = {{SIGINT, Error::kNone}, {SIGQUIT, Error::kDiskFull}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    FakeEnv env;
+    Runtime runtime(env, nullptr, "KESTOVAN");
+    env.close_result = c.close_result;
+    std::optional<int> signal = signal_ending([&] {
+      runtime.open_output("kestovan.log", 5);
+      runtime.write_line(5, "A  is an empty dir...deleting");
+      runtime.run_command("cd B ");
+      env.interrupt = c.signal;
+      runtime.run_command("dir > dirtemp.tmp");
+      runtime.run_command("del dirtemp.tmp");
+    });
+    EXPECT_EQ(signal, c.signal);
+    EXPECT_EQ(env.files["/tree/kestovan.log"], "A  is an empty dir...deleting\r\n");
+    EXPECT_TRUE(env.open_files().empty());
+    EXPECT_EQ(env.stdout_bytes, "");
+    EXPECT_EQ(env.started.back().second, "dir > dirtemp.tmp");
+  }
 }
 
 TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
@@ -187,6 +227,21 @@ TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
   EXPECT_EQ(console_.key_waits, 0);
   EXPECT_EQ(console_.row_text(2).substr(0, 9), "Disk full");
   EXPECT_EQ(console_.row_text(4), "");
+}
+
+TEST_F(ScreenRuntimeTest, InterruptedCommandLeavesTheConsoleBelowItsOutput) {
+  Runtime runtime(env_, &console_, "KESTOVAN");
+  console_.command_ends.push_back(platform::Position{4, 1});
+  env_.interrupt = SIGINT;
+  EXPECT_EQ(signal_ending([&] {
+              runtime.print_line("checking dir: B ");
+              runtime.run_command("dir > dirtemp.tmp");
+            }),
+            SIGINT);
+  EXPECT_EQ(console_.restored_at, (platform::Position{4, 1}));
+  EXPECT_EQ(console_.key_waits, 0);
+  EXPECT_EQ(console_.row_text(2), "");
+  EXPECT_EQ(env_.stdout_bytes, "");
 }
 
 TEST_F(ScreenRuntimeTest, CommandOutputComesBetweenTheLines) {

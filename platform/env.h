@@ -47,9 +47,13 @@ class Env {
 
   // Starts the interpreter at `host_path` with "/C" and `command` as its command tail, with the
   // user's signal handling, and waits for it. Afterwards the directory the interpreter left
-  // current is the current directory. kOutOfMemory when the system lacks the memory to start it,
-  // kIllegalFunctionCall for any other failure to start.
-  virtual Error run_interpreter(const std::string& host_path, std::string_view command) = 0;
+  // current is the current directory. *interrupted_by is the signal that ended the interpreter
+  // when it was the user's interrupt from the keyboard (SIGINT or SIGQUIT), otherwise 0; the
+  // user then asked for the whole run to end (see end_by_signal). kOutOfMemory when the system
+  // lacks the memory to start it, kIllegalFunctionCall for any other failure to start (then
+  // *interrupted_by is 0).
+  virtual Error run_interpreter(const std::string& host_path, std::string_view command,
+                                int* interrupted_by) = 0;
 
   // Taken once at start: whether standard input and output are the console or redirected.
   virtual bool stdin_is_console() const = 0;
@@ -59,6 +63,10 @@ class Env {
 
   // Ends the process with `status`.
   [[noreturn]] virtual void exit(int status) = 0;
+  // Ends the process by `signal` (one run_interpreter reported) with the signal's default
+  // action, so that whoever started the utility sees it interrupted, as the interpreter was.
+  // Nothing is written or closed; the caller has done that.
+  [[noreturn]] virtual void end_by_signal(int signal) = 0;
 };
 
 }  // namespace platform

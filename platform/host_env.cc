@@ -100,9 +100,15 @@ Error spawn(const std::string& host_path, std::string_view command, std::vector<
   return err == 0 ? Error::kNone : error_from_errno(err, FileStep::kStartProgram);
 }
 
-void wait_for(pid_t pid) {
-  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+// The user's interrupt that ended the child, or 0.
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 0;
   }
+  if (!WIFSIGNALED(status)) return 0;
+  int signal = WTERMSIG(status);
+  return signal == SIGINT || signal == SIGQUIT ? signal : 0;
 }
 
 // What the interpreter wrote to the hand-over pipe. It has ended, so all it wrote is there
@@ -177,7 +183,9 @@ std::vector<std::string> HostEnv::environment() const {
   return entries;
 }
 
-Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command) {
+Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
+                               int* interrupted_by) {
+  *interrupted_by = 0;
   UniqueFd read_end;
   UniqueFd write_end;
   if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;
@@ -190,7 +198,7 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   Error e = spawn(host_path, command, std::move(env), &pid);
   write_end.reset();
   if (e != Error::kNone) return e;
-  wait_for(pid);
+  *interrupted_by = wait_for(pid);
   take_over(drain(read_end.get()));
   return Error::kNone;
 }
@@ -219,6 +227,19 @@ void HostEnv::write_stdout(std::string_view bytes) {
 
 void HostEnv::exit(int status) {
   std::exit(status);
+}
+
+void HostEnv::end_by_signal(int signal) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  std::_Exit(128 + signal);
 }
 
 }  // namespace platform

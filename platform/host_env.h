@@ -31,10 +31,12 @@ class HostEnv final : public Env {
 
   std::vector<std::string> environment() const override;
   // The child gets default signal handling and an empty signal mask; while it runs this
-  // process ignores SIGINT and SIGQUIT, so Ctrl-C ends the command, not the utility. When the
-  // interpreter hands a directory back, the process changes into it; when it hands nothing back
-  // (another program, or one that crashed), the directory stays as it was.
-  Error run_interpreter(const std::string& host_path, std::string_view command) override;
+  // process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends the
+  // interpreter, and the utility learns of it from how the interpreter ended. When the
+  // interpreter hands a directory back, the process changes into it (see take_over); when it
+  // hands nothing back (another program, or one that crashed), the directory stays as it was.
+  Error run_interpreter(const std::string& host_path, std::string_view command,
+                        int* interrupted_by) override;
 
   bool stdin_is_console() const override { return stdin_is_console_; }
   bool stdout_is_console() const override { return stdout_is_console_; }
@@ -42,6 +44,10 @@ class HostEnv final : public Env {
 
   // Runs the normal process end (std::exit); this class buffers nothing of its own.
   [[noreturn]] void exit(int status) override;
+  // Whatever handling or blocking the utility had set for the signal is dropped first. Should
+  // the signal still not end the process, it exits with 128 plus the signal's number, as a
+  // shell reports such an end.
+  [[noreturn]] void end_by_signal(int signal) override;
 
  private:
   // Takes over the directory an interpreter handed back, only when its host path is the

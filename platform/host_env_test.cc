@@ -1,6 +1,7 @@
 #include "platform/host_env.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,7 @@ class HostEnvTest : public ::testing::Test {
   test_support::CwdGuard cwd_;
   std::optional<HostEnv> env_;
   DosDir start_;
+  int interrupted_by_ = -1;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -72,7 +74,8 @@ TEST_F(HostEnvTest, InterpreterGetsTheCommandAsOneArgumentAndTheDirectoryInItsEn
   ::setenv(kCurrentDirVariable, "stale", 1);
   ::setenv("HOST_ENV_TEST_PROBE", "kept", 1);
 
-  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst "), Error::kNone);
+  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst ", &interrupted_by_),
+            Error::kNone);
   ::unsetenv(kCurrentDirVariable);
   ::unsetenv("HOST_ENV_TEST_PROBE");
 
@@ -115,7 +118,8 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test_support::write_file(path("handover"), c.handed_back);
-    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub"), Error::kNone);
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub", &interrupted_by_),
+              Error::kNone);
     DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
     EXPECT_EQ(env_->current_directory().host, expected.host);
@@ -127,7 +131,10 @@ TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
   test_support::write_file(path("not-executable"), "#!/bin/sh\n");
   for (const char* name : {"missing", "not-executable"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(env_->run_interpreter(path(name), "cd"), Error::kIllegalFunctionCall);
+    interrupted_by_ = -1;
+    EXPECT_EQ(env_->run_interpreter(path(name), "cd", &interrupted_by_),
+              Error::kIllegalFunctionCall);
+    EXPECT_EQ(interrupted_by_, 0);
   }
 }
 
@@ -162,7 +169,7 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
                                    "while read -r name mask; do case $name in SigBlk:|SigIgn:) "
                                    "echo $mask;; esac; done < /proc/$$/status > " +
                                        path("signals") + "\nkill -INT $PPID");
-  Error result = env_->run_interpreter(script, "cd");
+  Error result = env_->run_interpreter(script, "cd", &interrupted_by_);
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
   ::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
@@ -170,6 +177,7 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   ::sigaction(SIGHUP, &saved_hup, nullptr);
 
   ASSERT_EQ(result, Error::kNone);
+  EXPECT_EQ(interrupted_by_, 0);  // the interpreter ended normally
   std::vector<std::string> masks = split(contents("signals"), '\n');
   ASSERT_EQ(masks.size(), 2u);
   EXPECT_EQ(std::stoull(masks[0], nullptr, 16), 0u) << "blocked";
@@ -178,6 +186,48 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   EXPECT_EQ(std::stoull(masks[1], nullptr, 16) & ~kLibrarySignals, 0u) << "ignored";
   EXPECT_EQ(interrupted, 0);
   EXPECT_EQ(after.sa_handler, note_interrupt);
+}
+
+// Only the keyboard's interrupts are the user asking the whole run to end; any other end of the
+// interpreter, however abrupt, is the command's own business.
+TEST_F(HostEnvTest, InterruptThatEndedTheInterpreterIsReported) {
+  struct Case {
+    const char* body;
+    int interrupted_by;
+  } cases[] = {
+      {"kill -INT $$", SIGINT}, {"ulimit -c 0; kill -QUIT $$", SIGQUIT},
+      {"kill -TERM $$", 0},     {"kill -KILL $$", 0},
+      {"exit 130", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    interrupted_by_ = -1;
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &interrupted_by_),
+              Error::kNone);
+    EXPECT_EQ(interrupted_by_, c.interrupted_by);
+  }
+}
+
+// Ignored and blocked as the utility may have it, the signal still ends the process.
+TEST(HostEnvDeathTest, EndsByTheSignalWhateverItsHandling) {
+  for (int signal : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EXIT(
+        {
+          struct rlimit no_core {};
+          ::setrlimit(RLIMIT_CORE, &no_core);
+          struct sigaction ignore {};
+          ignore.sa_handler = SIG_IGN;
+          sigemptyset(&ignore.sa_mask);
+          ::sigaction(signal, &ignore, nullptr);
+          sigset_t blocked;
+          sigemptyset(&blocked);
+          sigaddset(&blocked, signal);
+          ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+          HostEnv().end_by_signal(signal);
+        },
+        testing::KilledBySignal(signal), "");
+  }
 }
 
 TEST_F(HostEnvTest, FileStepsActOnTheCurrentDirectory) {

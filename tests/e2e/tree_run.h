@@ -28,7 +28,8 @@ std::string snapshot(const fs::path& dir);
 std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir);
 
 struct RunResult {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when a signal ended the program
+  int signal = 0;   // the signal that ended it
   std::string output;
 };
 

@@ -1,4 +1,5 @@
 // The utilities in a terminal: what a user sees of one run, read from a terminal emulator.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -255,6 +256,52 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Utilities, RunTest, testing::ValuesIn(kSizes), size_test_name);
+
+// An interpreter step that, at the second probe listing, says so and waits for a line, as a
+// long command would run on; $PROBES counts the listings.
+constexpr char kWaitAtSecondProbe[] =
+    "if [ \"$2\" = 'dir > dirtemp.tmp' ]; then\n"
+    "  echo >> \"$PROBES\"\n"
+    "  if [ \"$(wc -l < \"$PROBES\")\" -eq 2 ]; then echo 'waiting for Ctrl-C'; read line; fi\n"
+    "fi\n";
+
+// Ctrl-C typed while a command runs ends the whole run by SIGINT, with the terminal given back
+// as the user had it and the shell's prompt coming below the output.
+TEST(InterruptTest, CtrlCDuringACommandEndsTheRunAndGivesTheTerminalBack) {
+  PtyScreen pty(25, 80);
+  test_support::TempDir root{"tree"};
+  test_support::TempDir bin{"bin"};
+  for (const char* name : {"A", "B", "C"}) fs::create_directory(root.path() / name);
+  const std::string wrapper = bin.host("wrapper.sh");
+  make_file(wrapper, "#!/bin/sh\nPROBES='" + bin.host("probes") + "'\n" + kWaitAtSecondProbe +
+                         "exec '" + test_support::built_program("command.com") + "' \"$@\"\n");
+  fs::permissions(wrapper, fs::perms::owner_all);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+
+  pty.start(test_support::built_program("kestovan"), {}, root.path().string(),
+            {"COMSPEC=" + wrapper});
+  ASSERT_TRUE(pty.wait_for_text("waiting for Ctrl-C")) << pty.dump();
+  pty.send("\x03");
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status) << pty.dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+
+  std::vector<std::string> lines = after_opening(seen(pty));
+  ASSERT_GE(lines.size(), 5u) << pty.dump();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+            (std::vector<std::string>{"File not found", "checking dir: " + names[0],
+                                      names[0] + "  is an empty dir...deleting",
+                                      "checking dir: " + names[1], "waiting for Ctrl-C"}))
+      << pty.dump();
+  EXPECT_EQ(pty.cursor(), below_last_line(pty));
+  expect_user_modes(pty);
+  EXPECT_EQ(test_support::read_file(root.path() / "kestovan.log"),
+            names[0] + "  is an empty dir...deleting\r\n");
+  EXPECT_TRUE(fs::is_directory(root.path() / names[1]));
+}
 
 // At 23 columns "checking dir: ABCDEFGH " fills a row exactly and the removal line is longer.
 TEST(RowWidthTest, ExactlyFullRowTakesOneRowAndLongerTextWraps) {
