@@ -1,5 +1,6 @@
 // The DOS name view on directories with thousands of subdirectories, which are normal: listing
-// assigns every name; a lookup of a name the host spells in one case must not read the directory.
+// assigns every name; a lookup of a name the host spells in one case must not read the directory,
+// and one of an alias or of a missing name reads the names but looks at no other entry.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_fs.h"
+#include "platform/dos_name.h"
 
 namespace {
 
@@ -49,5 +51,35 @@ void BM_FindEntryOneCase(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FindEntryOneCase)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+// What the sweep does for every subdirectory of the root: "cd" into one that shows as an alias.
+void BM_FindEntryAlias(benchmark::State& state) {
+  const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  const std::string alias = platform::dos_alias("Holiday Photos 1", 1);
+  platform::DosEntry entry;
+  for (auto _ : state) {
+    if (platform::find_entry(dir, alias, &entry) != platform::Error::kNone ||
+        entry.host_name != "Holiday Photos 1") {
+      state.SkipWithError("alias not found");
+      break;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FindEntryAlias)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+// A name that no entry has and that is no alias, as when a new file is about to be made.
+void BM_FindEntryMissing(benchmark::State& state) {
+  const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  platform::DosEntry entry;
+  for (auto _ : state) {
+    if (platform::find_entry(dir, "New.Txt", &entry) != platform::Error::kFileNotFound) {
+      state.SkipWithError("found a missing name");
+      break;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FindEntryMissing)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

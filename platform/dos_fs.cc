@@ -60,18 +60,25 @@ DosEntry entry_from_stat(std::string host_name, const struct stat& st) {
   return entry;
 }
 
-// Reads the entries in the directory's own order; one that vanishes before its lstat is left out.
-bool read_entries(const std::string& host_dir, std::vector<DosEntry>* entries) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host_dir.c_str()), closedir);
-  if (!dir) return false;
-  while (const dirent* d = readdir(dir.get())) {
+using DirHandle = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+DirHandle open_dir(const std::string& host_dir) {
+  return DirHandle(opendir(host_dir.c_str()), closedir);
+}
+
+// The host names in the directory's own order. With `stats`, each entry's lstat goes beside its
+// name, and one that vanishes before its lstat is left out.
+void read_names(DIR* dir, std::vector<std::string>* names, std::vector<struct stat>* stats) {
+  while (const dirent* d = readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name == "." || name == "..") continue;
-    struct stat st;
-    if (fstatat(dirfd(dir.get()), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    entries->push_back(entry_from_stat(std::string(name), st));
+    if (stats) {
+      struct stat st;
+      if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      stats->push_back(st);
+    }
+    names->emplace_back(name);
   }
-  return true;
 }
 
 // Who keeps a real 8.3 name that several host names fold to: the upper-case spelling, then the
@@ -82,7 +89,8 @@ int spelling_rank(const std::string& host_name, const std::string& upper) {
 }
 
 // Gives the real 8.3 names to their owners; returns the entries left for aliases.
-std::vector<std::size_t> assign_real_names(std::vector<DosEntry>* entries,
+std::vector<std::size_t> assign_real_names(const std::vector<std::string>& hosts,
+                                           std::vector<std::string>* dos_names,
                                            std::unordered_set<std::string>* taken) {
   struct Candidate {
     std::string upper;
@@ -91,27 +99,26 @@ std::vector<std::size_t> assign_real_names(std::vector<DosEntry>* entries,
   };
   std::vector<Candidate> real;
   std::vector<std::size_t> rest;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    const std::string& host = (*entries)[i].host_name;
-    if (!is_valid_dos_name(host)) {
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (!is_valid_dos_name(hosts[i])) {
       rest.push_back(i);
       continue;
     }
-    std::string upper = to_upper(host);
-    const int rank = spelling_rank(host, upper);
+    std::string upper = to_upper(hosts[i]);
+    const int rank = spelling_rank(hosts[i], upper);
     real.push_back({std::move(upper), rank, i});
   }
   std::sort(real.begin(), real.end(), [&](const Candidate& a, const Candidate& b) {
     if (a.upper != b.upper) return a.upper < b.upper;
     if (a.rank != b.rank) return a.rank < b.rank;
-    return (*entries)[a.index].host_name < (*entries)[b.index].host_name;
+    return hosts[a.index] < hosts[b.index];
   });
   for (std::size_t k = 0; k < real.size(); ++k) {
     if (k > 0 && real[k - 1].upper == real[k].upper) {
       rest.push_back(real[k].index);
       continue;
     }
-    (*entries)[real[k].index].dos_name = real[k].upper;
+    (*dos_names)[real[k].index] = real[k].upper;
     taken->insert(real[k].upper);
   }
   return rest;
@@ -120,21 +127,42 @@ std::vector<std::size_t> assign_real_names(std::vector<DosEntry>* entries,
 // Aliases go out in byte order of host names after every real name is placed, so a clash bumps
 // the alias, never a real name. Each alias stem remembers its next tail, which keeps clash
 // handling linear however many names share a stem.
-void assign_aliases(std::vector<DosEntry>* entries, std::vector<std::size_t> pending,
-                    std::unordered_set<std::string>* taken) {
-  std::sort(pending.begin(), pending.end(), [&](std::size_t a, std::size_t b) {
-    return (*entries)[a].host_name < (*entries)[b].host_name;
-  });
+void assign_aliases(const std::vector<std::string>& hosts, std::vector<std::size_t> pending,
+                    std::vector<std::string>* dos_names, std::unordered_set<std::string>* taken) {
+  std::sort(pending.begin(), pending.end(),
+            [&](std::size_t a, std::size_t b) { return hosts[a] < hosts[b]; });
   std::unordered_map<std::string, int> next_tail;
   for (std::size_t i : pending) {
-    const std::string& host = (*entries)[i].host_name;
-    std::string name = dos_alias(host, 1);
+    std::string name = dos_alias(hosts[i], 1);
     int& tail = next_tail.try_emplace(name, 1).first->second;
-    if (tail != 1) name = dos_alias(host, tail);
-    while (!taken->insert(name).second) name = dos_alias(host, ++tail);
+    if (tail != 1) name = dos_alias(hosts[i], tail);
+    while (!taken->insert(name).second) name = dos_alias(hosts[i], ++tail);
     ++tail;
-    (*entries)[i].dos_name = std::move(name);
+    (*dos_names)[i] = std::move(name);
   }
+}
+
+// The DOS names of a directory's entries, the i-th for the i-th host name. They follow from the
+// host names alone, so a lookup needs no entry's lstat but the one it finds.
+std::vector<std::string> assign_dos_names(const std::vector<std::string>& hosts) {
+  std::vector<std::string> dos_names(hosts.size());
+  std::unordered_set<std::string> taken;
+  assign_aliases(hosts, assign_real_names(hosts, &dos_names, &taken), &dos_names, &taken);
+  return dos_names;
+}
+
+// Every alias ends its base in "~" and a number, so a name without that form is held, if at all,
+// by a host name that folds to it.
+bool could_be_alias(std::string_view dos_name) {
+  const std::string_view base = dos_name.substr(0, dos_name.find('.'));
+  const std::size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == base.size()) return false;
+  return std::all_of(base.begin() + tilde + 1, base.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool folds_to(std::string_view host_name, std::string_view upper) {
+  return host_name.size() == upper.size() && to_upper(host_name) == upper;
 }
 
 // The DOS name of the directory `host_name` in `parent`, taking the fast path when the host
@@ -154,15 +182,14 @@ Error dos_name_of_dir(const std::string& parent, const std::string& host_name,
       return Error::kNone;
     }
   }
-  std::vector<DosEntry> entries;
-  if (list_directory(parent, &entries) != Error::kNone) return Error::kPathNotFound;
-  for (DosEntry& entry : entries) {
-    if (entry.host_name == host_name) {
-      *dos_name = std::move(entry.dos_name);
-      return Error::kNone;
-    }
-  }
-  return Error::kPathNotFound;
+  const DirHandle dir = open_dir(parent);
+  if (!dir) return Error::kPathNotFound;
+  std::vector<std::string> names;
+  read_names(dir.get(), &names, nullptr);
+  const auto it = std::find(names.begin(), names.end(), host_name);
+  if (it == names.end()) return Error::kPathNotFound;
+  *dos_name = std::move(assign_dos_names(names)[it - names.begin()]);
+  return Error::kNone;
 }
 
 bool found_as(const std::string& host_dir, const std::string& host_name,
@@ -178,14 +205,23 @@ bool found_as(const std::string& host_dir, const std::string& host_name,
 
 Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
   entries->clear();
-  if (!read_entries(host_dir, entries)) return Error::kPathNotFound;
-  std::unordered_set<std::string> taken;
-  assign_aliases(entries, assign_real_names(entries, &taken), &taken);
+  const DirHandle dir = open_dir(host_dir);
+  if (!dir) return Error::kPathNotFound;
+  std::vector<std::string> names;
+  std::vector<struct stat> stats;
+  read_names(dir.get(), &names, &stats);
+  std::vector<std::string> dos_names = assign_dos_names(names);
+  entries->reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    entries->push_back(entry_from_stat(std::move(names[i]), stats[i]));
+    entries->back().dos_name = std::move(dos_names[i]);
+  }
   return Error::kNone;
 }
 
 // The upper-case spelling always owns its name and the lower-case one owns it when the upper
-// one is missing, so two lstat calls settle those; any other owner needs the whole directory.
+// one is missing, so two lstat calls settle those. Any other owner needs the directory's names,
+// and only the owner found is looked at: an entry gone by then is not found.
 Error find_entry(const std::string& host_dir, std::string_view dos_name, DosEntry* entry) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
@@ -193,15 +229,25 @@ Error find_entry(const std::string& host_dir, std::string_view dos_name, DosEntr
   const std::string lower = to_lower(name);
   if (lower != name && found_as(host_dir, lower, name, entry)) return Error::kNone;
 
-  std::vector<DosEntry> entries;
-  if (const Error error = list_directory(host_dir, &entries); error != Error::kNone) return error;
-  for (DosEntry& candidate : entries) {
-    if (candidate.dos_name == name) {
-      *entry = std::move(candidate);
-      return Error::kNone;
-    }
+  const DirHandle dir = open_dir(host_dir);
+  if (!dir) return Error::kPathNotFound;
+  std::vector<std::string> names;
+  read_names(dir.get(), &names, nullptr);
+  // A real name goes to one of the host names that fold to it, whoever else is in the directory.
+  if (!could_be_alias(name)) {
+    std::erase_if(names, [&](const std::string& host) { return !folds_to(host, name); });
   }
-  return Error::kFileNotFound;
+  const std::vector<std::string> dos_names = assign_dos_names(names);
+  const auto it = std::find(dos_names.begin(), dos_names.end(), name);
+  if (it == dos_names.end()) return Error::kFileNotFound;
+  std::string& host_name = names[it - dos_names.begin()];
+  struct stat st;
+  if (fstatat(dirfd(dir.get()), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Error::kFileNotFound;
+  }
+  *entry = entry_from_stat(std::move(host_name), st);
+  entry->dos_name = name;
+  return Error::kNone;
 }
 
 // "C:" alone is the current directory, as the drive's current directory is `cwd`. Empty parts

@@ -58,7 +58,8 @@ struct DosFile {
 Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries);
 
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
-// A name that the host spells in upper or lower case is found without reading the directory.
+// A name that the host spells in upper or lower case is found without reading the directory;
+// any other is settled from the directory's names, and only the entry found is looked at.
 // kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
 Error find_entry(const std::string& host_dir, std::string_view dos_name, DosEntry* entry);
 

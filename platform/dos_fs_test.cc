@@ -284,6 +284,32 @@ TEST_F(DosFsTest, OneCaseSpellingsNeedNoDirectoryRead) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A directory that can be read but not searched: its names are known, yet no entry can be looked
+// at, so the listing shows nothing and no lookup finds anything, an alias or a mixed-case name
+// (settled from the names alone) no more than a plain one. Runs as an ordinary user, as above.
+TEST_F(DosFsTest, NothingIsFoundThatCannotBeLookedAt) {
+  make_dir("sealed");
+  for (const char* name : {"UPPER", "Mixed", "My Photos 2024"}) {
+    make_dir(std::string("sealed/") + name);
+  }
+  ASSERT_EQ(chmod(path("sealed").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
+  const std::string sealed = path("sealed");
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        std::vector<DosEntry> entries;
+        if (list_directory(sealed, &entries) != Error::kNone || !entries.empty()) _exit(11);
+        DosEntry entry;
+        for (const char* name : {"UPPER", "MIXED", "MFNPVK~1"}) {
+          if (find_entry(sealed, name, &entry) != Error::kFileNotFound) _exit(12);
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(chmod(sealed.c_str(), 0755), 0);
+}
+
 TEST_F(DosFsTest, ResolveDirectory) {
   make_dir("A");
   make_dir("A/B");
