@@ -21,13 +21,6 @@ DosDir root_dir() {
   return DosDir{"C:\\", "/"};
 }
 
-std::string join_host(const std::string& dir, std::string_view name) {
-  std::string path = dir;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
 std::string join_dos(const std::string& dir, std::string_view name) {
   std::string path = dir;
   if (path.empty() || path.back() != '\\') path += '\\';
@@ -331,6 +324,13 @@ Error dos_dir_of_host(const std::string& host_path, DosDir* out) {
   }
   *out = std::move(dir);
   return Error::kNone;
+}
+
+std::string join_host(const std::string& dir, std::string_view host_name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += host_name;
+  return path;
 }
 
 DosDir parent_of(const DosDir& dir) {

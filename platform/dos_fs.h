@@ -79,6 +79,9 @@ Error dos_dir_of_host(const std::string& host_path, DosDir* out);
 // The directory's parent ("C:\" is its own parent).
 DosDir parent_of(const DosDir& dir);
 
+// The host path of the entry `host_name` in the host directory `dir` ("/" + name at the root).
+std::string join_host(const std::string& dir, std::string_view host_name);
+
 struct VolumeInfo {
   std::string label;  // empty: no label
   std::uint32_t serial = 0;

@@ -21,10 +21,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-std::string join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? dir + name : dir + '/' + name;
-}
-
 // SIGINT and SIGQUIT are ignored while it lives, as a shell ignores them while its command
 // runs: Ctrl-C ends the interpreter, not the utility. The old handling comes back at its end.
 class InterruptsIgnored {
@@ -174,7 +170,7 @@ Error HostEnv::remove_directory(std::string_view name) {
   if (find_entry(current_.host, name, &entry) != Error::kNone || !entry.is_directory()) {
     return Error::kPathNotFound;
   }
-  return remove_directory_at(join(current_.host, entry.host_name));
+  return remove_directory_at(join_host(current_.host, entry.host_name));
 }
 
 std::vector<std::string> HostEnv::environment() const {
