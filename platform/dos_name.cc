@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/stable_hash.h"
+
 namespace platform {
 
 namespace {
@@ -30,11 +32,7 @@ bool all_name_chars(std::string_view part) {
 // FNV-1a over the whole host name, its top seven bits xor-ed into the low 25: cheap, stable
 // across runs and machines, and it spreads names that differ in one late character or only in case.
 std::uint32_t name_hash(std::string_view host_name) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : host_name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
+  const std::uint32_t hash = stable_hash(host_name);
   return (hash >> 25) ^ (hash & 0x1FFFFFFu);
 }
 
