@@ -6,6 +6,7 @@
 #include "common/command.h"
 #include "common/error_place.h"
 #include "common/number_text.h"
+#include "platform/dos_name.h"
 
 namespace common {
 
@@ -59,6 +60,17 @@ void Runtime::write_line(int channel, std::string_view text, Location loc) {
 
 void Runtime::close_channel(int channel, Location loc) {
   check(channels_.close_channel(channel), loc);
+}
+
+void Runtime::empty_file(std::string_view name, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(platform::to_upper(name), &file), loc);
+  if (!file.exists) return;
+  int handle = -1;
+  check(env_.open_output(file, &handle), loc);
+  const Error emptied = env_.truncate(handle);
+  const Error closed = env_.close(handle);
+  check(emptied != Error::kNone ? emptied : closed, loc);
 }
 
 void Runtime::remove_directory(std::string_view name, Location loc) {

@@ -44,6 +44,12 @@ class Runtime {
   void write_line(int channel, std::string_view text, Location loc = Location::current());
   void close_channel(int channel, Location loc = Location::current());
 
+  // Empties the file `name` of the current directory when it is there; a missing file stays
+  // missing. It must be a file the utility may write: anything else (a link, a read-only file,
+  // a directory) ends the run with the error of opening it for output (75), as open_output
+  // would.
+  void empty_file(std::string_view name, Location loc = Location::current());
+
   // The name exactly as given, relative to the current directory. Fatal 75 when refused as
   // denied access (a directory that holds anything), 76 for any other failure.
   void remove_directory(std::string_view name, Location loc = Location::current());

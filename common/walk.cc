@@ -1,24 +1,79 @@
 #include "common/walk.h"
 
+#include <algorithm>
+
+#include "platform/dos_name.h"
+
 namespace common {
 namespace {
 
-// The directory mark's place in a long listing's entry line: after eight columns of name, a
-// blank, three of extension and a blank.
-constexpr std::size_t kMarkColumn = 14;
-constexpr std::string_view kDirectoryMark = "<DIR>";
+// The columns of an entry line of "dir *.": the name padded to eight, a blank and the empty
+// extension; then a field of at least fourteen columns, the mark or the size; then the stamp,
+// a blank, "MM-DD-YY", two blanks and the time in six columns.
+constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kFieldStart = 12;
+constexpr std::size_t kFieldWidth = 14;
+constexpr std::size_t kStampWidth = 17;
+constexpr std::string_view kDirectoryField = " <DIR>        ";
+
+bool all_blanks(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Printable ASCII but the blank: what a date or a time column may hold.
+bool is_mark(char c) {
+  return c > ' ' && c < 0x7F;
+}
+
+// A size right-aligned in the field: blanks, then digits grouped in threes by commas.
+bool is_size_field(std::string_view field) {
+  std::string_view size = field.substr(std::min(field.find_first_not_of(' '), field.size()));
+  const std::size_t lead = size.find(',') == std::string_view::npos ? size.size() : size.find(',');
+  if (lead == 0 || lead > 3 || (size.size() - lead) % 4 != 0) return false;
+  for (std::size_t i = 0; i < size.size(); ++i) {
+    const bool comma_place = i >= lead && (i - lead) % 4 == 0;
+    if (comma_place ? size[i] != ',' : !is_digit(size[i])) return false;
+  }
+  return true;
+}
+
+// " MM-DD-YY  HH:MMa", the hour's first column a blank before ten.
+bool is_stamp(std::string_view stamp) {
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    const bool blank_place = i == 0 || i == 9 || i == 10;
+    const bool ok =
+        blank_place ? stamp[i] == ' ' : is_mark(stamp[i]) || (i == 11 && stamp[i] == ' ');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The kind of an entry line in the interpreter's layout; kForeign for any other line.
+ListingLine::Kind entry_kind(std::string_view line) {
+  using Kind = ListingLine::Kind;
+  if (line.size() < kFieldStart + kFieldWidth + kStampWidth) return Kind::kForeign;
+  const std::string_view name = platform::trim_trailing_blanks(line.substr(0, kNameWidth));
+  const bool named = name.find(' ') == std::string_view::npos &&
+                     platform::is_valid_dos_name(name) && platform::to_upper(name) == name &&
+                     all_blanks(line.substr(kNameWidth, kFieldStart - kNameWidth));
+  if (!named || !is_stamp(line.substr(line.size() - kStampWidth))) return Kind::kForeign;
+  const std::string_view field = line.substr(kFieldStart, line.size() - kStampWidth - kFieldStart);
+  if (field == kDirectoryField) return Kind::kDirectory;
+  return is_size_field(field) ? Kind::kNotDirectory : Kind::kForeign;
+}
 
 }  // namespace
 
 ListingLine classify_listing_line(std::string_view line) {
   // An empty line is not the end: its first character is no blank.
   if (line.starts_with(' ')) return {ListingLine::Kind::kEnd, ""};
-  std::size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) return {ListingLine::Kind::kNoBlank, ""};
-  std::string name(line.substr(0, blank + 1));
-  bool marked = line.size() >= kMarkColumn - 1 + kDirectoryMark.size() &&
-                line.substr(kMarkColumn - 1, kDirectoryMark.size()) == kDirectoryMark;
-  return {marked ? ListingLine::Kind::kDirectory : ListingLine::Kind::kNotDirectory, name};
+  const ListingLine::Kind kind = entry_kind(line);
+  if (kind == ListingLine::Kind::kForeign) return {kind, ""};
+  return {kind, std::string(line.substr(0, line.find(' ') + 1))};
 }
 
 void Walk::start_walk() {
@@ -26,13 +81,21 @@ void Walk::start_walk() {
   runtime_.clear_screen();
   runtime_.print_line("root directory:");
   runtime_.run_command("cd");
+  check_in_root();
+  // Emptied here first, the file holds afterwards only what the listing command writes: an
+  // old listing, or one a link leads to, is never read.
+  runtime_.empty_file("filelist.lst");
   runtime_.run_command("dir *. > filelist.lst");
-  // Neither command changes directory; if the interpreter left the run elsewhere, the listing
-  // and every step after it would be of another directory.
+  check_in_root();
+  runtime_.open_input("filelist.lst", kListingChannel);
+}
+
+// Neither command changes directory; if the interpreter left the run elsewhere, the listing
+// and every step after it would be of another directory.
+void Walk::check_in_root() {
   if (runtime_.current_directory().host != root_.host) {
     runtime_.fatal_error(platform::Error::kPathNotFound);
   }
-  runtime_.open_input("filelist.lst", kListingChannel);
 }
 
 void Walk::skip_heading() {
@@ -50,8 +113,8 @@ std::optional<std::string> Walk::next_entry() {
       case ListingLine::Kind::kNotDirectory:
         // A file can't be entered; its steps would act in the root directory and above it.
         continue;
-      case ListingLine::Kind::kNoBlank:
-        // The name would run on past the end of the line without ever meeting a blank.
+      case ListingLine::Kind::kForeign:
+        // Not written by the listing command: its "name" is no name the steps may use.
         runtime_.fatal_error(platform::Error::kIllegalFunctionCall);
     }
   }

@@ -30,27 +30,53 @@ TEST_P(ClassifyTest, NameRuleAndEndTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassifyTest,
-    testing::Values(LineCase{"directory", "GAMES        <DIR>     01-02-24  10:00a",
-                             Kind::kDirectory, "GAMES "},
-                    LineCase{"eight_letters", "LONGNAME     <DIR>     01-02-24  10:00a",
-                             Kind::kDirectory, "LONGNAME "},
-                    LineCase{"file_without_extension", "NOTES            27 01-02-24  10:00a",
-                             Kind::kNotDirectory, "NOTES "},
-                    LineCase{"mark_elsewhere", "NOTES   <DIR>     01-02-24", Kind::kNotDirectory,
-                             "NOTES "},
-                    LineCase{"short_line", "A B", Kind::kNotDirectory, "A "},
-                    LineCase{"summary", "        2 file(s)          0 bytes", Kind::kEnd, ""},
-                    LineCase{"single_blank", " ", Kind::kEnd, ""},
-                    LineCase{"empty_line_is_no_end", "", Kind::kNoBlank, ""},
-                    LineCase{"no_blank", "GAMES", Kind::kNoBlank, ""}),
+    testing::Values(
+        LineCase{"directory", "GAMES        <DIR>         01-02-24  10:00a", Kind::kDirectory,
+                 "GAMES "},
+        LineCase{"eight_letters", "LONGNAME     <DIR>         01-02-24   3:03p", Kind::kDirectory,
+                 "LONGNAME "},
+        LineCase{"alias", "MFNPVK~1     <DIR>         12-31-99  12:00p", Kind::kDirectory,
+                 "MFNPVK~1 "},
+        LineCase{"file_without_extension", "NOTES                   27 01-02-24  10:00a",
+                 Kind::kNotDirectory, "NOTES "},
+        LineCase{"file_of_fourteen_columns", "BIG         99,999,999,999 01-02-24  10:00a",
+                 Kind::kNotDirectory, "BIG "},
+        LineCase{"file_wider_than_the_field", "BIG         123,456,789,012,345 01-02-24  10:00a",
+                 Kind::kNotDirectory, "BIG "},
+        LineCase{"summary", "        2 file(s)          0 bytes", Kind::kEnd, ""},
+        LineCase{"single_blank", " ", Kind::kEnd, ""},
+        // Lines that no listing of "dir *." holds.
+        LineCase{"empty_line_is_no_end", "", Kind::kForeign, ""},
+        LineCase{"no_blank", "GAMES", Kind::kForeign, ""},
+        LineCase{"short_line", "A B", Kind::kForeign, ""},
+        LineCase{"mark_elsewhere", "NOTES   <DIR>     01-02-24", Kind::kForeign, ""},
+        LineCase{"dot_dot", "..           <DIR>         01-02-24  10:00a", Kind::kForeign, ""},
+        LineCase{"lower_case", "games        <DIR>         01-02-24  10:00a", Kind::kForeign, ""},
+        LineCase{"extension", "GAMES    OLD <DIR>         01-02-24  10:00a", Kind::kForeign, ""},
+        LineCase{"redirect_in_name", ">..\\V.TXT    <DIR>         01-02-24  10:00a", Kind::kForeign,
+                 ""},
+        LineCase{"mark_then_path", "xxxxxxxxxxxxx<DIR>C:\\FAR\\AWAY\\VICTIM.TXT ", Kind::kForeign,
+                 ""},
+        LineCase{"blank_inside_name", "MY DIR       <DIR>         01-02-24  10:00a", Kind::kForeign,
+                 ""},
+        LineCase{"control_byte_in_name", "GA\x01MES      <DIR>         01-02-24  10:00a",
+                 Kind::kForeign, ""},
+        LineCase{"text_after_the_mark", "GAMES        <DIR>     x   01-02-24  10:00a",
+                 Kind::kForeign, ""},
+        LineCase{"size_badly_grouped", "NOTES                 1,23 01-02-24  10:00a",
+                 Kind::kForeign, ""},
+        LineCase{"control_byte_in_stamp", "GAMES        <DIR>         01-02-24  10:00\x1B",
+                 Kind::kForeign, ""},
+        LineCase{"line_runs_on", "GAMES        <DIR>         01-02-24  10:00a x", Kind::kForeign,
+                 ""}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 std::string listing(const std::vector<std::string>& entries) {
   std::string text =
       "\r\n Volume in drive C has no label\r\n Volume Serial Number is 1234-5678\r\n"
       " Directory of C:\\TREE\r\n\r\n"
-      ".            <DIR>     01-02-24  10:00a\r\n"
-      "..           <DIR>     01-02-24  10:00a\r\n";
+      ".            <DIR>         01-02-24  10:00a\r\n"
+      "..           <DIR>         01-02-24  10:00a\r\n";
   for (const std::string& entry : entries) text += entry + "\r\n";
   return text + "        0 file(s)          0 bytes\r\n         1000 bytes free\r\n";
 }
@@ -80,9 +106,9 @@ class WalkTest : public testing::Test {
 };
 
 TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
-  listing_ =
-      listing({"ZED          <DIR>     01-02-24  10:00a", "NOTES            27 01-02-24  10:00a",
-               "ABC          <DIR>     01-02-24  10:00a"});
+  listing_ = listing({"ZED          <DIR>         01-02-24  10:00a",
+                      "NOTES                   27 01-02-24  10:00a",
+                      "ABC          <DIR>         01-02-24  10:00a"});
   EXPECT_EQ(walk_all(), (std::vector<std::string>{"ZED ", "ABC "}));
   EXPECT_EQ(commands_, (std::vector<std::string>{"cd", "dir *. > filelist.lst"}));
   EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n");
@@ -90,7 +116,7 @@ TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
 }
 
 TEST_F(WalkTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
-  listing_ = listing({"ZED          <DIR>     01-02-24  10:00a"});
+  listing_ = listing({"ZED          <DIR>         01-02-24  10:00a"});
   env_.on_command = [this](std::string_view command) {
     commands_.emplace_back(command);
     if (command == "cd") env_.cwd = {"C:\\ELSE", "/else"};
@@ -99,6 +125,29 @@ TEST_F(WalkTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
   EXPECT_THROW(walk_.start_walk(), FakeEnv::Exit);
   EXPECT_EQ(walk_.root().host, "/tree");
   EXPECT_TRUE(env_.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
+      << env_.stdout_bytes;
+}
+
+TEST_F(WalkTest, ListingThatCantBeEmptiedEndsTheRunBeforeTheListingCommand) {
+  // What opening a link or a read-only file for output reports.
+  env_.files["/tree/filelist.lst"] = listing({"OLD          <DIR>         01-02-24  10:00a"});
+  env_.open_errors["/tree/filelist.lst"] = platform::Error::kPathFileAccessError;
+  EXPECT_THROW(walk_.start_walk(), FakeEnv::Exit);
+  EXPECT_EQ(commands_, (std::vector<std::string>{"cd"}));
+  EXPECT_TRUE(
+      env_.stdout_bytes.starts_with("root directory:\r\n\r\nPath/File access error in module"))
+      << env_.stdout_bytes;
+}
+
+TEST_F(WalkTest, OldListingIsNeverRead) {
+  // The listing command fails to write; the old listing names a subdirectory.
+  env_.files["/tree/filelist.lst"] = listing({"OLD          <DIR>         01-02-24  10:00a"});
+  env_.on_command = [this](std::string_view command) { commands_.emplace_back(command); };
+  walk_.start_walk();
+  EXPECT_EQ(env_.files["/tree/filelist.lst"], "");
+  EXPECT_THROW(walk_.skip_heading(), FakeEnv::Exit);
+  EXPECT_TRUE(
+      env_.stdout_bytes.starts_with("root directory:\r\n\r\nInput past end of file in module"))
       << env_.stdout_bytes;
 }
 
@@ -139,6 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"line_without_blank", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nNOBLANK\r\n",
                              "Illegal function call"},
                     FailCase{"empty_line_is_no_end", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n",
+                             "Illegal function call"},
+                    FailCase{"foreign_after_an_entry",
+                             listing({"ABC          <DIR>         01-02-24  10:00a",
+                                      ">..\\V.TXT    <DIR>         01-02-24  10:00a"}),
                              "Illegal function call"}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 

@@ -23,6 +23,14 @@ std::string snapshot(const fs::path& dir) {
   return text;
 }
 
+std::string dos_path_of(const fs::path& dir) {
+  platform::DosDir dos;
+  if (platform::dos_dir_of_host(dir.string(), &dos) != platform::Error::kNone) {
+    throw std::runtime_error("no DOS view of " + dir.string());
+  }
+  return dos.dos;
+}
+
 std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -35,12 +43,26 @@ TreeRun::TreeRun() : root_(base() / "ROOT"), comspec_(built_program("command.com
   fs::create_directory(root_);
 }
 
-std::string TreeRun::root_dos_path() const {
-  platform::DosDir dir;
-  if (platform::dos_dir_of_host(root_.string(), &dir) != platform::Error::kNone) {
-    throw std::runtime_error("no DOS view of the root");
+std::string TreeRun::outside_root() const {
+  std::set<std::string> lines;
+  for (auto it = fs::recursive_directory_iterator(base()); it != fs::end(it); ++it) {
+    const fs::path& path = it->path();
+    if (path == root_) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (path == base() / "output.txt" || path == base() / "commands.txt") continue;
+    const fs::file_status status = it->symlink_status();
+    std::string line = fs::relative(path, base()).string() + " " +
+                       std::to_string(static_cast<int>(status.type())) + " " +
+                       std::to_string(static_cast<int>(status.permissions()));
+    if (status.type() == fs::file_type::symlink) line += " -> " + fs::read_symlink(path).string();
+    if (status.type() == fs::file_type::regular) line += " = " + read_file(path);
+    lines.insert(line);
   }
-  return dir.dos;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 void TreeRun::wrap_interpreter(const std::string& shell_step) {

@@ -23,6 +23,9 @@ using test_support::write_file;
 // "name = content" for a file.
 std::string snapshot(const fs::path& dir);
 
+// The DOS path of a host directory, as "cd" prints it.
+std::string dos_path_of(const fs::path& dir);
+
 // The subdirectories of `dir` in the host directory's own order, which is the order the
 // interpreter lists them in.
 std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir);
@@ -41,7 +44,13 @@ class TreeRun {
   // Holds the root, the output and the record.
   const fs::path& base() const { return base_.path(); }
   // The root directory's DOS path, as "cd" prints it.
-  std::string root_dos_path() const;
+  std::string root_dos_path() const { return dos_path_of(root_); }
+
+  // What lies beside the root directory in its parent folder, one entry per line in name
+  // order with its type, permission bits and content (a link's target), the run's own output
+  // and record left out: equal before and after a run when the run changed nothing outside
+  // its root.
+  std::string outside_root() const;
 
   // Makes COMSPEC a shell script that first runs `shell_step` (with $2 the command line and
   // $ROOT the root's host path), appends the command line to the record, and then hands over
