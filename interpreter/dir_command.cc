@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@ struct Target {
   std::string pattern;
 };
 
+// A time too far off for the calendar lies beyond one end of the DOS dates or the other.
 std::tm local_time(std::int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm when{};
-  localtime_r(&t, &when);
+  if (localtime_r(&t, &when) == nullptr) {
+    when.tm_year = seconds < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  }
   return when;
 }
 

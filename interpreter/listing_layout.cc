@@ -39,6 +39,25 @@ std::string with_commas(std::uint64_t value) {
   return text;
 }
 
+std::tm within_dos_dates(const std::tm& when) {
+  constexpr int kFirstYear = 1980 - 1900;
+  constexpr int kLastYear = 2107 - 1900;
+  std::tm end{};
+  if (when.tm_year < kFirstYear) {
+    end.tm_year = kFirstYear;
+    end.tm_mday = 1;
+  } else if (when.tm_year > kLastYear) {
+    end.tm_year = kLastYear;
+    end.tm_mon = 11;
+    end.tm_mday = 31;
+    end.tm_hour = 23;
+    end.tm_min = 59;
+  } else {
+    return when;
+  }
+  return end;
+}
+
 std::string listing_date(const std::tm& when) {
   return two_digits(when.tm_mon + 1) + "-" + two_digits(when.tm_mday) + "-" +
          two_digits(when.tm_year % 100);
@@ -50,7 +69,8 @@ std::string listing_time(const std::tm& when) {
   return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half, 6);
 }
 
-std::string entry_line(const platform::DosEntry& entry, const std::tm& when) {
+std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {
+  const std::tm when = within_dos_dates(local);
   std::string_view base;
   std::string_view ext;
   platform::split_dos_name(entry.dos_name, &base, &ext);

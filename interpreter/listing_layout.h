@@ -16,6 +16,10 @@ namespace interpreter {
 // "0", "999", "1,000", "1,234,567".
 std::string with_commas(std::uint64_t value);
 
+// The moment a DOS directory entry can hold that is nearest to `when`: 01-01-1980 12:00a for
+// any time before 1980, 12-31-2107 11:59p for any after 2107, otherwise `when` itself.
+std::tm within_dos_dates(const std::tm& when);
+
 // "MM-DD-YY".
 std::string listing_date(const std::tm& when);
 
@@ -24,7 +28,8 @@ std::string listing_date(const std::tm& when);
 std::string listing_time(const std::tm& when);
 
 // Name in columns 1-8, extension in 10-12, the size with commas ending in column 26 or
-// "<DIR>" in 14-18, the date in 28-35 and the time in 38-43. Links count as files.
+// "<DIR>" in 14-18, the date in 28-35 and the time in 38-43, both within the DOS dates. Links
+// count as files.
 std::string entry_line(const platform::DosEntry& entry, const std::tm& when);
 
 // The five lines above the entries: an empty line, the volume label, the serial number
