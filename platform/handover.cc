@@ -61,15 +61,22 @@ bool decode_directory(std::string_view text, DosDir* out) {
   return true;
 }
 
-DosDir incoming_directory() {
-  std::string cwd = working_directory();
-  const char* passed = std::getenv(kCurrentDirVariable);
-  DosDir dir;
-  if (passed != nullptr && decode_directory(passed, &dir) && dir.host == cwd) return dir;
+DosDir working_directory_view() {
+  const std::string cwd = working_directory();
   // Without a working directory that the host can name, "." still reaches it.
   if (cwd.empty()) return {"C:\\", "."};
+  DosDir dir;
   if (dos_dir_of_host(cwd, &dir) == Error::kNone) return dir;
   return rough_dos_view(cwd);
+}
+
+DosDir incoming_directory() {
+  const char* passed = std::getenv(kCurrentDirVariable);
+  DosDir dir;
+  if (passed != nullptr && decode_directory(passed, &dir) && dir.host == working_directory()) {
+    return dir;
+  }
+  return working_directory_view();
 }
 
 void hand_back(const DosDir& dir) {

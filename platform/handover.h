@@ -22,8 +22,12 @@ inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
 std::string encode_directory(const DosDir& dir);
 bool decode_directory(std::string_view text, DosDir* out);
 
+// The DOS view of the working directory, worked out from the host alone. A utility starts
+// here: the hand-over variables are for the interpreters it starts, never taken from its own
+// environment.
+DosDir working_directory_view();
 // Interpreter side: the current directory at start, from the environment when it still
-// matches the working directory, otherwise worked out from the host.
+// matches the working directory, otherwise working_directory_view().
 DosDir incoming_directory();
 // Interpreter side, at its end: hands `dir` back when a hand-over pipe was given.
 void hand_back(const DosDir& dir);

@@ -72,7 +72,7 @@ class HandoverEnvTest : public ::testing::Test {
   std::map<std::string, std::string> saved_;
 };
 
-TEST_F(HandoverEnvTest, IncomingDirectoryTrustsThePassedPathOnlyWhileItIsTheWorkingDirectory) {
+TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathAndOnlyWhileItIsTheWorkingDirectory) {
   DosDir from_host;
   ASSERT_EQ(dos_dir_of_host(dir_.host(), &from_host), Error::kNone);
   struct Case {
@@ -92,6 +92,7 @@ TEST_F(HandoverEnvTest, IncomingDirectoryTrustsThePassedPathOnlyWhileItIsTheWork
       ::unsetenv(kCurrentDirVariable);
     }
     EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
+    EXPECT_EQ(fields(working_directory_view()), fields(from_host));
   }
 }
 

@@ -128,7 +128,7 @@ std::string drain(int fd) {
 }  // namespace
 
 HostEnv::HostEnv()
-    : current_(incoming_directory()),
+    : current_(working_directory_view()),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1) {}
 

@@ -12,9 +12,8 @@ namespace platform {
 
 class HostEnv final : public Env {
  public:
-  // Notes whether standard input and output are terminals, and the current directory: the one
-  // an interpreter passed down when it is still the working directory, otherwise the DOS view
-  // of the working directory (see incoming_directory).
+  // Notes whether standard input and output are terminals, and the current directory: the DOS
+  // view of the working directory, whatever the environment says (see working_directory_view).
   HostEnv();
 
   const DosDir& current_directory() const override { return current_; }
