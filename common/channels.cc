@@ -100,6 +100,17 @@ Error ChannelTable::read_line(int channel, std::string* line) {
   return Error::kNone;
 }
 
+Error ChannelTable::end_of_file(int channel, bool* at_end) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return Error::kBadFileNameOrNumber;
+  if (it->second.mode != Mode::kInput) return Error::kBadFileMode;
+  bool have = false;
+  char c = 0;
+  if (Error e = peek(it->second, &have, &c); e != Error::kNone) return e;
+  *at_end = !have;
+  return Error::kNone;
+}
+
 Error ChannelTable::write_line(int channel, std::string_view text) {
   auto it = channels_.find(channel);
   if (it == channels_.end()) return Error::kBadFileNameOrNumber;

@@ -44,6 +44,9 @@ class ChannelTable {
   // The text and CR LF into the buffer, written out whenever it fills. 52 not open, 54 open
   // for input, 61 when the disk takes fewer bytes.
   platform::Error write_line(int channel, std::string_view text);
+  // Whether the next read_line of an input channel would meet the end of the file, where
+  // read_line reports 62. Errors: 52 not open, 54 open for output, and what reading reports.
+  platform::Error end_of_file(int channel, bool* at_end);
 
   // Writes out an output channel's buffer (emptying the file first if still pending) and
   // closes the file; the number is free afterwards even when that fails (61, 75, 70). A

@@ -18,14 +18,21 @@ class ChannelsTest : public testing::Test {
   FakeEnv env_;
   ChannelTable channels_{env_};
 
-  // Every line of `content`, read on one channel until the end of the file.
+  // Every line of `content`, read on one channel until the end of the file; before each read,
+  // end_of_file must say whether that read meets the end.
   std::vector<std::string> read_all(const std::string& content, Error* end) {
     env_.files["/tree/data.txt"] = content;
     EXPECT_EQ(channels_.open_input("data.txt", 1), Error::kNone);
     std::vector<std::string> lines;
     std::string line;
-    while ((*end = channels_.read_line(1, &line)) == Error::kNone) lines.push_back(line);
-    return lines;
+    for (;;) {
+      bool at_end = false;
+      EXPECT_EQ(channels_.end_of_file(1, &at_end), Error::kNone);
+      *end = channels_.read_line(1, &line);
+      EXPECT_EQ(at_end, *end != Error::kNone) << lines.size() << " lines read";
+      if (*end != Error::kNone) return lines;
+      lines.push_back(line);
+    }
   }
 };
 
@@ -226,6 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                     return c.read_line(3, &line);
                   },
                   Error::kInputPastEndOfFile},
+        ErrorCase{"end_of_file_not_open",
+                  [](FakeEnv&, ChannelTable& c) {
+                    bool at_end = false;
+                    return c.end_of_file(3, &at_end);
+                  },
+                  Error::kBadFileNameOrNumber},
+        ErrorCase{"end_of_file_of_output",
+                  [](FakeEnv&, ChannelTable& c) {
+                    bool at_end = false;
+                    c.open_output("o.txt", 3);
+                    return c.end_of_file(3, &at_end);
+                  },
+                  Error::kBadFileMode},
         ErrorCase{"write_not_open", [](FakeEnv&, ChannelTable& c) { return c.write_line(3, "x"); },
                   Error::kBadFileNameOrNumber},
         ErrorCase{"write_to_input",

@@ -24,7 +24,12 @@ Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
   file.dos_name = std::string(dos_path);
   for (char& c : file.dos_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   file.host_path = (file.dir.host == "/" ? "/" : file.dir.host + "/") + lower;
-  file.exists = files.contains(file.host_path);
+  if (auto it = files.find(file.host_path); it != files.end()) {
+    file.exists = true;
+    file.entry.host_name = lower;
+    file.entry.dos_name = file.dos_name;
+    file.entry.size = it->second.size();
+  }
   *out = file;
   return Error::kNone;
 }

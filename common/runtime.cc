@@ -73,6 +73,19 @@ void Runtime::empty_file(std::string_view name, Location loc) {
   check(emptied != Error::kNone ? emptied : closed, loc);
 }
 
+bool Runtime::end_of_file(int channel, Location loc) {
+  bool at_end = false;
+  check(channels_.end_of_file(channel, &at_end), loc);
+  return at_end;
+}
+
+std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  if (!file.exists) return std::nullopt;
+  return file.entry;
+}
+
 void Runtime::remove_directory(std::string_view name, Location loc) {
   Error e = env_.remove_directory(name);
   if (e != Error::kNone && e != Error::kPathFileAccessError) e = Error::kPathNotFound;

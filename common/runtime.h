@@ -6,6 +6,7 @@
 // that can fail take the caller's source location, which gives the place in the report.
 #pragma once
 
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ class Runtime {
   std::string read_line(int channel, Location loc = Location::current());
   void write_line(int channel, std::string_view text, Location loc = Location::current());
   void close_channel(int channel, Location loc = Location::current());
+  bool end_of_file(int channel, Location loc = Location::current());
+
+  // The entry that `name` names from the current directory, whatever its kind (hidden and
+  // system entries included), or nothing when there is none. Fatal 64 for a name DOS does not
+  // accept, 76 when its directory does not resolve.
+  std::optional<platform::DosEntry> find_entry(std::string_view name,
+                                               Location loc = Location::current());
 
   // Empties the file `name` of the current directory when it is there; a missing file stays
   // missing. It must be a file the utility may write: anything else (a link, a read-only file,

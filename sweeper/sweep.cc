@@ -5,6 +5,7 @@
 
 #include "common/entry_steps.h"
 #include "common/walk.h"
+#include "sweeper/probe_file.h"
 
 namespace sweeper {
 namespace {
@@ -30,6 +31,12 @@ void sweep(common::Runtime& runtime) {
     runtime.print_line("checking dir: " + name);
     // A subdirectory that "cd" did not enter gets no probe: its steps would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
+    // The user's own "dirtemp.tmp" is never overwritten: it is kept, and so is the
+    // subdirectory that holds it, and none of the probe's other steps run.
+    if (!probe_place_is_free(runtime, kProbeChannel)) {
+      common::return_to_root(runtime, walk.root());
+      continue;
+    }
     runtime.run_command("dir > dirtemp.tmp");
     runtime.open_input("dirtemp.tmp", kProbeChannel);
     for (int i = 0; i < kDroppedProbeLines; ++i) runtime.read_line(kProbeChannel);

@@ -1,0 +1,107 @@
+#include "sweeper/probe_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/channels.h"
+
+namespace sweeper {
+namespace {
+
+constexpr std::size_t kHeadingLines = 5;
+// An entry line: name in columns 1-8, extension in 10-12, "<DIR>" in 14-18 or the size ending
+// in column 26, the date in 28-35 and the time in 38-43; the host name may follow a blank.
+constexpr std::size_t kEntryWidth = 43;
+constexpr std::string_view kProbeEntry = "DIRTEMP  TMP             0 ";
+
+bool all_of_chars(std::string_view text, std::string_view allowed) {
+  return std::all_of(text.begin(), text.end(),
+                     [&](char c) { return allowed.find(c) != std::string_view::npos; });
+}
+
+// "MM-DD-YY  hh:mmx", the hour right-aligned.
+bool is_date_and_time(std::string_view text) {
+  if (text.size() != 16) return false;
+  std::string shape(text);
+  for (char& c : shape) {
+    if (c >= '0' && c <= '9') c = '9';
+  }
+  if (shape[10] == ' ') shape[10] = '9';
+  return shape == "99-99-99  99:99a" || shape == "99-99-99  99:99p";
+}
+
+bool is_entry_line(std::string_view line) {
+  if (line.size() < kEntryWidth || line.front() == ' ' || line[8] != ' ' || line[12] != ' ' ||
+      line[26] != ' ' || !is_date_and_time(line.substr(27, 16))) {
+    return false;
+  }
+  const std::string_view size = line.substr(13, 13);
+  const bool sized = size.back() != ' ' && all_of_chars(size, " 0123456789,");
+  if (size != "<DIR>        " && !sized) return false;
+  return line.size() == kEntryWidth || (line.size() > kEntryWidth + 1 && line[kEntryWidth] == ' ');
+}
+
+// "." or ".." marked as a directory.
+bool is_dot_entry(std::string_view line, std::string_view dots) {
+  std::string start(dots);
+  start.resize(13, ' ');
+  return is_entry_line(line) && line.starts_with(start + "<DIR>");
+}
+
+std::string_view trim_leading_blanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+// Blanks, then digits with commas, then `suffix`: the byte counts below the entries.
+bool is_count_then(std::string_view text, std::string_view suffix) {
+  if (!text.starts_with(' ') || !text.ends_with(suffix)) return false;
+  const std::string_view count = trim_leading_blanks(text.substr(0, text.size() - suffix.size()));
+  return !count.empty() && all_of_chars(count, "0123456789,");
+}
+
+// "        5 file(s)              0 bytes" for five entries.
+bool is_summary_line(std::string_view line, std::size_t entries) {
+  const std::string count = std::to_string(entries) + " file(s)";
+  const std::string_view rest = trim_leading_blanks(line);
+  return line.starts_with(' ') && rest.starts_with(count) &&
+         is_count_then(rest.substr(count.size()), " bytes");
+}
+
+}  // namespace
+
+bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir) {
+  // The heading, ".", "..", the probe file, the summary and the free space at the least.
+  if (lines.size() < kHeadingLines + 5) return false;
+  if (!lines[0].empty() || !lines[1].starts_with(" Volume in drive C ") ||
+      !lines[2].starts_with(" Volume Serial Number is ") ||
+      lines[3] != " Directory of " + std::string(dos_dir) || !lines[4].empty()) {
+    return false;
+  }
+  const std::size_t first = kHeadingLines;
+  const std::size_t summary = lines.size() - 2;
+  if (!is_dot_entry(lines[first], ".") || !is_dot_entry(lines[first + 1], "..")) return false;
+  bool probe_listed = false;
+  for (std::size_t i = first + 2; i < summary; ++i) {
+    if (!is_entry_line(lines[i])) return false;
+    probe_listed = probe_listed || lines[i].starts_with(kProbeEntry);
+  }
+  return probe_listed && is_summary_line(lines[summary], summary - first) &&
+         is_count_then(lines[summary + 1], " bytes free");
+}
+
+bool probe_place_is_free(common::Runtime& runtime, int channel) {
+  const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
+  if (!found) return true;
+  if (found->kind != platform::EntryKind::kFile || found->read_only ||
+      found->size > common::kMaxLineLength) {
+    return false;
+  }
+  runtime.open_input(kProbeName, channel);
+  std::vector<std::string> lines;
+  while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));
+  runtime.close_channel(channel);
+  return is_probe_listing(lines, runtime.current_directory().dos);
+}
+
+}  // namespace sweeper

@@ -1,0 +1,101 @@
+#include "sweeper/probe_file.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/fake_env.h"
+
+namespace sweeper {
+namespace {
+
+constexpr char kDir[] = "C:\\TREE\\SUB";
+
+// What "dir > dirtemp.tmp" writes into C:\TREE\SUB when it holds one file besides the probe.
+std::vector<std::string> leftover() {
+  return {"",
+          " Volume in drive C has no label",
+          " Volume Serial Number is C2CE-48AD",
+          " Directory of C:\\TREE\\SUB",
+          "",
+          ".            <DIR>         12-22-26   3:01p",
+          "..           <DIR>         12-22-26  12:59a",
+          "DIRTEMP  TMP             0 12-22-26   3:01p",
+          "A        TXT         1,024 01-01-80  11:00p",
+          "        4 file(s)          1,024 bytes",
+          "                  84,111,142,912 bytes free"};
+}
+
+std::string text_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(IsProbeListingTest, OnlyAWholeProbeListingOfThisDirectory) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::string>*)> change;
+    bool ours;
+  } cases[] = {
+      {"as written", [](auto*) {}, true},
+      {"host name column", [](auto* l) { (*l)[8] += " a.txt"; }, true},
+      {"another directory", [](auto* l) { (*l)[3] = " Directory of C:\\TREE\\OTHER"; }, false},
+      {"probe not listed", [](auto* l) { (*l)[7] = "B        TXT             0 12-22-26   3:01p"; },
+       false},
+      {"probe not empty", [](auto* l) { (*l)[7] = "DIRTEMP  TMP            12 12-22-26   3:01p"; },
+       false},
+      {"count off by one", [](auto* l) { (*l)[9] = "        5 file(s)          1,024 bytes"; },
+       false},
+      {"line after the end", [](auto* l) { l->push_back("user's note"); }, false},
+      {"line cut short", [](auto* l) { (*l)[8].resize(40); }, false},
+      {"no free space line", [](auto* l) { l->pop_back(); }, false},
+      {"no dot entries", [](auto* l) { l->erase(l->begin() + 5, l->begin() + 7); }, false},
+      {"user's text",
+       [](auto* l) {
+         *l = {"my notes", "more notes"};
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = leftover();
+    c.change(&lines);
+    EXPECT_EQ(is_probe_listing(lines, kDir), c.ours) << c.what;
+  }
+}
+
+class ProbePlaceTest : public testing::Test {
+ protected:
+  ProbePlaceTest() { env_.cwd = {kDir, "/tree/sub"}; }
+
+  common::FakeEnv env_;
+  common::Runtime runtime_{env_, nullptr, "KESTOVAN"};
+};
+
+TEST_F(ProbePlaceTest, FreeWithoutAProbeFileOrWithOneLeftBehind) {
+  EXPECT_TRUE(probe_place_is_free(runtime_, 2));
+  env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
+  EXPECT_TRUE(probe_place_is_free(runtime_, 2));
+  EXPECT_TRUE(env_.open_files().empty());
+}
+
+TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
+  const std::string cases[] = {
+      "my own notes\r\n",
+      "",
+      text_of(leftover()) + "and a line of mine\r\n",
+      // Longer than a line may be, so reading it line by line could end the run.
+      std::string(common::kMaxLineLength + 1, 'x'),
+  };
+  for (const std::string& content : cases) {
+    env_.files["/tree/sub/dirtemp.tmp"] = content;
+    EXPECT_FALSE(probe_place_is_free(runtime_, 2)) << content.substr(0, 20);
+    EXPECT_EQ(env_.files["/tree/sub/dirtemp.tmp"], content);
+    EXPECT_TRUE(env_.open_files().empty());
+  }
+}
+
+}  // namespace
+}  // namespace sweeper
