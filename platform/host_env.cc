@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/handover.h"
 #include "platform/host_fd.h"
 #include "platform/host_file.h"
+#include "platform/program_start.h"
 
 extern char** environ;
 
@@ -44,56 +44,31 @@ class InterruptsIgnored {
   struct sigaction saved_quit_ {};
 };
 
-// Sets NAME=value, replacing every entry of that name.
-void set_variable(std::vector<std::string>* env, std::string_view name, const std::string& value) {
-  std::string prefix = std::string(name) + '=';
-  std::erase_if(*env, [&](const std::string& entry) { return entry.starts_with(prefix); });
-  env->push_back(prefix + value);
+// The entries the utility was started with, as "NAME=value".
+std::vector<std::string> entries_of(char** block) {
+  std::vector<std::string> entries;
+  for (char** entry = block; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
 }
 
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
+bool names_variable(const std::string& entry, std::string_view name) {
+  return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
 }
 
 // The hand-over pipe. Both ends are closed on exec; the child inherits only a copy of the
 // write end, made here above the standard descriptors and closed once the child is started.
+// Neither end blocks: the interpreter writes one short text into the empty pipe, and the
+// reader takes what is there once it has ended.
 Error make_handover_pipe(UniqueFd* read_end, UniqueFd* inherited_write_end) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return error_from_errno(errno, FileStep::kStartProgram);
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return error_from_errno(errno, FileStep::kStartProgram);
+  }
   read_end->reset(fds[0]);
   UniqueFd write_end(fds[1]);
   inherited_write_end->reset(::fcntl(write_end.get(), F_DUPFD, STDERR_FILENO + 1));
   if (inherited_write_end->get() < 0) return error_from_errno(errno, FileStep::kStartProgram);
   return Error::kNone;
-}
-
-// Starts the child with default handling of every catchable signal and nothing blocked. The
-// command is one argument, exactly as given.
-Error spawn(const std::string& host_path, std::string_view command, std::vector<std::string> env,
-            pid_t* pid) {
-  std::vector<std::string> args = {host_path, "/C", std::string(command)};
-  std::vector<char*> argv = pointers_to(args);
-  std::vector<char*> envp = pointers_to(env);
-  sigset_t catchable;
-  sigfillset(&catchable);
-  sigdelset(&catchable, SIGKILL);
-  sigdelset(&catchable, SIGSTOP);
-  sigset_t none;
-  sigemptyset(&none);
-
-  posix_spawnattr_t attr;
-  int err = posix_spawnattr_init(&attr);
-  if (err != 0) return error_from_errno(err, FileStep::kStartProgram);
-  err = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  if (err == 0) err = posix_spawnattr_setsigdefault(&attr, &catchable);
-  if (err == 0) err = posix_spawnattr_setsigmask(&attr, &none);
-  // A program that can't be executed is reported here too, not by a child that exits.
-  if (err == 0) err = posix_spawn(pid, host_path.c_str(), nullptr, &attr, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attr);
-  return err == 0 ? Error::kNone : error_from_errno(err, FileStep::kStartProgram);
 }
 
 // The user's interrupt that ended the child, or 0.
@@ -111,8 +86,6 @@ int wait_for(pid_t pid) {
 // already; reading stops at that rather than wait for a program it left running in the
 // background that still holds the write end.
 std::string drain(int fd) {
-  int status = ::fcntl(fd, F_GETFL);
-  if (status < 0 || ::fcntl(fd, F_SETFL, status | O_NONBLOCK) != 0) return {};
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -130,7 +103,20 @@ std::string drain(int fd) {
 HostEnv::HostEnv()
     : current_(working_directory_view()),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
-      stdout_is_console_(::isatty(STDOUT_FILENO) == 1) {}
+      stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
+      environment_(entries_of(environ)),
+      child_defaults_(ignored_signals()) {
+  sigaddset(&child_defaults_, SIGINT);
+  sigaddset(&child_defaults_, SIGQUIT);
+  for (std::string& entry : environment_) {
+    if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable)) {
+      continue;
+    }
+    child_environment_.push_back(entry.data());
+  }
+  // Room for the two hand-over variables of each start, and the end of the block.
+  child_environment_.resize(child_environment_.size() + 3, nullptr);
+}
 
 Error HostEnv::resolve_file(std::string_view dos_path, DosFile* out) {
   return platform::resolve_file(current_, dos_path, out);
@@ -174,9 +160,7 @@ Error HostEnv::remove_directory(std::string_view name) {
 }
 
 std::vector<std::string> HostEnv::environment() const {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  return entries;
+  return environment_;
 }
 
 Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
@@ -185,13 +169,21 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   UniqueFd read_end;
   UniqueFd write_end;
   if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;
-  std::vector<std::string> env = environment();
-  set_variable(&env, kCurrentDirVariable, encode_directory(current_));
-  set_variable(&env, kHandoverFdVariable, std::to_string(write_end.get()));
+  std::string directory = std::string(kCurrentDirVariable) + '=' + encode_directory(current_);
+  std::string handover = std::string(kHandoverFdVariable) + '=' + std::to_string(write_end.get());
+  const std::size_t end = child_environment_.size() - 1;
+  child_environment_[end - 2] = directory.data();
+  child_environment_[end - 1] = handover.data();
+  // The command is one argument, exactly as given.
+  std::string command_text(command);
+  std::string slash_c = "/C";
+  char* argv[] = {const_cast<char*>(host_path.c_str()), slash_c.data(), command_text.data(),
+                  nullptr};
 
   InterruptsIgnored ignored;
   pid_t pid = 0;
-  Error e = spawn(host_path, command, std::move(env), &pid);
+  Error e =
+      start_program(host_path.c_str(), argv, child_environment_.data(), child_defaults_, &pid);
   write_end.reset();
   if (e != Error::kNone) return e;
   *interrupted_by = wait_for(pid);
@@ -202,6 +194,8 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
 void HostEnv::take_over(std::string_view handed_back) {
   DosDir dir;
   if (!decode_directory(handed_back, &dir)) return;
+  // Still where it was: the process is there already.
+  if (dir.host == current_.host && dir.dos == current_.dos) return;
   // The way back, should the hand-back not be the physical path it claims to be.
   UniqueFd previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (previous.get() < 0 || ::chdir(dir.host.c_str()) != 0) return;

@@ -2,6 +2,8 @@
 // process, the current directory carried across it as handover.h describes.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,8 @@ class HostEnv final : public Env {
   // Notes whether standard input and output are terminals, and the current directory: the DOS
   // view of the working directory, whatever the environment says (see working_directory_view).
   HostEnv();
+  HostEnv(const HostEnv&) = delete;
+  HostEnv& operator=(const HostEnv&) = delete;
 
   const DosDir& current_directory() const override { return current_; }
   Error resolve_file(std::string_view dos_path, DosFile* out) override;
@@ -28,8 +32,12 @@ class HostEnv final : public Env {
 
   Error remove_directory(std::string_view name) override;
 
+  // As it was when this HostEnv was made: a run does not change its environment.
   std::vector<std::string> environment() const override;
-  // The child gets default signal handling and an empty signal mask; while it runs this
+  // The child gets that environment with the hand-over variables of handover.h, default
+  // handling of every signal the utility had ignored when this HostEnv was made (as under
+  // nohup) and of SIGINT and SIGQUIT, the utility's handlers reset, and an empty signal mask.
+  // While it runs this
   // process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends the
   // interpreter, and the utility learns of it from how the interpreter ended. When the
   // interpreter hands a directory back, the process changes into it (see take_over); when it
@@ -57,6 +65,10 @@ class HostEnv final : public Env {
   DosDir current_;
   bool stdin_is_console_;
   bool stdout_is_console_;
+  std::vector<std::string> environment_;
+  // environment_ without the hand-over variables, two slots for this start's, then null.
+  std::vector<char*> child_environment_;
+  sigset_t child_defaults_;  // the signals the child gets back to default handling
 };
 
 }  // namespace platform

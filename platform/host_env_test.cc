@@ -73,11 +73,12 @@ TEST_F(HostEnvTest, InterpreterGetsTheCommandAsOneArgumentAndTheDirectoryInItsEn
                                                  "\ncat /proc/$$/environ > " + path("environ"));
   ::setenv(kCurrentDirVariable, "stale", 1);
   ::setenv("HOST_ENV_TEST_PROBE", "kept", 1);
+  env_.emplace();                     // takes the environment as it is now
+  ::unsetenv("HOST_ENV_TEST_PROBE");  // a run never changes it; a HostEnv keeps what it took
 
   ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst ", &interrupted_by_),
             Error::kNone);
   ::unsetenv(kCurrentDirVariable);
-  ::unsetenv("HOST_ENV_TEST_PROBE");
 
   EXPECT_EQ(contents("args"), "2\n/C\n");
   EXPECT_EQ(contents("command"), "dir *. > filelist.lst ");
@@ -144,8 +145,9 @@ void note_interrupt(int) {
 }
 
 // The interpreter starts with default signal handling and nothing blocked, whatever the
-// utility set; a Ctrl-C meant for the command (here sent by the command itself) does not reach
-// the utility, whose own handler is back in place afterwards.
+// utility was started with (SIGHUP ignored, as under nohup) or set (a handler, a blocked
+// signal); a Ctrl-C meant for the command (here sent by the command itself) does not reach the
+// utility, whose own handler is back in place afterwards.
 TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtility) {
   struct sigaction handler {};
   handler.sa_handler = note_interrupt;
@@ -157,6 +159,7 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(::sigaction(SIGINT, &handler, &saved_int), 0);
   ASSERT_EQ(::sigaction(SIGHUP, &ignore, &saved_hup), 0);
+  env_.emplace();
   sigset_t usr1;
   sigemptyset(&usr1);
   sigaddset(&usr1, SIGUSR1);
