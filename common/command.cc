@@ -28,15 +28,16 @@ Error find_interpreter(platform::Env& env, std::string* host_path) {
   return Error::kNone;
 }
 
-Error run_command(platform::Env& env, ConsoleOutput& output, std::string_view command,
-                  int* interrupted_by) {
+Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interpreter,
+                  std::string_view command, int* interrupted_by) {
   *interrupted_by = 0;
   if (command.size() > kMaxCommandLength) return Error::kIllegalFunctionCall;
-  std::string interpreter;
-  if (Error e = find_interpreter(env, &interpreter); e != Error::kNone) return e;
+  if (interpreter->empty()) {
+    if (Error e = find_interpreter(env, interpreter); e != Error::kNone) return e;
+  }
 
   output.before_command();
-  Error started = env.run_interpreter(interpreter, command, interrupted_by);
+  Error started = env.run_interpreter(*interpreter, command, interrupted_by);
   output.after_command();
   if (started == Error::kNone || started == Error::kOutOfMemory) return started;
   return Error::kIllegalFunctionCall;

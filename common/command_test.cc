@@ -64,8 +64,9 @@ TEST_P(CommandLengthTest, LongestCommandIs124Characters) {
   ConsoleOutput output(env, nullptr);
   std::string command = "echo " + std::string(GetParam().length - 6, 'x') + " ";
   ASSERT_EQ(command.size(), GetParam().length);
+  std::string interpreter;
   int interrupted_by = -1;
-  EXPECT_EQ(run_command(env, output, command, &interrupted_by), GetParam().error);
+  EXPECT_EQ(run_command(env, output, &interpreter, command, &interrupted_by), GetParam().error);
   EXPECT_EQ(interrupted_by, 0);
   ASSERT_EQ(env.started.size(), GetParam().starts);
   if (GetParam().starts == 1) {
@@ -82,10 +83,28 @@ TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
   env.environment_block = {"COMSPEC=*"};
   FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
+  std::string interpreter;
   int interrupted_by = -1;
-  EXPECT_EQ(run_command(env, output, std::string(125, 'x'), &interrupted_by),
+  EXPECT_EQ(run_command(env, output, &interpreter, std::string(125, 'x'), &interrupted_by),
             Error::kIllegalFunctionCall);
   EXPECT_TRUE(console.command_starts.empty());
+}
+
+// A DOS path in COMSPEC names the interpreter from the directory of the run's first command;
+// neither a later "cd" nor anything else moves it.
+TEST(RunCommandTest, InterpreterIsFoundAtTheFirstCommandAndKeptForTheRun) {
+  FakeEnv env;
+  env.environment_block = {"COMSPEC=SHELL.COM"};
+  ConsoleOutput output(env, nullptr);
+  std::string interpreter;
+  int interrupted_by = -1;
+  ASSERT_EQ(run_command(env, output, &interpreter, "cd sub", &interrupted_by), Error::kNone);
+  env.cwd = {"C:\\TREE\\SUB", "/tree/sub"};
+  env.environment_block = {"COMSPEC=/elsewhere/command.com"};
+  ASSERT_EQ(run_command(env, output, &interpreter, "dir", &interrupted_by), Error::kNone);
+  ASSERT_EQ(env.started.size(), 2u);
+  EXPECT_EQ(env.started[0].first, "/tree/shell.com");
+  EXPECT_EQ(env.started[1].first, "/tree/shell.com");
 }
 
 struct StartCase {
@@ -101,8 +120,9 @@ TEST_P(StartFailureTest, ConsoleIsGivenBackAndTheErrorReported) {
   FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
+  std::string interpreter;
   int interrupted_by = -1;
-  EXPECT_EQ(run_command(env, output, "cd", &interrupted_by), GetParam().error);
+  EXPECT_EQ(run_command(env, output, &interpreter, "cd", &interrupted_by), GetParam().error);
   EXPECT_EQ(interrupted_by, 0);
   EXPECT_EQ(console.command_starts.size(), 1u);
   EXPECT_TRUE(console.command_ends.empty());  // end_command was asked
@@ -121,8 +141,10 @@ TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
   FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
+  std::string interpreter;
   int interrupted_by = 0;
-  EXPECT_EQ(run_command(env, output, "dir > dirtemp.tmp", &interrupted_by), Error::kNone);
+  EXPECT_EQ(run_command(env, output, &interpreter, "dir > dirtemp.tmp", &interrupted_by),
+            Error::kNone);
   EXPECT_EQ(interrupted_by, SIGINT);
   EXPECT_TRUE(console.command_ends.empty());
 }

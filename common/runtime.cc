@@ -35,7 +35,7 @@ void Runtime::print_count(double value) {
 
 void Runtime::run_command(std::string_view command, Location loc) {
   int interrupted_by = 0;
-  Error e = common::run_command(env_, output_, command, &interrupted_by);
+  Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
   if (interrupted_by != 0) end_on_interrupt(interrupted_by);
   check(e, loc);
 }

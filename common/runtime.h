@@ -89,6 +89,7 @@ class Runtime {
   const bool stdout_is_console_;
   ConsoleOutput output_;
   ChannelTable channels_;
+  std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
 };
 
