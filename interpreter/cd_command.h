@@ -12,6 +12,6 @@ namespace interpreter {
 // directory it names current, for this process as well ("..", "\", "NAME " with its blank,
 // "A\B", "C:\X"). A missing target, or one that is not a directory, gives
 // "Invalid directory" on standard error and leaves the current directory as it was.
-void run_cd(std::string_view args, platform::DosDir* cwd, CommandOutput* output);
+void run_cd(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

@@ -1,9 +1,12 @@
-// What every built-in command of the interpreter shares: the text it produces and its signature.
+// What every built-in command of the interpreter shares: the text it produces, the session it
+// acts in and its signature.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "interpreter/streams.h"
+#include "interpreter/variables.h"
 #include "platform/dos_fs.h"
 
 namespace interpreter {
@@ -17,6 +20,11 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 struct CommandOutput {
   std::string out;  // standard output, or the redirect file
   std::string err;  // standard error, never redirected
+  // Where the text goes when standard output is not redirected; null when it is.
+  Streams* console = nullptr;
+  // Standard output is the screen itself: neither redirected nor sent to a file by whoever
+  // started the interpreter. Only there does DIR /P pause.
+  bool on_screen = false;
 
   void out_line(std::string_view text) {
     out += text;
@@ -26,11 +34,47 @@ struct CommandOutput {
     err += text;
     err += kLineEnd;
   }
+  // Text whose lines end in LF, as the message table keeps them, written with CR LF ends.
+  void out_text(std::string_view text) {
+    for (char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+  }
+  // Writes what has gathered so far, errors first as at the end, when standard output is not
+  // redirected: a question or a page is seen before the command waits for the user. Redirected
+  // text stays gathered.
+  void show_so_far() {
+    if (console == nullptr) return;
+    console->write_err(err);
+    console->write_out(out);
+    err.clear();
+    out.clear();
+  }
+};
+
+// How the interpreter was started, fixed for its run.
+struct Surroundings {
+  // A utility started it (the directory hand-over is there): the listings the utilities read
+  // and the refusals they meet stay as they know them, whatever the user's settings say.
+  bool started_by_program = false;
+  bool stdin_is_console = false;
+  bool stdout_is_console = false;
+  int screen_rows = 25;
+};
+
+// What the commands share beyond their arguments, kept from one command line to the next.
+struct Session {
+  platform::DosDir cwd;  // CD changes it
+  Variables variables;
+  Surroundings surroundings;
+  Input* input = nullptr;  // standard input; never null while a command runs
+  bool echo = true;        // ECHO ON: the prompt is shown before each line read
+  bool exit_requested = false;
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may
-// begin with the "." or "\" that ended the word). `cwd` is the current directory, which CD
-// changes.
-using Command = void (*)(std::string_view args, platform::DosDir* cwd, CommandOutput* output);
+// begin with the "." or "\" that ended the word).
+using Command = void (*)(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

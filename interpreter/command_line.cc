@@ -10,6 +10,10 @@ bool ends_target(char c) {
   return c == ' ' || c == '<' || c == '>' || c == '|';
 }
 
+bool ends_command_word(char c) {
+  return c == ' ' || c == '.' || c == '\\' || c == '/' || c == '=' || c == ';' || c == ',';
+}
+
 }  // namespace
 
 ParsedLine parse_redirect(std::string_view line) {
@@ -40,10 +44,7 @@ CommandWord split_command_word(std::string_view command) {
   std::size_t start = 0;
   while (start < command.size() && command[start] == ' ') ++start;
   std::size_t end = start;
-  while (end < command.size() && command[end] != ' ' && command[end] != '.' &&
-         command[end] != '\\' && command[end] != '/') {
-    ++end;
-  }
+  while (end < command.size() && !ends_command_word(command[end])) ++end;
   return {command.substr(start, end - start), command.substr(end)};
 }
 
@@ -66,6 +67,10 @@ std::string_view trim_blanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+std::string_view skip_blanks(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 bool same_word(std::string_view a, std::string_view b) {

@@ -29,8 +29,8 @@ struct CommandWord {
   std::string_view args;  // the rest, from the character that ended the word
 };
 
-// Leading blanks are skipped; the word ends at a blank or at ".", "\" or "/", so that "cd..",
-// "cd\" and "dir\tmp" name their command.
+// Leading blanks are skipped; the word ends at a blank or at ".", "\", "/", "=", ";" or ",", so
+// that "cd..", "cd\", "dir\tmp" and "path=C:\" name their command.
 CommandWord split_command_word(std::string_view command);
 
 // The blank-separated words of `args`, without their blanks.
@@ -38,6 +38,9 @@ std::vector<std::string_view> split_arguments(std::string_view args);
 
 // `text` without the blanks at its start and end.
 std::string_view trim_blanks(std::string_view text);
+
+// `text` without the blanks at its start; those at its end are kept.
+std::string_view skip_blanks(std::string_view text);
 
 // Case-insensitive ASCII equality, for command words.
 bool same_word(std::string_view a, std::string_view b);

@@ -78,7 +78,7 @@ bool copy_one(const platform::DosDir& cwd, std::string_view src, std::string_vie
 
 }  // namespace
 
-void run_copy(std::string_view args, platform::DosDir* cwd, CommandOutput* output) {
+void run_copy(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 2, &words, output)) return;
   if (words.empty()) {
@@ -92,7 +92,7 @@ void run_copy(std::string_view args, platform::DosDir* cwd, CommandOutput* outpu
     }
   }
   const std::string_view dest = words.size() > 1 ? words[1] : std::string_view();
-  output->out_line(copy_one(*cwd, words[0], dest, output) ? kOneCopied : kNoneCopied);
+  output->out_line(copy_one(session->cwd, words[0], dest, output) ? kOneCopied : kNoneCopied);
 }
 
 }  // namespace interpreter

@@ -18,6 +18,6 @@ namespace interpreter {
 // "Access denied" for a read-only target or a directory in the target's place, "File cannot
 // be copied onto itself", "Directories cannot be copied" for a directory as the source,
 // "Wildcards are not supported" for a pattern in either name.
-void run_copy(std::string_view args, platform::DosDir* cwd, CommandOutput* output);
+void run_copy(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

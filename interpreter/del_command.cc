@@ -9,7 +9,7 @@
 
 namespace interpreter {
 
-void run_del(std::string_view args, platform::DosDir* cwd, CommandOutput* output) {
+void run_del(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
   if (words.empty()) {
@@ -21,7 +21,7 @@ void run_del(std::string_view args, platform::DosDir* cwd, CommandOutput* output
     return;
   }
   platform::DosFile file;
-  platform::Error error = platform::resolve_file(*cwd, words[0], &file);
+  platform::Error error = platform::resolve_file(session->cwd, words[0], &file);
   // Hidden and system entries are not there for DEL, as DIR does not show them.
   if (error == platform::Error::kNone && !(file.exists && file.entry.shown())) {
     error = platform::Error::kFileNotFound;

@@ -12,6 +12,6 @@ namespace interpreter {
 // to). On standard error: "File not found" for a missing, hidden or system file, "Access denied"
 // for a read-only file or a directory (directories are never deleted, nor emptied), "Wildcards are
 // not supported" for a pattern, "Required parameter missing" without an argument.
-void run_del(std::string_view args, platform::DosDir* cwd, CommandOutput* output);
+void run_del(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

@@ -102,7 +102,7 @@ std::vector<platform::DosEntry> listed_entries(const Target& target,
 
 }  // namespace
 
-void run_dir(std::string_view args, platform::DosDir* cwd, CommandOutput* output) {
+void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   const std::vector<std::string_view> words = split_arguments(args);
   if (words.size() > 1) {
     output->err_line("Too many parameters - " + std::string(words[1]));
@@ -110,11 +110,11 @@ void run_dir(std::string_view args, platform::DosDir* cwd, CommandOutput* output
   }
   Target target;
   if (words.empty()) {
-    target = {*cwd, "*.*"};
+    target = {session->cwd, "*.*"};
   } else if (words[0].front() == '/') {
     output->err_line("Invalid switch - " + std::string(words[0]));
     return;
-  } else if (!resolve_target(words[0], *cwd, &target)) {
+  } else if (!resolve_target(words[0], session->cwd, &target)) {
     output->err_line("Path not found");
     return;
   }

@@ -17,6 +17,6 @@ namespace interpreter {
 // first when the pattern matches them. When nothing matches, the five heading lines are
 // followed by "File not found", on the listing's own stream. A path part that does not
 // resolve gives "Path not found" on standard error and no listing at all.
-void run_dir(std::string_view args, platform::DosDir* cwd, CommandOutput* output);
+void run_dir(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

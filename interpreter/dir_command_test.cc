@@ -70,7 +70,9 @@ class DirCommandTest : public ::testing::Test {
 
   CommandOutput dir(std::string_view args) {
     CommandOutput output;
-    run_dir(args, &cwd_, &output);
+    Session session;
+    session.cwd = cwd_;
+    run_dir(args, &session, &output);
     return output;
   }
 
@@ -193,7 +195,9 @@ TEST_F(DirCommandTest, DriveRootHasNoDotEntries) {
   platform::DosDir root;
   ASSERT_EQ(platform::dos_dir_of_host("/", &root), platform::Error::kNone);
   CommandOutput output;
-  run_dir("*.*", &root, &output);
+  Session session;
+  session.cwd = root;
+  run_dir("*.*", &session, &output);
   const std::vector<std::string> lines = lines_of(output.out);
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines[3], " Directory of C:\\");

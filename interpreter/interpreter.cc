@@ -2,54 +2,39 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <utility>
 
-#include "interpreter/cd_command.h"
-#include "interpreter/command.h"
 #include "interpreter/command_line.h"
-#include "interpreter/copy_command.h"
-#include "interpreter/del_command.h"
-#include "interpreter/dir_command.h"
+#include "interpreter/command_table.h"
+#include "interpreter/messages.h"
+#include "platform/dos_name.h"
 #include "platform/host_fd.h"
 #include "platform/host_file.h"
 
 namespace interpreter {
 namespace {
 
-struct Entry {
-  std::string_view word;
-  Command command;
-};
-
-constexpr std::array<Entry, 6> kCommands = {{
-    {"CD", run_cd},
-    {"CHDIR", run_cd},
-    {"DIR", run_dir},
-    {"DEL", run_del},
-    {"ERASE", run_del},
-    {"COPY", run_copy},
-}};
-
-Command find_command(std::string_view word) {
-  for (const Entry& entry : kCommands) {
-    if (same_word(word, entry.word)) return entry.command;
-  }
-  return nullptr;
-}
-
-void run_command(std::string_view text, platform::DosDir* cwd, CommandOutput* output) {
+void run_command(std::string_view text, Session* session, CommandOutput* output) {
   const CommandWord parts = split_command_word(text);
   if (parts.word.empty()) {
     // A line of blanks does nothing; "\x" or ".x" is no command word at all.
-    if (!trim_blanks(parts.args).empty()) output->err_line("Bad command or file name");
+    if (!trim_blanks(parts.args).empty()) output->err_line(msg::kBadCommand);
     return;
   }
-  if (const Command command = find_command(parts.word)) {
-    command(parts.args, cwd, output);
+  const CommandInfo* info = find_command(parts.word);
+  if (info == nullptr) {
+    output->err_line(msg::kBadCommand);
+  } else if (parts.args.find("/?") != std::string_view::npos) {
+    output->out_text(info->usage);
   } else {
-    output->err_line("Bad command or file name");
+    info->run(parts.args, session, output);
   }
+}
+
+// The redirect target that takes output nowhere, whatever the current directory holds.
+bool is_nul(std::string_view target) {
+  const std::string name = platform::to_upper(target);
+  return name == "NUL" || name == "NUL:";
 }
 
 // Opens the redirect file, emptied for ">" and positioned at its end for ">>"; -1 on failure,
@@ -70,26 +55,38 @@ int open_redirect(const platform::DosDir& cwd, const Redirect& redirect) {
 
 }  // namespace
 
-Interpreter::Interpreter(platform::DosDir current, Streams* streams)
-    : current_(std::move(current)), streams_(streams) {}
+Interpreter::Interpreter(platform::DosDir current, Streams* streams, Input* input,
+                         Surroundings surroundings, Variables variables)
+    : streams_(streams) {
+  session_.cwd = std::move(current);
+  session_.variables = std::move(variables);
+  session_.surroundings = surroundings;
+  session_.input = input != nullptr ? input : &ended_input_;
+}
 
 void Interpreter::run(std::string_view line) {
   const ParsedLine parsed = parse_redirect(line);
   if (parsed.syntax_error) {
-    streams_->write_err("Syntax error\r\n");
+    streams_->write_err(std::string(msg::kSyntaxError) + std::string(kLineEnd));
     return;
   }
+  const bool nowhere = parsed.redirect.present && is_nul(parsed.redirect.target);
   int fd = -1;
-  if (parsed.redirect.present) {
-    fd = open_redirect(current_, parsed.redirect);
+  if (parsed.redirect.present && !nowhere) {
+    fd = open_redirect(session_.cwd, parsed.redirect);
     if (fd < 0) {
       streams_->write_err("File creation error\r\n");
       return;
     }
   }
   CommandOutput output;
-  run_command(parsed.command, &current_, &output);
+  if (!parsed.redirect.present) {
+    output.console = streams_;
+    output.on_screen = session_.surroundings.stdout_is_console;
+  }
+  run_command(parsed.command, &session_, &output);
   streams_->write_err(output.err);
+  if (nowhere) return;
   if (fd < 0) {
     streams_->write_out(output.out);
     return;

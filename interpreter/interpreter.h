@@ -1,40 +1,45 @@
-// The interpreter: runs command lines one at a time against a current directory that it
-// keeps between them.
+// The interpreter: runs command lines one at a time in a session (the current directory, the
+// variables, the echo setting) that it keeps between them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "interpreter/command.h"
+#include "interpreter/streams.h"
+#include "interpreter/variables.h"
 #include "platform/dos_fs.h"
 
 namespace interpreter {
 
-// Where the interpreter's text goes; the program's main writes to file descriptors 1 and 2.
-class Streams {
- public:
-  virtual ~Streams() = default;
-  virtual void write_out(std::string_view text) = 0;
-  virtual void write_err(std::string_view text) = 0;
-};
-
 class Interpreter {
  public:
-  Interpreter(platform::DosDir current, Streams* streams);
+  // Without `input` standard input is at its end: every question is answered "no".
+  Interpreter(platform::DosDir current, Streams* streams, Input* input = nullptr,
+              Surroundings surroundings = {}, Variables variables = {});
 
-  // Runs one command line: CD/CHDIR, DIR, DEL/ERASE or COPY, words in any case; anything
-  // else gives "Bad command or file name", a line of blanks does nothing.
+  // Runs one command line: a command word of the command table, in any case; anything else
+  // gives "Bad command or file name", a line of blanks does nothing. "/?" anywhere after the
+  // word shows the command's usage instead of running it.
   //
   // "> name" sends standard output into the file (in the current directory as it was before
-  // the command), created or emptied before the command runs; ">> name" appends to it. If
-  // the file can't be written, "File creation error" and the command does not run; a ">"
-  // without a name, or a second one, is a "Syntax error". Pipes and "<" are not supported. Error
-  // messages always go to standard error, ahead of the command's output, which is written
-  // when the command ends.
+  // the command), created or emptied before the command runs; ">> name" appends to it; "NUL"
+  // (any case) as the name sends it nowhere. If the file can't be written, "File creation
+  // error" and the command does not run; a ">" without a name, or a second one, is a "Syntax
+  // error". Pipes and "<" are not supported. Error messages always go to standard error, ahead
+  // of the command's output, which is written when the command ends (or before it waits for
+  // the user, when standard output is not redirected).
   void run(std::string_view line);
 
-  const platform::DosDir& current() const { return current_; }
+  const platform::DosDir& current() const { return session_.cwd; }
+  // ECHO OFF hides the prompt.
+  bool echo() const { return session_.echo; }
+  // EXIT has run: no further line is to be read.
+  bool exit_requested() const { return session_.exit_requested; }
 
  private:
-  platform::DosDir current_;
+  EndedInput ended_input_;
+  Session session_;
   Streams* streams_;
 };
 

@@ -6,12 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
 #include "interpreter/prompt_loop.h"
 #include "platform/handover.h"
 #include "platform/host_fd.h"
+#include "platform/terminal_input.h"
+
+extern char** environ;
 
 namespace {
 
@@ -27,15 +31,55 @@ class FdStreams : public interpreter::Streams {
   }
 };
 
+// Standard input read a byte at a time, so that nothing beyond a line is taken from it.
+class FdInput : public interpreter::Input {
+ public:
+  bool read_line(std::string* line) override {
+    line->clear();
+    char c = 0;
+    bool got = false;
+    while ((got = read_byte(&c)) && c != '\n') *line += c;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return got || !line->empty();
+  }
+  bool read_key() override { return platform::read_key(STDIN_FILENO); }
+
+ private:
+  static bool read_byte(char* c) {
+    std::size_t got = 0;
+    return platform::read_some(STDIN_FILENO, c, 1, &got) == platform::Error::kNone && got == 1;
+  }
+};
+
+// The environment as the interpreter's variables, without the hand-over's own.
+std::vector<std::string> user_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const std::string_view name = text.substr(0, text.find('='));
+    if (name == platform::kCurrentDirVariable || name == platform::kHandoverFdVariable) continue;
+    entries.emplace_back(text);
+  }
+  return entries;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   FdStreams streams;
-  interpreter::Interpreter interp(platform::incoming_directory(), &streams);
+  FdInput input;
+  const interpreter::Surroundings surroundings{
+      .started_by_program = platform::started_by_program(),
+      .stdin_is_console = platform::is_terminal(STDIN_FILENO),
+      .stdout_is_console = platform::is_terminal(STDOUT_FILENO),
+      .screen_rows = platform::terminal_rows(STDOUT_FILENO),
+  };
+  interpreter::Interpreter interp(platform::incoming_directory(), &streams, &input, surroundings,
+                                  interpreter::Variables(user_environment()));
   if (const std::optional<std::string> line = interpreter::command_from_args(argc, argv)) {
     interp.run(*line);
   } else {
-    interpreter::run_prompt_loop(STDIN_FILENO, &interp, &streams);
+    interpreter::run_prompt_loop(&input, &interp, &streams);
   }
   platform::hand_back(interp.current());
   return 0;

@@ -1,13 +1,13 @@
-// The interpreter started without "/C": command lines read from a file descriptor, one a
-// line, each after a prompt naming the current directory ("C:\TMP>").
+// The interpreter started without "/C": command lines read from standard input, one a line,
+// each after a prompt naming the current directory ("C:\TMP>") while ECHO is on.
 #pragma once
 
 #include "interpreter/interpreter.h"
+#include "interpreter/streams.h"
 
 namespace interpreter {
 
-// Runs every line read from `in_fd` (its LF or CR LF end dropped) until the end of the input
-// or the line "exit" (any case, blanks around it allowed).
-void run_prompt_loop(int in_fd, Interpreter* interpreter, Streams* streams);
+// Runs every line read from `input` until the end of the input or until EXIT has run.
+void run_prompt_loop(Input* input, Interpreter* interpreter, Streams* streams);
 
 }  // namespace interpreter

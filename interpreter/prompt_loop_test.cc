@@ -1,7 +1,6 @@
 #include "interpreter/prompt_loop.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -12,16 +11,12 @@
 namespace interpreter {
 namespace {
 
-// Runs the loop on `input` fed through a pipe, from the directory `tree`.
-std::string run_loop(const TestTree& tree, const std::string& input) {
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
-  EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  close(fds[1]);
+// Runs the loop on `text` as standard input, from the directory `tree`.
+std::string run_loop(const TestTree& tree, const std::string& text) {
   RecordingStreams streams;
-  Interpreter interp(tree.dos_dir(), &streams);
-  run_prompt_loop(fds[0], &interp, &streams);
-  close(fds[0]);
+  ScriptedInput input(text);
+  Interpreter interp(tree.dos_dir(), &streams, &input);
+  run_prompt_loop(&input, &interp, &streams);
   return streams.out + streams.err;
 }
 

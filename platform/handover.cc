@@ -70,6 +70,10 @@ DosDir working_directory_view() {
   return rough_dos_view(cwd);
 }
 
+bool started_by_program() {
+  return handover_fd() >= 0;
+}
+
 DosDir incoming_directory() {
   const char* passed = std::getenv(kCurrentDirVariable);
   DosDir dir;

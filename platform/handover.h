@@ -26,6 +26,8 @@ bool decode_directory(std::string_view text, DosDir* out);
 // here: the hand-over variables are for the interpreters it starts, never taken from its own
 // environment.
 DosDir working_directory_view();
+// Interpreter side: a program started it, handing a directory over (DOS_HANDOVER_FD is set).
+bool started_by_program();
 // Interpreter side: the current directory at start, from the environment when it still
 // matches the working directory, otherwise working_directory_view().
 DosDir incoming_directory();

@@ -1,0 +1,197 @@
+// The interpreter's message table: every text it shows a user is worded here, once. Texts of
+// several lines end each line with LF; CommandOutput::out_text writes them with CR LF.
+#pragma once
+
+#include <string_view>
+
+namespace interpreter::msg {
+
+// Refusals of a command line or of its arguments. Those ending in " - " are followed by the
+// word concerned, as typed.
+inline constexpr std::string_view kBadCommand = "Bad command or file name";
+inline constexpr std::string_view kSyntaxError = "Syntax error";
+inline constexpr std::string_view kInvalidSwitch = "Invalid switch - ";
+inline constexpr std::string_view kTooManyParameters = "Too many parameters - ";
+inline constexpr std::string_view kParameterFormat = "Parameter format not correct - ";
+inline constexpr std::string_view kRequiredParameterMissing = "Required parameter missing";
+inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+
+// ECHO, VER, SET, PATH, CLS.
+inline constexpr std::string_view kEchoIsOn = "ECHO is on";
+inline constexpr std::string_view kEchoIsOff = "ECHO is off";
+inline constexpr std::string_view kVersion = "\nTreetools DOS Version 6.22\n\n";
+inline constexpr std::string_view kNoPath = "No Path";
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+// DIR.
+inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";
+inline constexpr std::string_view kTotalFilesListed = "Total files listed:";
+
+// DEL.
+inline constexpr std::string_view kAllFilesDeleted = "All files in directory will be deleted!\n";
+inline constexpr std::string_view kAreYouSure = "Are you sure (Y/N)?";
+
+// MD and RD.
+inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory";
+inline constexpr std::string_view kNotRemovable =
+    "Invalid path, not directory,\nor directory not empty\n";
+inline constexpr std::string_view kRemovingCurrent = "Attempt to remove current directory - ";
+
+// REN.
+inline constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or file not found";
+
+// HELP.
+inline constexpr std::string_view kNoHelp = "Help not available for this command";
+inline constexpr std::string_view kHelpHeading =
+    "For more on a command, type HELP and the command's name, or the command and /?.\n\n";
+
+// The one-screen usage of each command, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kCdUsage =
+    "Shows the name of the current directory or changes it.\n"
+    "\n"
+    "CD [drive:][path]\n"
+    "CD[..]\n"
+    "CHDIR [drive:][path]\n"
+    "\n"
+    "  ..   Changes to the parent directory.\n"
+    "\n"
+    "Type CD without a path to show the current directory.\n";
+
+inline constexpr std::string_view kClsUsage =
+    "Clears the screen.\n"
+    "\n"
+    "CLS\n";
+
+inline constexpr std::string_view kCopyUsage =
+    "Copies one or more files to another place.\n"
+    "\n"
+    "COPY source [destination]\n"
+    "COPY source1+source2[+...] [destination]\n"
+    "\n"
+    "  source       The file or files to copy; wildcards are allowed.\n"
+    "  destination  A directory, a file name or a pattern for the new files;\n"
+    "               without it the copies go into the current directory.\n"
+    "\n"
+    "Sources joined with + are put one after the other into a single file. Hidden\n"
+    "and system files are never copied, and a read-only file is never replaced.\n";
+
+inline constexpr std::string_view kDelUsage =
+    "Deletes one or more files.\n"
+    "\n"
+    "DEL [drive:][path]filename\n"
+    "ERASE [drive:][path]filename\n"
+    "\n"
+    "  [drive:][path]filename  The file or files to delete; wildcards are allowed.\n"
+    "\n"
+    "Deleting every file of a directory (*.* or, when you type it yourself, the\n"
+    "directory's name) asks for confirmation first. Read-only, hidden and system\n"
+    "files are never deleted, nor are directories.\n";
+
+inline constexpr std::string_view kDirUsage =
+    "Shows a list of the files and subdirectories in a directory.\n"
+    "\n"
+    "DIR [drive:][path][filename] [/P] [/W] [/A[[:]attributes]] [/O[[:]sortorder]]\n"
+    "    [/S] [/B] [/L]\n"
+    "\n"
+    "  [drive:][path][filename]  The directory, or the files, to list.\n"
+    "  /P  Pauses after each screenful.\n"
+    "  /W  Wide list: five names a line.\n"
+    "  /A  Lists the files with these attributes:\n"
+    "      attributes  D  Directories             R  Read-only files\n"
+    "                  H  Hidden files            A  Files ready for archiving\n"
+    "                  S  System files            -  Prefix meaning not\n"
+    "  /O  Lists the files in this order:\n"
+    "      sortorder   N  By name                 S  By size, smallest first\n"
+    "                  E  By extension            D  By date and time, oldest first\n"
+    "                  G  Directories first       -  Prefix to reverse the order\n"
+    "  /S  Lists the files in the directory and all its subdirectories.\n"
+    "  /B  Bare names: no heading and no summary.\n"
+    "  /L  Lower case.\n"
+    "\n"
+    "Switches may be preset in the DIRCMD variable; override one with - (as in /-W).\n";
+
+inline constexpr std::string_view kEchoUsage =
+    "Shows a message, or turns the command prompt on or off.\n"
+    "\n"
+    "  ECHO [ON | OFF]\n"
+    "  ECHO [message]\n"
+    "  ECHO.\n"
+    "\n"
+    "Type ECHO without a parameter to show the current setting; ECHO. shows an empty\n"
+    "line.\n";
+
+inline constexpr std::string_view kExitUsage =
+    "Ends the command interpreter.\n"
+    "\n"
+    "EXIT\n";
+
+inline constexpr std::string_view kHelpUsage =
+    "Shows what the commands do and how they are used.\n"
+    "\n"
+    "HELP [command]\n";
+
+inline constexpr std::string_view kMdUsage =
+    "Creates a directory.\n"
+    "\n"
+    "MKDIR [drive:]path\n"
+    "MD [drive:]path\n";
+
+inline constexpr std::string_view kPathUsage =
+    "Shows or sets the PATH variable.\n"
+    "\n"
+    "PATH [[drive:]path[;...]]\n"
+    "PATH ;\n"
+    "\n"
+    "Type PATH ; to clear it, PATH without a parameter to show it. No program is\n"
+    "ever searched for along it.\n";
+
+inline constexpr std::string_view kPromptUsage =
+    "Sets the PROMPT variable.\n"
+    "\n"
+    "PROMPT [text]\n"
+    "\n"
+    "Type PROMPT without a parameter to clear it. The prompt itself always shows the\n"
+    "current directory.\n";
+
+inline constexpr std::string_view kRdUsage =
+    "Removes an empty directory.\n"
+    "\n"
+    "RMDIR [drive:]path\n"
+    "RD [drive:]path\n";
+
+inline constexpr std::string_view kRenUsage =
+    "Renames a file or files.\n"
+    "\n"
+    "RENAME [drive:][path]filename1 filename2\n"
+    "REN [drive:][path]filename1 filename2\n"
+    "\n"
+    "The new name takes no drive or path: the files stay where they are. Wildcards in\n"
+    "filename2 keep the characters of the old name in their places (REN *.TXT *.BAK).\n";
+
+inline constexpr std::string_view kSetUsage =
+    "Shows, sets or removes the interpreter's variables.\n"
+    "\n"
+    "SET [variable=[string]]\n"
+    "\n"
+    "  variable  The name of the variable.\n"
+    "  string    Its new value; without it the variable is removed.\n"
+    "\n"
+    "Type SET without a parameter to show every variable. A change lasts for the\n"
+    "rest of this interpreter's run.\n";
+
+inline constexpr std::string_view kTypeUsage =
+    "Shows the contents of a text file.\n"
+    "\n"
+    "TYPE [drive:][path]filename\n";
+
+inline constexpr std::string_view kVerUsage =
+    "Shows the version of the command interpreter.\n"
+    "\n"
+    "VER\n";
+
+inline constexpr std::string_view kVolUsage =
+    "Shows the disk's volume label and serial number.\n"
+    "\n"
+    "VOL [drive:]\n";
+
+}  // namespace interpreter::msg

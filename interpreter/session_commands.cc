@@ -1,0 +1,45 @@
+#include "interpreter/session_commands.h"
+
+#include <vector>
+
+#include "interpreter/arguments.h"
+#include "interpreter/command_line.h"
+#include "interpreter/messages.h"
+
+namespace interpreter {
+
+void run_echo(std::string_view args, Session* session, CommandOutput* output) {
+  // The character that ended the command word: a blank, or "." (also "\" or "/") glued to it.
+  if (!args.empty() && args.front() != ' ') {
+    output->out_line(args.substr(1));
+    return;
+  }
+  const std::string_view text = skip_blanks(args);
+  if (text.empty()) {
+    output->out_line(session->echo ? msg::kEchoIsOn : msg::kEchoIsOff);
+  } else if (same_word(trim_blanks(text), "ON")) {
+    session->echo = true;
+  } else if (same_word(trim_blanks(text), "OFF")) {
+    session->echo = false;
+  } else {
+    output->out_line(text);
+  }
+}
+
+void run_ver(std::string_view args, Session*, CommandOutput* output) {
+  std::vector<std::string_view> words;
+  if (!take_arguments(args, 0, &words, output)) return;
+  output->out_text(msg::kVersion);
+}
+
+void run_cls(std::string_view args, Session*, CommandOutput* output) {
+  std::vector<std::string_view> words;
+  if (!take_arguments(args, 0, &words, output)) return;
+  output->out += msg::kClearScreen;
+}
+
+void run_exit(std::string_view, Session* session, CommandOutput*) {
+  session->exit_requested = true;
+}
+
+}  // namespace interpreter

@@ -1,0 +1,37 @@
+// The interpreter's standard streams: where its text goes and where the lines and keys it reads
+// come from. The program's main connects them to file descriptors 0, 1 and 2; tests keep them in
+// memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace interpreter {
+
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  virtual void write_out(std::string_view text) = 0;
+  virtual void write_err(std::string_view text) = 0;
+};
+
+// Standard input, shared by the prompt and by the commands that ask the user.
+class Input {
+ public:
+  virtual ~Input() = default;
+  // One line without its LF or CR LF end; false at the end of the input with nothing read.
+  virtual bool read_line(std::string* line) = 0;
+  // Waits for one key, taken as it is pressed when the input is a terminal; false at the end
+  // of the input.
+  virtual bool read_key() = 0;
+};
+
+// Standard input at its end, for an interpreter that reads none: every question is answered
+// "no".
+class EndedInput final : public Input {
+ public:
+  bool read_line(std::string*) override { return false; }
+  bool read_key() override { return false; }
+};
+
+}  // namespace interpreter

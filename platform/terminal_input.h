@@ -1,0 +1,17 @@
+// What the interpreter needs of the terminal it is typed at: whether a descriptor is one, its
+// rows, and a single key read as it is pressed.
+#pragma once
+
+namespace platform {
+
+bool is_terminal(int fd);
+
+// The rows of the terminal on `fd`; 25 when it can't say.
+int terminal_rows(int fd);
+
+// Waits for one key on `fd`. A terminal gives it as it is pressed, without echo and without
+// waiting for Enter, its mode put back afterwards; anything else gives one byte. False at the
+// end of the input (or on a failure to read).
+bool read_key(int fd);
+
+}  // namespace platform
