@@ -9,7 +9,8 @@ namespace {
 
 // The columns of an entry line of "dir *.": the name padded to eight, a blank and the empty
 // extension; then a field of at least fourteen columns, the mark or the size; then the stamp,
-// a blank, "MM-DD-YY", two blanks and the time in six columns.
+// a blank, "MM-DD-YY", two blanks and the time in six columns; then, for a name that is not the
+// host name in upper case, a blank and the host name, which the walk does not read.
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kFieldStart = 12;
 constexpr std::size_t kFieldWidth = 14;
@@ -52,6 +53,22 @@ bool is_stamp(std::string_view stamp) {
   return true;
 }
 
+// Where the field after the name ends: after the mark, or after the size's last digit.
+std::size_t field_end(std::string_view line) {
+  if (line.substr(kFieldStart, kFieldWidth) == kDirectoryField) return kFieldStart + kFieldWidth;
+  const std::size_t digits = line.find_first_not_of(' ', kFieldStart);
+  return std::min(line.find(' ', digits == std::string_view::npos ? line.size() : digits),
+                  line.size());
+}
+
+// The host name column: nothing, or a blank and at least one byte, none a control byte.
+bool is_host_name_column(std::string_view rest) {
+  if (rest.empty()) return true;
+  return rest.size() > 1 && rest.front() == ' ' &&
+         std::none_of(rest.begin(), rest.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 // The kind of an entry line in the interpreter's layout; kForeign for any other line.
 ListingLine::Kind entry_kind(std::string_view line) {
   using Kind = ListingLine::Kind;
@@ -60,8 +77,13 @@ ListingLine::Kind entry_kind(std::string_view line) {
   const bool named = name.find(' ') == std::string_view::npos &&
                      platform::is_valid_dos_name(name) && platform::to_upper(name) == name &&
                      all_blanks(line.substr(kNameWidth, kFieldStart - kNameWidth));
-  if (!named || !is_stamp(line.substr(line.size() - kStampWidth))) return Kind::kForeign;
-  const std::string_view field = line.substr(kFieldStart, line.size() - kStampWidth - kFieldStart);
+  const std::size_t stamp = field_end(line);
+  if (!named || stamp - kFieldStart < kFieldWidth || stamp + kStampWidth > line.size() ||
+      !is_stamp(line.substr(stamp, kStampWidth)) ||
+      !is_host_name_column(line.substr(stamp + kStampWidth))) {
+    return Kind::kForeign;
+  }
+  const std::string_view field = line.substr(kFieldStart, stamp - kFieldStart);
   if (field == kDirectoryField) return Kind::kDirectory;
   return is_size_field(field) ? Kind::kNotDirectory : Kind::kForeign;
 }

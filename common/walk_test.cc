@@ -67,8 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kForeign, ""},
         LineCase{"control_byte_in_stamp", "GAMES        <DIR>         01-02-24  10:00\x1B",
                  Kind::kForeign, ""},
-        LineCase{"line_runs_on", "GAMES        <DIR>         01-02-24  10:00a x", Kind::kForeign,
-                 ""}),
+        LineCase{"blank_after_the_stamp", "GAMES        <DIR>         01-02-24  10:00a ",
+                 Kind::kForeign, ""},
+        LineCase{"no_blank_before_the_host_name", "GAMES        <DIR>         01-02-24  10:00ax",
+                 Kind::kForeign, ""},
+        LineCase{"control_byte_in_host_name",
+                 "MFNPVK~1     <DIR>         01-02-24  10:00a My\x1B[2JPhotos", Kind::kForeign, ""},
+        // The host name after the time is not read.
+        LineCase{"host_name", "MFNPVK~1     <DIR>         01-02-24  10:00a My Photos 2024",
+                 Kind::kDirectory, "MFNPVK~1 "},
+        LineCase{"host_name_like_an_entry",
+                 "G0A1B2~1     <DIR>         01-02-24  10:00a games   <DIR>  01-02-24  10:00a",
+                 Kind::kDirectory, "G0A1B2~1 "},
+        LineCase{"host_name_after_a_wide_size",
+                 "BIG         123,456,789,012,345 01-02-24  10:00a big file", Kind::kNotDirectory,
+                 "BIG "}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 std::string listing(const std::vector<std::string>& entries) {

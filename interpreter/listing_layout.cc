@@ -27,6 +27,16 @@ std::string two_digits(int value) {
   return text;
 }
 
+// The host name as the listing shows it; empty when the DOS name says it all.
+std::string host_name_column(const platform::DosEntry& entry) {
+  if (entry.host_name.empty() || platform::to_upper(entry.host_name) == entry.dos_name) return {};
+  std::string shown = entry.host_name;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string with_commas(std::uint64_t value) {
@@ -78,6 +88,7 @@ std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {
   line += entry.is_directory() ? std::string(" <DIR>") + std::string(8, ' ')
                                : pad_left(with_commas(entry.size), 14);
   line += " " + listing_date(when) + "  " + listing_time(when);
+  if (const std::string host = host_name_column(entry); !host.empty()) line += " " + host;
   return line;
 }
 

@@ -29,7 +29,9 @@ std::string listing_time(const std::tm& when);
 
 // Name in columns 1-8, extension in 10-12, the size with commas ending in column 26 or
 // "<DIR>" in 14-18, the date in 28-35 and the time in 38-43, both within the DOS dates. Links
-// count as files.
+// count as files. From column 45 the host name, when the DOS name is not simply that name in
+// upper case (an alias, or a name the host spells otherwise), every control byte in it shown
+// as "?", so that it tells which host entry the name stands for and can't break the line.
 std::string entry_line(const platform::DosEntry& entry, const std::tm& when);
 
 // The five lines above the entries: an empty line, the volume label, the serial number

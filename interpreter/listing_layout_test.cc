@@ -85,6 +85,31 @@ TEST(EntryLineTest, ColumnsOfTheLongListing) {
   }
 }
 
+TEST(EntryLineTest, HostNameBesideANameThatIsNotItInUpperCase) {
+  const struct {
+    const char* host_name;
+    const char* dos_name;
+    std::string after_time;
+  } cases[] = {
+      {"readme.txt", "README.TXT", ""},
+      {"ReadMe.Txt", "README.TXT", ""},
+      {"GAMES", "GAMES", ""},
+      {"", "..", ""},
+      {"My Photos 2024", "MFNPVK~1", " My Photos 2024"},
+      {"games", "G0A1B2~1", " games"},  // its real name was taken by "GAMES"
+      {".gitkeep", "_ABCDE~1.GIT", " .gitkeep"},
+      {"caf\xC3\xA9", "C12345~1", " caf\xC3\xA9"},
+      {"a\tb\r\nc\x1B[2J\x7F", "A12345~1", " a?b??c?[2J?"},
+  };
+  for (const auto& c : cases) {
+    platform::DosEntry e = entry(c.dos_name, platform::EntryKind::kFile, 7);
+    e.host_name = c.host_name;
+    const std::string line = entry_line(e, at(2026, 1, 2, 9, 5));
+    ASSERT_GE(line.size(), 43u);
+    EXPECT_EQ(line.substr(43), c.after_time) << c.host_name;
+  }
+}
+
 TEST(ListingHeadingTest, LabelSerialAndDirectory) {
   platform::VolumeInfo volume;
   volume.serial = 0x1A2B3C4D;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_name.h"
 #include "tests/e2e/tree_run.h"
 
 namespace e2e {
@@ -112,6 +114,37 @@ TEST_F(NothingLostTest, CurrentDirectoryHandOverIsNotTakenFromTheUtilitysEnviron
                 .find(" Directory of " + tree_.root_dos_path() + "\r\n"),
             std::string::npos);
   EXPECT_EQ(log(), "EMPTY  is an empty dir...deleting\r\n");
+}
+
+TEST_F(NothingLostTest, TopListingShowsTheHostNameBesideEachAliasAndTheWalkTakesTheAlias) {
+  const std::string photos = platform::dos_alias("My Photos", 1);
+  const std::string project = platform::dos_alias("Project Folder", 1);
+  const std::string escape = platform::dos_alias("a\x1B[2Jb", 1);
+  fs::create_directory(tree_.root() / "My Photos");
+  fs::create_directory(tree_.root() / "Project Folder");
+  write_file(tree_.root() / "Project Folder" / "notes.txt", "kept\r\n");
+  fs::create_directory(tree_.root() / "a\x1B[2Jb");
+  write_file(tree_.root() / "a\x1B[2Jb" / "KEEP.TXT", "kept\r\n");
+  fs::create_directory(tree_.root() / "games");
+
+  RunResult run = tree_.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  const std::string listing = read_file(tree_.root() / "filelist.lst");
+  for (const auto& [alias, host] : {std::pair{photos, std::string("My Photos")},
+                                    std::pair{project, std::string("Project Folder")},
+                                    std::pair{escape, std::string("a?[2Jb")}}) {
+    const std::size_t at = listing.find("\r\n" + alias + " ");
+    ASSERT_NE(at, std::string::npos) << alias << "\n" << listing;
+    EXPECT_EQ(listing.substr(at + 2 + 43, host.size() + 3), " " + host + "\r\n") << listing;
+  }
+  EXPECT_NE(listing.find("\r\nGAMES        <DIR>         "), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("games\r\n"), std::string::npos) << listing;
+  EXPECT_FALSE(fs::exists(tree_.root() / "My Photos"));
+  EXPECT_FALSE(fs::exists(tree_.root() / "games"));
+  EXPECT_EQ(read_file(tree_.root() / "Project Folder" / "notes.txt"), "kept\r\n");
+  EXPECT_EQ(read_file(tree_.root() / "a\x1B[2Jb" / "KEEP.TXT"), "kept\r\n");
+  EXPECT_NE(log().find(photos + "  is an empty dir...deleting\r\n"), std::string::npos) << log();
+  EXPECT_NE(log().find("GAMES  is an empty dir...deleting\r\n"), std::string::npos) << log();
 }
 
 }  // namespace
