@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/version.h"
+
 namespace interpreter {
 
 std::optional<std::string> command_from_args(int argc, const char* const* argv) {
@@ -16,6 +18,18 @@ std::optional<std::string> command_from_args(int argc, const char* const* argv) 
     return line;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> information_asked(int argc, const char* const* argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view arg = argv[1];
+  if (arg == "--version") return "command.com " + std::string(platform::kVersion) + "\n";
+  if (arg != "--help" && arg != "/?") return std::nullopt;
+  return "Usage: command.com /C command line\n"
+         "       command.com               (reads command lines from standard input)\n"
+         "       command.com --help | --version\n"
+         "Runs DOS command lines: CD, DIR, DEL and COPY, with \"> file\" to send a command's\n"
+         "output into a file. Drive C: is the host's /.\n";
 }
 
 }  // namespace interpreter

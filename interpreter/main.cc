@@ -1,6 +1,6 @@
 // command.com: the DOS command interpreter. "/C <command line>" runs one command line;
-// without it, command lines are read from standard input. The current directory comes in
-// from the starting program and is handed back to it at the end.
+// without it, command lines are read from standard input; "--help" and "--version" only print.
+// The current directory comes in from the starting program and is handed back to it at the end.
 #include <unistd.h>
 
 #include <optional>
@@ -67,6 +67,10 @@ std::vector<std::string> user_environment() {
 
 int main(int argc, char** argv) {
   FdStreams streams;
+  if (const std::optional<std::string> text = interpreter::information_asked(argc, argv)) {
+    streams.write_out(*text);
+    return 0;
+  }
   FdInput input;
   const interpreter::Surroundings surroundings{
       .started_by_program = platform::started_by_program(),

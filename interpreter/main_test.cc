@@ -9,6 +9,7 @@
 
 #include "interpreter/test_tree.h"
 #include "platform/handover.h"
+#include "platform/version.h"
 #include "tests/support/built_program.h"
 
 extern char** environ;
@@ -45,8 +46,9 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
   return env;
 }
 
-// Starts command.com with "/C" and `command` in `dir`; with a hand-over pipe when asked.
-ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover) {
+// Starts command.com with `args` in `dir`; with a hand-over pipe when asked.
+ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>& args,
+                         bool handover) {
   const std::string program = test_support::built_program("command.com");
   int out[2], err[2], back[2];
   if (pipe(out) != 0 || pipe(err) != 0 || pipe(back) != 0) ADD_FAILURE() << "pipe";
@@ -57,14 +59,16 @@ ProgramRun run_command_com(const std::string& dir, const std::string& command, b
   std::vector<char*> envp;
   for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
-  const char* argv[] = {program.c_str(), "/C", command.c_str(), nullptr};
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
+    execve(program.c_str(), const_cast<char* const*>(argv.data()), envp.data());
     _exit(127);
   }
   close(out[1]);
@@ -78,6 +82,11 @@ ProgramRun run_command_com(const std::string& dir, const std::string& command, b
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Starts command.com with "/C" and `command` in `dir`, as the utilities do.
+ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover) {
+  return run_with_args(dir, {"/C", command}, handover);
 }
 
 TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
@@ -115,6 +124,23 @@ TEST(CommandComTest, ListsIntoARedirectFile) {
   EXPECT_EQ(run.out + run.err, "");
   const std::string listing = tree.read("dirtemp.tmp");
   EXPECT_NE(listing.find("\r\nDIRTEMP  TMP             0 "), std::string::npos) << listing;
+}
+
+TEST(CommandComTest, HelpAndVersionOnlyPrint) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out_begins;
+  };
+  const std::string version = "command.com " + std::string(platform::kVersion) + "\n";
+  for (const Case& c : {Case{{"--help"}, "Usage: command.com /C"}, Case{{"/?"}, "Usage: "},
+                        Case{{"--version", "/C", "cd .."}, version}}) {
+    TestTree tree;
+    tree.make_dir("sub");
+    const ProgramRun run = run_with_args(tree.host("sub"), c.args, true);
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.out.rfind(c.out_begins, 0), 0u) << c.args[0] << ": " << run.out;
+    EXPECT_EQ(run.err + run.handed_back, "") << c.args[0];
+  }
 }
 
 }  // namespace

@@ -81,30 +81,49 @@ std::vector<std::string> TreeRun::recorded_commands() const {
   return commands;
 }
 
+std::vector<std::string> TreeRun::default_environment() const {
+  return {"PATH=/usr/bin:/bin", "COMSPEC=" + comspec_};
+}
+
 RunResult TreeRun::run(const std::string& program) const {
-  return run(program, {"PATH=/usr/bin:/bin", "COMSPEC=" + comspec_});
+  return launch(program, {}, default_environment(), false);
 }
 
 RunResult TreeRun::run(const std::string& program,
                        const std::vector<std::string>& environment) const {
+  return launch(program, {}, environment, false);
+}
+
+RunResult TreeRun::run_with_arguments(const std::string& program,
+                                      const std::vector<std::string>& arguments) const {
+  return launch(program, arguments, default_environment(), true);
+}
+
+RunResult TreeRun::launch(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment, bool errors_apart) const {
   const std::string path = built_program(program);
   const std::string output = (base() / "output.txt").string();
+  const std::string errors = (base() / "errors.txt").string();
   std::vector<std::string> env_texts = environment;
   std::vector<char*> envp;
   for (std::string& text : env_texts) envp.push_back(text.data());
   envp.push_back(nullptr);
-  std::string arg0 = path;
-  char* argv[] = {arg0.data(), nullptr};
+  std::vector<std::string> arg_texts = {path};
+  arg_texts.insert(arg_texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : arg_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(root_.c_str()) != 0) _exit(127);
+    int err = errors_apart ? open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
+    if (in < 0 || out < 0 || err < 0 || chdir(root_.c_str()) != 0) _exit(127);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execve(path.c_str(), argv, envp.data());
+    dup2(err, STDERR_FILENO);
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   RunResult result;
@@ -114,6 +133,7 @@ RunResult TreeRun::run(const std::string& program,
     if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
   }
   result.output = read_file(output);
+  if (errors_apart) result.errors = read_file(errors);
   return result;
 }
 

@@ -34,6 +34,7 @@ struct RunResult {
   int status = -1;  // the exit status; -1 when a signal ended the program
   int signal = 0;   // the signal that ended it
   std::string output;
+  std::string errors;  // standard error, when kept apart from `output`
 };
 
 class TreeRun {
@@ -63,10 +64,18 @@ class TreeRun {
   // replaces the default one (PATH and COMSPEC).
   RunResult run(const std::string& program) const;
   RunResult run(const std::string& program, const std::vector<std::string>& environment) const;
+  // Runs a built utility in the root with `arguments` and the default environment, its standard
+  // output and standard error caught apart.
+  RunResult run_with_arguments(const std::string& program,
+                               const std::vector<std::string>& arguments) const;
 
   std::string comspec() const { return comspec_; }
 
  private:
+  RunResult launch(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, bool errors_apart) const;
+  std::vector<std::string> default_environment() const;
+
   test_support::TempDir base_{"treerun"};
   fs::path root_;
   std::string comspec_;
