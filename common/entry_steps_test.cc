@@ -38,7 +38,7 @@ struct EnterCase {
 
 class EnterEntryTest : public EntryStepsTest, public testing::WithParamInterface<EnterCase> {};
 
-TEST_P(EnterEntryTest, EntersOnlyTheNamedChildAndEndsTheRunWhenLeftElsewhere) {
+TEST_P(EnterEntryTest, EntersOnlyTheChildOrEndsTheRun) {
   env_.cwd = GetParam().root;
   next_dir_ = GetParam().after;
   switch (GetParam().outcome) {
@@ -60,18 +60,21 @@ TEST_P(EnterEntryTest, EntersOnlyTheNamedChildAndEndsTheRunWhenLeftElsewhere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnterEntryTest,
     testing::Values(
-        EnterCase{"child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"},
-                  Outcome::kEntered},
+        EnterCase{
+            "child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\GAMES", "/tree/games"}, Outcome::kEntered},
         EnterCase{"stayed", {"C:\\TREE", "/tree"}, {"C:\\TREE", "/tree"}, Outcome::kSkipped},
-        EnterCase{"other_child", {"C:\\TREE", "/tree"}, {"C:\\TREE\\MUSIC", "/tree/music"},
+        EnterCase{"other_child",
+                  {"C:\\TREE", "/tree"},
+                  {"C:\\TREE\\MUSIC", "/tree/music"},
                   Outcome::kRunEnded},
-        EnterCase{"grandchild", {"C:\\TREE", "/tree"}, {"C:\\TREE\\A\\B", "/tree/a/b"},
+        EnterCase{"grandchild",
+                  {"C:\\TREE", "/tree"},
+                  {"C:\\TREE\\A\\B", "/tree/a/b"},
                   Outcome::kRunEnded},
         EnterCase{"parent", {"C:\\TREE", "/tree"}, {"C:\\", "/"}, Outcome::kRunEnded},
-        EnterCase{"same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"},
-                  Outcome::kRunEnded},
-        EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"},
-                  Outcome::kEntered},
+        EnterCase{
+            "same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"}, Outcome::kRunEnded},
+        EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"}, Outcome::kEntered},
         EnterCase{"drive_root_stayed", {"C:\\", "/"}, {"C:\\", "/"}, Outcome::kSkipped}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 

@@ -85,7 +85,7 @@ TEST_P(ScreenPrintTest, PrintsByTheRules) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenPrintTest,
                          testing::Values(
                              // 5 more do not fit in the 4 columns left.
-                             PrintCase{"text that does not fit ends the line first",
+                             PrintCase{"text that does not fit ends the line",
                                        {"abcdef", "ghijk"},
                                        {"abcdef", "ghijk", "", ""},
                                        {2, 6}},
@@ -93,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenPrintTest,
                                        {"abcdef", "ghij"},
                                        {"abcdefghij", "", "", ""},
                                        {1, 11}},
-                             PrintCase{"long text in column one continues on the next row",
+                             PrintCase{"long text in column one goes on below",
                                        {"abcdefghijklm"},
                                        {"abcdefghij", "klm", "", ""},
                                        {2, 4}},
-                             PrintCase{"long text after column one starts on a new row",
+                             PrintCase{"long text after column one starts a row",
                                        {"x", "abcdefghijkl"},
                                        {"x", "abcdefghij", "kl", ""},
                                        {3, 3}},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenPrintTest,
                                        {"abcdefghij", ""},
                                        {"abcdefghij", "", "", ""},
                                        {1, 11}},
-                             PrintCase{"end of line on the last printing row scrolls the area",
+                             PrintCase{"end of line on the last row scrolls",
                                        {"one", kEndLine, "two", kEndLine, "three", kEndLine, "four",
                                         kEndLine, "five", kEndLine},
                                        {"three", "four", "five", ""},
@@ -133,7 +133,7 @@ struct CommandCase {
 
 class ScreenCommandTest : public testing::TestWithParam<CommandCase> {};
 
-TEST_P(ScreenCommandTest, PrintingGoesOnWhereTheCommandLeftTheCursor) {
+TEST_P(ScreenCommandTest, GoesOnWhereTheCursorWasLeft) {
   const CommandCase& c = GetParam();
   FakeConsole console(10, 5);
   Screen screen(console);
@@ -152,19 +152,17 @@ TEST_P(ScreenCommandTest, PrintingGoesOnWhereTheCommandLeftTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenCommandTest,
-    testing::Values(
-        CommandCase{"reported", {1, 1}, Position{3, 7}, {3, 7}, 0},
-        CommandCase{"on the last row", {4, 1}, Position{5, 1}, {4, 1}, 1},
-        CommandCase{"beyond the screen", {4, 1}, Position{9, 4}, {4, 1}, 1},
-        CommandCase{"from a full row", {1, 11}, Position{2, 1}, {2, 1}, 0},
-        // Without an answer, wherever printing stood: one scroll, then row H-1.
-        CommandCase{"silent at the top", {1, 1}, std::nullopt, {4, 1}, 1},
-        CommandCase{"silent at column one", {2, 1}, std::nullopt, {4, 1}, 1},
-        CommandCase{"silent inside a line", {2, 4}, std::nullopt, {4, 1}, 1},
-        CommandCase{"silent after a full row", {1, 11}, std::nullopt, {4, 1}, 1},
-        CommandCase{
-            "silent at the start of the last printing row", {4, 1}, std::nullopt, {4, 1}, 1},
-        CommandCase{"silent on the last printing row", {4, 4}, std::nullopt, {4, 1}, 1}),
+    testing::Values(CommandCase{"reported", {1, 1}, Position{3, 7}, {3, 7}, 0},
+                    CommandCase{"on the last row", {4, 1}, Position{5, 1}, {4, 1}, 1},
+                    CommandCase{"beyond the screen", {4, 1}, Position{9, 4}, {4, 1}, 1},
+                    CommandCase{"from a full row", {1, 11}, Position{2, 1}, {2, 1}, 0},
+                    // Without an answer, wherever printing stood: one scroll, then row H-1.
+                    CommandCase{"silent at the top", {1, 1}, std::nullopt, {4, 1}, 1},
+                    CommandCase{"silent at column one", {2, 1}, std::nullopt, {4, 1}, 1},
+                    CommandCase{"silent inside a line", {2, 4}, std::nullopt, {4, 1}, 1},
+                    CommandCase{"silent after a full row", {1, 11}, std::nullopt, {4, 1}, 1},
+                    CommandCase{"silent at start of last row", {4, 1}, std::nullopt, {4, 1}, 1},
+                    CommandCase{"silent inside the last row", {4, 4}, std::nullopt, {4, 1}, 1}),
     case_name<CommandCase>);
 
 TEST_F(ScreenTest, RestorePutsTheCursorBelowTheLastOutput) {

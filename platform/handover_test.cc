@@ -72,7 +72,7 @@ class HandoverEnvTest : public ::testing::Test {
   std::map<std::string, std::string> saved_;
 };
 
-TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathAndOnlyWhileItIsTheWorkingDirectory) {
+TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
   DosDir from_host;
   ASSERT_EQ(dos_dir_of_host(dir_.host(), &from_host), Error::kNone);
   struct Case {

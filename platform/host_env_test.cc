@@ -67,7 +67,7 @@ std::vector<std::string> entries_named(const std::vector<std::string>& env, std:
   return found;
 }
 
-TEST_F(HostEnvTest, InterpreterGetsTheCommandAsOneArgumentAndTheDirectoryInItsEnvironment) {
+TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment) {
   std::string script = make_script("record", "printf '%s\\n' \"$#\" \"$1\" > " + path("args") +
                                                  "\nprintf '%s' \"$2\" > " + path("command") +
                                                  "\ncat /proc/$$/environ > " + path("environ"));

@@ -5,4 +5,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 BUILD_DIR=$build "$top/scripts/build.sh"
 cd "$build"
+
+# ctest prints one line per test: every name fits in 80 columns.
+long_names=$(ctest -N | sed -n 's/^ *Test *#[0-9]*: //p' | awk 'length > 80')
+if [ -n "$long_names" ]; then
+  echo "Test names longer than 80 columns:" >&2
+  echo "$long_names" >&2
+  exit 1
+fi
+
 ctest --output-on-failure -j"$(nproc)" --timeout 300

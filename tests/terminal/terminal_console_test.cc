@@ -182,7 +182,7 @@ void PrintTo(const ScreenCase& screen_case, std::ostream* out) {
 
 class ScreenTest : public testing::TestWithParam<std::tuple<Size, ScreenCase>> {};
 
-TEST_P(ScreenTest, ShowsWhatTheStepsWrote) {
+TEST_P(ScreenTest, ShowsTheStepsText) {
   auto [size, screen_case] = GetParam();
   PtyScreen pty(size.rows, size.cols);
   pty.answer_cursor_requests(screen_case.answered);
