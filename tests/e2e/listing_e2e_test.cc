@@ -54,7 +54,7 @@ class PlantedListingTest : public testing::TestWithParam<std::tuple<Program, Pla
   TreeRun tree_;
 };
 
-TEST_P(PlantedListingTest, EndsTheRunAndChangesNothingOutsideTheRoot) {
+TEST_P(PlantedListingTest, EndsTheRunSafely) {
   // "cd >..\V.TXT " would create V.TXT beside the root; "cd xxxxxxxxxxxxx<DIR>C:\...\VICTIM.TXT "
   // would empty VICTIM.TXT, wherever it is.
   fs::create_directories(tree_.base() / "FAR" / "AWAY");
@@ -125,7 +125,7 @@ class EarlierListingTest : public testing::TestWithParam<Program> {};
 
 // A listing left read-only by an earlier run would make every later run work from the old list:
 // a new subdirectory would get no copy, or stay though it is empty.
-TEST_P(EarlierListingTest, ReadOnlyListingEndsTheRunBeforeAnySubdirectory) {
+TEST_P(EarlierListingTest, ReadOnlyListingEndsTheRunBeforeAnyEntry) {
   TreeRun tree;
   write_file(tree.root() / "site.nfo", "info\r\n");
   fs::create_directory(tree.root() / "OLD");
