@@ -1,2 +1,4 @@
 // The floor for one interpreter start: a static program that does nothing.
-int main() { return 0; }
+int main() {
+  return 0;
+}

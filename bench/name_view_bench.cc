@@ -23,9 +23,15 @@ std::string make_tree(int count) {
   for (int i = 0; i < count; ++i) {
     char name[64];
     switch (i % 3) {
-      case 0: std::snprintf(name, sizeof name, "dir%05d", i); break;
-      case 1: std::snprintf(name, sizeof name, "Holiday Photos %d", i); break;
-      default: std::snprintf(name, sizeof name, "UP%06d", i); break;
+      case 0:
+        std::snprintf(name, sizeof name, "dir%05d", i);
+        break;
+      case 1:
+        std::snprintf(name, sizeof name, "Holiday Photos %d", i);
+        break;
+      default:
+        std::snprintf(name, sizeof name, "UP%06d", i);
+        break;
     }
     mkdir((std::string(dir) + "/" + name).c_str(), 0755);
   }
@@ -42,7 +48,12 @@ void BM_ListDirectory(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ListDirectory)->Arg(300)->Arg(3000)->Arg(30000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDirectory)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FindEntryOneCase(benchmark::State& state) {
   const std::string dir = make_tree(static_cast<int>(state.range(0)));

@@ -58,7 +58,10 @@ void BM_SweepEmptySubdirectories(benchmark::State& state) {
   state.counters["subdirectories"] =
       benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SweepEmptySubdirectories)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SweepEmptySubdirectories)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -16,7 +16,6 @@ class ConsoleOutput {
   // `console` is the screen, or null when standard output is redirected.
   ConsoleOutput(platform::Env& env, platform::Console* console);
 
-
   // Redirected output has no screen to clear: nothing is written.
   void clear_screen();
   void write_text(std::string_view text);

@@ -7,8 +7,7 @@ namespace {
 
 // True when `dir` is the subdirectory `name` of `root`: its host path lies directly in the
 // root's and its DOS path is the root's with the name (folded, without its blank) added.
-bool is_entry_of(const platform::DosDir& dir, const platform::DosDir& root,
-                 std::string_view name) {
+bool is_entry_of(const platform::DosDir& dir, const platform::DosDir& root, std::string_view name) {
   const std::string host_prefix = root.is_root() ? "/" : root.host + "/";
   if (!dir.host.starts_with(host_prefix) || dir.host.size() == host_prefix.size()) return false;
   if (dir.host.find('/', host_prefix.size()) != std::string::npos) return false;

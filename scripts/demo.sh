@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Builds the programs, makes a sample tree in sample/ and runs both utilities in it.
+# Builds the three programs, makes a sample tree in sample/ and runs both utilities in it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-BUILD_DIR=$build "$top/scripts/build.sh"
-bin=$build/bin
+BUILD_DIR=$build "$top/scripts/build.sh" kestovan mireldon command_com
 
 tree=$top/sample
 rm -rf "$tree"
@@ -14,16 +13,14 @@ echo "save" >"$tree/games/save1.dat"
 printf 'Site information\r\n' >"$tree/site.nfo"
 echo "a file without an extension" >"$tree/notes"
 
-export COMSPEC=$bin/command.com
+export PATH=$build/bin:$PATH COMSPEC=$build/bin/command.com
 cd "$tree"
 show() { echo; echo "\$ $*"; "$@" 2>&1 | tr -d '\r'; }
 
-show "$bin/command.com" /C dir
-[ -x "$bin/kestovan" ] || exit 0
-show "$bin/kestovan"
+show command.com /C dir
+show kestovan
 show cat kestovan.log
-[ -x "$bin/mireldon" ] || exit 0
-show "$bin/mireldon"
-show "$bin/command.com" /C "dir *."
+show mireldon
+show command.com /C "dir *."
 echo
 echo "The sample tree is left in $tree; run the programs there in a terminal to see the screen."

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build, the tests and the package need, when they are missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libvterm-dev)
+packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libvterm-dev
+  clang-format dpkg-dev file man-db groff-base lintian)
 [ "${TREETOOLS_BENCH:-}" = 1 ] && packages+=(libbenchmark-dev)
 
 missing=()
@@ -11,8 +12,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+# Without root or sudo nothing can be installed from here: say what to install by hand.
+by_hand() {
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Neither root nor a working sudo is available: have someone install them as root with" >&2
+  echo "  apt-get update && apt-get install ${missing[*]}" >&2
+  echo "The three programs alone need only cmake, make and g++:" >&2
+  echo "  cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build" >&2
+  exit 1
+}
+
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || by_hand
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq || by_hand
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" || by_hand

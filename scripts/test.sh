@@ -4,6 +4,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 BUILD_DIR=$build "$top/scripts/build.sh"
+
+# Every C++ file is in the repository's format (.clang-format).
+git -C "$top" ls-files -z '*.cc' '*.h' | (cd "$top" && xargs -0 clang-format --dry-run -Werror)
+
 cd "$build"
 
 # ctest prints one line per test: every name fits in 80 columns.

@@ -73,7 +73,7 @@ TEST(SpreadTest, FailedCopiesAreReportedAndTheRunStillCompletes) {
   RunResult run = tree.run("mireldon");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, opening(tree) + "copying nfo to dir: LOCKED \r\n" +
-                            "Access denied\r\n" +                      // del site.nfo
+                            "Access denied\r\n" +                              // del site.nfo
                             "Access denied\r\n        0 file(s) copied\r\n" +  // copy
                             kClosing);
   EXPECT_EQ(read_file(old_copy), "old copy\r\n");
