@@ -2,13 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "interpreter/command_line.h"
+#include "interpreter/dir_switches.h"
 #include "interpreter/listing_layout.h"
+#include "interpreter/messages.h"
 #include "platform/dos_name.h"
 
 namespace interpreter {
@@ -80,47 +83,215 @@ platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir)
   return entry;
 }
 
-// The entries the listing shows, "." and ".." first when they are listed at all.
-std::vector<platform::DosEntry> listed_entries(const Target& target,
-                                               const std::vector<platform::DosEntry>& all) {
-  std::vector<platform::DosEntry> listed;
-  if (!target.dir.is_root()) {
-    if (platform::matches_pattern(".", target.pattern)) {
-      listed.push_back(dot_entry(".", target.dir));
-    }
-    if (platform::matches_pattern("..", target.pattern)) {
-      listed.push_back(dot_entry("..", platform::parent_of(target.dir)));
+unsigned attributes_of(const platform::DosEntry& entry) {
+  unsigned attributes = 0;
+  if (entry.is_directory()) attributes |= kDirectoryAttribute;
+  if (entry.hidden) attributes |= kHiddenAttribute;
+  if (entry.kind == platform::EntryKind::kSystem) attributes |= kSystemAttribute;
+  if (entry.read_only) attributes |= kReadOnlyAttribute;
+  // The host keeps no archive bit: every file counts as changed since the last backup.
+  if (!entry.is_directory() && entry.kind != platform::EntryKind::kSystem) {
+    attributes |= kArchiveAttribute;
+  }
+  return attributes;
+}
+
+// <0, 0 or >0 as `a` comes before, with or after `b` by `key`.
+int compare_by(SortKey key, const platform::DosEntry& a, const platform::DosEntry& b) {
+  std::string_view a_base, a_ext, b_base, b_ext;
+  platform::split_dos_name(a.dos_name, &a_base, &a_ext);
+  platform::split_dos_name(b.dos_name, &b_base, &b_ext);
+  switch (key) {
+    case SortKey::kName:
+      if (const int c = a_base.compare(b_base); c != 0) return c;
+      return a_ext.compare(b_ext);
+    case SortKey::kExtension:
+      if (const int c = a_ext.compare(b_ext); c != 0) return c;
+      return a_base.compare(b_base);
+    case SortKey::kSize:
+      return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+    case SortKey::kDate:
+      return a.mtime < b.mtime ? -1 : a.mtime > b.mtime ? 1 : 0;
+    case SortKey::kDirectoriesFirst:
+      return static_cast<int>(b.is_directory()) - static_cast<int>(a.is_directory());
+  }
+  return 0;
+}
+
+// Entries equal by every step keep the host directory's order.
+void sort_entries(const std::vector<SortStep>& order, std::vector<platform::DosEntry>* entries) {
+  if (order.empty()) return;
+  std::stable_sort(entries->begin(), entries->end(),
+                   [&](const platform::DosEntry& a, const platform::DosEntry& b) {
+                     for (const SortStep& step : order) {
+                       const int c = compare_by(step.key, a, b);
+                       if (c != 0) return step.reverse ? c > 0 : c < 0;
+                     }
+                     return false;
+                   });
+}
+
+// The entries listed from one directory, in the listing's order.
+struct Block {
+  platform::DosDir dir;
+  std::vector<platform::DosEntry> entries;
+};
+
+bool listed(const platform::DosEntry& entry, const Target& target, const DirOptions& options) {
+  return platform::matches_pattern(entry.dos_name, target.pattern) &&
+         options.attributes.admits(attributes_of(entry));
+}
+
+// The block of `target.dir`, when anything in it is listed, then with /S those of every
+// directory below it, in the listing's order. Links are never entered. A subdirectory that
+// can't be read is passed over; the listed directory itself gives the reason.
+platform::Error gather(const Target& target, const DirOptions& options,
+                       std::vector<Block>* blocks) {
+  std::vector<platform::DosEntry> all;
+  if (const platform::Error error = platform::list_directory(target.dir.host, &all);
+      error != platform::Error::kNone) {
+    return error;
+  }
+  sort_entries(options.order, &all);
+  Block block{target.dir, {}};
+  if (!target.dir.is_root() && !options.bare) {
+    for (platform::DosEntry dots :
+         {dot_entry(".", target.dir), dot_entry("..", platform::parent_of(target.dir))}) {
+      if (listed(dots, target, options)) block.entries.push_back(std::move(dots));
     }
   }
   for (const platform::DosEntry& entry : all) {
-    if (entry.shown() && platform::matches_pattern(entry.dos_name, target.pattern)) {
-      listed.push_back(entry);
+    if (listed(entry, target, options)) block.entries.push_back(entry);
+  }
+  if (!block.entries.empty()) blocks->push_back(std::move(block));
+  if (!options.subdirectories) return platform::Error::kNone;
+  for (const platform::DosEntry& entry : all) {
+    if (!entry.is_directory() || (entry.hidden && !options.attributes.given)) continue;
+    Target below{{}, target.pattern};
+    if (platform::resolve_directory(target.dir, entry.dos_name, &below.dir) ==
+        platform::Error::kNone) {
+      (void)gather(below, options, blocks);
     }
   }
-  return listed;
+  return platform::Error::kNone;
+}
+
+std::string shown_name(const platform::DosEntry& entry, const DirOptions& options) {
+  return options.lower_case ? platform::to_lower(entry.dos_name) : entry.dos_name;
+}
+
+// /B: a name a line; with /S each with its directory's path.
+std::string bare_listing(const std::vector<Block>& blocks, const DirOptions& options) {
+  std::string text;
+  for (const Block& block : blocks) {
+    std::string path = block.dir.dos;
+    if (path.back() != '\\') path += '\\';
+    if (options.lower_case) path = platform::to_lower(path);
+    for (const platform::DosEntry& entry : block.entries) {
+      text += (options.subdirectories ? path : std::string()) + shown_name(entry, options);
+      text += kLineEnd;
+    }
+  }
+  return text;
+}
+
+std::string block_entries(const Block& block, const DirOptions& options) {
+  std::string text;
+  std::vector<std::string> wide_names;
+  for (platform::DosEntry entry : block.entries) {
+    entry.dos_name = shown_name(entry, options);
+    if (options.wide) {
+      wide_names.push_back(wide_name(entry));
+    } else {
+      text += entry_line(entry, local_time(entry.mtime));
+      text += kLineEnd;
+    }
+  }
+  return options.wide ? wide_lines(wide_names) : text;
+}
+
+std::uint64_t file_bytes(const Block& block) {
+  std::uint64_t bytes = 0;
+  for (const platform::DosEntry& entry : block.entries) {
+    if (!entry.is_directory()) bytes += entry.size;
+  }
+  return bytes;
+}
+
+// The long or wide listing: one block, or with /S a block for each directory with its own
+// count, then the totals.
+std::string full_listing(const std::vector<Block>& blocks, const DirOptions& options,
+                         const platform::VolumeInfo& volume) {
+  std::string text;
+  std::size_t entries = 0;
+  std::uint64_t bytes = 0;
+  for (const Block& block : blocks) {
+    text += entries == 0 ? listing_heading(volume, block.dir.dos)
+                         : std::string(kLineEnd) + directory_heading(block.dir.dos);
+    text += block_entries(block, options);
+    if (options.subdirectories) text += count_line(block.entries.size(), file_bytes(block));
+    entries += block.entries.size();
+    bytes += file_bytes(block);
+  }
+  if (options.subdirectories) {
+    text += std::string(kLineEnd) + std::string(msg::kTotalFilesListed) + std::string(kLineEnd);
+  }
+  return text + listing_footer(entries, bytes, volume.free_bytes);
+}
+
+// /P on the screen: a pause after each screenful but the last, shown before the key is read.
+// At the end of the input the rest goes out without pausing.
+void write_paged(std::string_view text, Session* session, CommandOutput* output) {
+  const std::size_t page =
+      static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(kLineEnd, start)) != std::string_view::npos;) {
+    output->out += text.substr(start, end + kLineEnd.size() - start);
+    start = end + kLineEnd.size();
+    if (++lines % page != 0 || start == text.size()) continue;
+    output->out += msg::kPressAnyKey;
+    output->show_so_far();
+    if (!session->input->read_key()) break;
+    output->out += kLineEnd;
+  }
+  output->out += text.substr(start);
+}
+
+// The switches of DIRCMD, then those typed; DIRCMD is the user's, so a utility's listings never
+// see it.
+bool take_options(std::string_view args, const Session& session, DirOptions* options,
+                  std::vector<std::string>* parameters, CommandOutput* output) {
+  std::string error;
+  std::vector<std::string> preset_words;  // only switches count in DIRCMD
+  const bool ok =
+      (session.surroundings.started_by_program ||
+       parse_dir_arguments(session.variables.get("DIRCMD"), options, &preset_words, &error)) &&
+      parse_dir_arguments(args, options, parameters, &error);
+  if (!ok) {
+    output->err_line(error);
+    return false;
+  }
+  if (parameters->size() > 1) {
+    output->err_line(std::string(msg::kTooManyParameters) + (*parameters)[1]);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 void run_dir(std::string_view args, Session* session, CommandOutput* output) {
-  const std::vector<std::string_view> words = split_arguments(args);
-  if (words.size() > 1) {
-    output->err_line("Too many parameters - " + std::string(words[1]));
-    return;
-  }
-  Target target;
-  if (words.empty()) {
-    target = {session->cwd, "*.*"};
-  } else if (words[0].front() == '/') {
-    output->err_line("Invalid switch - " + std::string(words[0]));
-    return;
-  } else if (!resolve_target(words[0], session->cwd, &target)) {
+  DirOptions options;
+  std::vector<std::string> parameters;
+  if (!take_options(args, *session, &options, &parameters, output)) return;
+  Target target{session->cwd, "*.*"};
+  if (!parameters.empty() && !resolve_target(parameters[0], session->cwd, &target)) {
     output->err_line("Path not found");
     return;
   }
-
-  std::vector<platform::DosEntry> all;
-  if (const platform::Error error = platform::list_directory(target.dir.host, &all);
+  std::vector<Block> blocks;
+  if (const platform::Error error = gather(target, options, &blocks);
       error != platform::Error::kNone) {
     output->err_line(platform::error_message(error));
     return;
@@ -128,18 +299,19 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   platform::VolumeInfo volume;
   platform::volume_info(target.dir.host, &volume);  // a volume that can't say shows zeros
 
-  output->out += listing_heading(volume, target.dir.dos);
-  const std::vector<platform::DosEntry> listed = listed_entries(target, all);
-  if (listed.empty()) {
-    output->out_line("File not found");
-    return;
+  std::string text;
+  if (blocks.empty()) {
+    if (!options.bare) text = listing_heading(volume, target.dir.dos);
+    text += "File not found";
+    text += kLineEnd;
+  } else {
+    text = options.bare ? bare_listing(blocks, options) : full_listing(blocks, options, volume);
   }
-  std::uint64_t file_bytes = 0;
-  for (const platform::DosEntry& entry : listed) {
-    output->out_line(entry_line(entry, local_time(entry.mtime)));
-    if (!entry.is_directory()) file_bytes += entry.size;
+  if (options.pause && output->on_screen) {
+    write_paged(text, session, output);
+  } else {
+    output->out += text;
   }
-  output->out += listing_footer(listed.size(), file_bytes, volume.free_bytes);
 }
 
 }  // namespace interpreter

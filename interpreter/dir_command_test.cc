@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interpreter/command_line.h"
+#include "interpreter/interpreter.h"
 #include "interpreter/listing_layout.h"
+#include "interpreter/recording_streams.h"
 #include "interpreter/test_time.h"
 #include "interpreter/test_tree.h"
 
@@ -187,7 +191,7 @@ TEST_F(DirCommandTest, MissingPathPartIsReportedOnStandardError) {
 }
 
 TEST_F(DirCommandTest, BadArgumentsAreRefused) {
-  EXPECT_EQ(dir("/W").err, "Invalid switch - /W\r\n");
+  EXPECT_EQ(dir("/Z").err, "Invalid switch - /Z\r\n");
   EXPECT_EQ(dir("*. *.TXT").err, "Too many parameters - *.TXT\r\n");
 }
 
@@ -205,6 +209,194 @@ TEST_F(DirCommandTest, DriveRootHasNoDotEntries) {
     EXPECT_NE(lines[i].rfind(". ", 0), 0u) << lines[i];
     EXPECT_NE(lines[i].rfind(".. ", 0), 0u) << lines[i];
   }
+}
+
+// A tree for the switches, with sizes and dates that order the entries differently:
+//   tree/ A.DOC 100 bytes 2021, B.TXT 300 bytes 2019, C.TXT 200 bytes 2020, RO.TXT 1 byte
+//         read-only 2022, PIPE a FIFO (a system entry), SUB/ 2018
+//     SUB/ D.TXT 5 bytes, DEEP/ (E.TXT 7 bytes)
+class DirSwitchesListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.make_dir("tree");
+    tree_.make_file("tree/A.DOC", std::string(100, 'a'));
+    tree_.make_file("tree/B.TXT", std::string(300, 'b'));
+    tree_.make_file("tree/C.TXT", std::string(200, 'c'));
+    tree_.make_file("tree/RO.TXT", "r");
+    tree_.make_read_only("tree/RO.TXT");
+    ASSERT_EQ(mkfifo(tree_.host("tree/PIPE").c_str(), 0644), 0);
+    tree_.make_dir("tree/SUB");
+    tree_.make_file("tree/SUB/D.TXT", "ddddd");
+    tree_.make_dir("tree/SUB/DEEP");
+    tree_.make_file("tree/SUB/DEEP/E.TXT", "eeeeeee");
+    tree_.set_mtime("tree/A.DOC", utc(2021, 1, 1, 0, 0));
+    tree_.set_mtime("tree/B.TXT", utc(2019, 1, 1, 0, 0));
+    tree_.set_mtime("tree/C.TXT", utc(2020, 1, 1, 0, 0));
+    tree_.set_mtime("tree/RO.TXT", utc(2022, 1, 1, 0, 0));
+    tree_.set_mtime("tree/SUB", utc(2018, 1, 1, 0, 0));
+  }
+
+  // Runs `line` in tree/ with `surroundings` and DIRCMD set to `dircmd` (when given).
+  RecordingStreams run(const std::string& line, std::optional<std::string> dircmd = {},
+                       Surroundings surroundings = {}, Input* input = nullptr) {
+    RecordingStreams streams;
+    std::vector<std::string> env;
+    if (dircmd) env.push_back("DIRCMD=" + *dircmd);
+    Interpreter interp(tree_.dos_dir("tree"), &streams, input, surroundings, Variables(env));
+    interp.run(line);
+    return streams;
+  }
+
+  std::string dos(std::string_view rel) { return tree_.dos_dir(rel).dos; }
+
+  TestTree tree_;
+};
+
+TEST_F(DirSwitchesListingTest, BareListingsInEachOrderAndFilter) {
+  const std::string top = dos("tree") + "\\";
+  const std::string sub = dos("tree/SUB") + "\\";
+  const std::string deep = dos("tree/SUB/DEEP") + "\\";
+  const struct {
+    std::string line;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"dir /b /on", {"A.DOC", "B.TXT", "C.TXT", "RO.TXT", "SUB"}},
+      {"DIR/B/O:-N", {"SUB", "RO.TXT", "C.TXT", "B.TXT", "A.DOC"}},
+      {"dir /b /os", {"SUB", "RO.TXT", "A.DOC", "C.TXT", "B.TXT"}},
+      {"dir /b /o-s", {"B.TXT", "C.TXT", "A.DOC", "RO.TXT", "SUB"}},
+      {"dir /b /od", {"SUB", "B.TXT", "C.TXT", "A.DOC", "RO.TXT"}},
+      {"dir /b /o", {"SUB", "A.DOC", "B.TXT", "C.TXT", "RO.TXT"}},
+      {"dir /b /oen", {"SUB", "A.DOC", "B.TXT", "C.TXT", "RO.TXT"}},
+      {"dir /b /o-e", {"RO.TXT", "C.TXT", "B.TXT", "A.DOC", "SUB"}},
+      {"dir /b /on /l", {"a.doc", "b.txt", "c.txt", "ro.txt", "sub"}},
+      {"dir *.txt /b /on", {"B.TXT", "C.TXT", "RO.TXT"}},
+      {"dir sub\\*.txt /b", {"D.TXT"}},
+      {"dir /b /a:d", {"SUB"}},
+      {"dir /b /a:r", {"RO.TXT"}},
+      {"dir /b /a:-d-r /on", {"A.DOC", "B.TXT", "C.TXT", "PIPE"}},
+      {"dir /b /a:a-r /on", {"A.DOC", "B.TXT", "C.TXT"}},
+      {"dir /b /as", {"PIPE"}},
+      {"dir /b /a /on", {"A.DOC", "B.TXT", "C.TXT", "PIPE", "RO.TXT", "SUB"}},
+      {"dir /s /b /on",
+       {top + "A.DOC", top + "B.TXT", top + "C.TXT", top + "RO.TXT", top + "SUB", sub + "D.TXT",
+        sub + "DEEP", deep + "E.TXT"}},
+      {"dir /s /b *.txt /o-n",
+       {top + "RO.TXT", top + "C.TXT", top + "B.TXT", sub + "D.TXT", deep + "E.TXT"}},
+      {"dir /b *.xyz", {"File not found"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RecordingStreams streams = run(c.line);
+    EXPECT_EQ(streams.err, "");
+    EXPECT_EQ(lines_of(streams.out), c.names);
+  }
+  // Without /O the names come in the host's order.
+  std::vector<std::string> unordered = lines_of(run("dir /b").out);
+  std::sort(unordered.begin(), unordered.end());
+  EXPECT_EQ(unordered, (std::vector<std::string>{"A.DOC", "B.TXT", "C.TXT", "RO.TXT", "SUB"}));
+}
+
+TEST_F(DirSwitchesListingTest, WideListingFiveNamesALineDirectoriesInBrackets) {
+  const std::vector<std::string> lines = lines_of(run("dir /w /on").out);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[3], " Directory of " + dos("tree"));
+  EXPECT_EQ(lines[5], "[.]             [..]            A.DOC           B.TXT           C.TXT");
+  EXPECT_EQ(lines[6], "RO.TXT          [SUB]");
+  EXPECT_EQ(lines[7], "        7 file(s)            601 bytes");
+  EXPECT_EQ(lines[8].substr(32), " bytes free");
+}
+
+TEST_F(DirSwitchesListingTest, SubdirectoriesEachWithABlockThenTheTotals) {
+  const std::vector<std::string> lines = lines_of(run("dir *.txt /s /on").out);
+  const std::vector<std::string> expected = {
+      "",
+      lines.at(1),
+      lines.at(2),
+      " Directory of " + dos("tree"),
+      "",
+      lines.at(5).substr(0, 26),
+      lines.at(6).substr(0, 26),
+      lines.at(7).substr(0, 26),
+      "        3 file(s)            501 bytes",
+      "",
+      " Directory of " + dos("tree/SUB"),
+      "",
+      lines.at(12).substr(0, 26),
+      "        1 file(s)              5 bytes",
+      "",
+      " Directory of " + dos("tree/SUB/DEEP"),
+      "",
+      lines.at(17).substr(0, 26),
+      "        1 file(s)              7 bytes",
+      "",
+      "Total files listed:",
+      "        5 file(s)            513 bytes",
+      lines.at(22),
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  std::vector<std::string> got = lines;
+  for (std::size_t i : {5, 6, 7, 12, 17}) got[i] = got[i].substr(0, 26);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(lines[5].substr(0, 26), "B        TXT           300");
+  EXPECT_EQ(lines[7].substr(0, 26), "RO       TXT             1");
+  EXPECT_EQ(lines[12].substr(0, 26), "D        TXT             5");
+  EXPECT_EQ(lines[17].substr(0, 26), "E        TXT             7");
+  EXPECT_EQ(lines[22].substr(32), " bytes free");
+}
+
+// DIRCMD presets the switches a user types DIR with; the interpreter a utility starts never
+// reads it, so the listings the utilities read stay the long listing.
+TEST_F(DirSwitchesListingTest, DircmdPresetsSwitchesUnlessAUtilityStartedTheInterpreter) {
+  const std::string plain = run("dir *.").out;
+  ASSERT_EQ(lines_of(plain).size(), 10u);  // heading, ".", "..", SUB, PIPE not shown, footer
+  EXPECT_EQ(lines_of(run("dir *.", "/b /l").out), std::vector<std::string>{"sub"});
+  EXPECT_EQ(lines_of(run("dir *. /-b", "/b /l").out).size(), 10u);
+  EXPECT_EQ(run("dir *.", "/b /l", {.started_by_program = true}).out, plain);
+  EXPECT_EQ(run("dir", "/q").err, "Invalid switch - /q\r\n");
+}
+
+// Records what had been written when each key was asked for.
+class WatchingInput : public Input {
+ public:
+  WatchingInput(const RecordingStreams* streams, int keys) : streams_(streams), keys_(keys) {}
+  bool read_line(std::string*) override { return false; }
+  bool read_key() override {
+    seen.push_back(streams_->out);
+    return keys_-- > 0;
+  }
+  std::vector<std::string> seen;
+
+ private:
+  const RecordingStreams* streams_;
+  int keys_;
+};
+
+TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
+  const Surroundings screen{.stdout_is_console = true, .screen_rows = 5};
+  RecordingStreams streams;
+  WatchingInput input(&streams, 10);
+  Interpreter interp(tree_.dos_dir("tree"), &streams, &input, screen);
+  interp.run("dir /p /b /on");
+  // Four lines a page, the pause line after each page but the last, each seen before the key.
+  const std::string first = "A.DOC\r\nB.TXT\r\nC.TXT\r\nRO.TXT\r\nPress any key to continue . . .";
+  EXPECT_EQ(streams.out, first + "\r\nSUB\r\n");
+  EXPECT_EQ(input.seen, std::vector<std::string>{first});
+
+  // The end of the input ends the pauses, not the listing.
+  RecordingStreams ended;
+  Interpreter no_keys(tree_.dos_dir("tree"), &ended, nullptr, screen);
+  no_keys.run("dir /p /b /on");
+  EXPECT_EQ(ended.out, first + "SUB\r\n");
+
+  // Redirected, or not a terminal: no pause.
+  EXPECT_EQ(run("dir /p /b /on", {}, {.screen_rows = 5}).out,
+            "A.DOC\r\nB.TXT\r\nC.TXT\r\nRO.TXT\r\nSUB\r\n");
+  RecordingStreams quiet;
+  Interpreter redirected(tree_.dos_dir("tree"), &quiet, &input, screen);
+  redirected.run("dir /p /b /on > list.txt");
+  EXPECT_EQ(tree_.read("tree/list.txt"),
+            "A.DOC\r\nB.TXT\r\nC.TXT\r\nLIST.TXT\r\nRO.TXT\r\nSUB\r\n");
+  EXPECT_EQ(input.seen.size(), 1u);
 }
 
 }  // namespace

@@ -92,29 +92,54 @@ std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {
   return line;
 }
 
-std::string listing_heading(const platform::VolumeInfo& volume, std::string_view dos_dir) {
+std::string volume_lines(const platform::VolumeInfo& volume) {
   char serial[10];
   std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(volume.serial >> 16),
                 static_cast<unsigned>(volume.serial & 0xFFFF));
-  std::string text(kLineEnd);
-  text += volume.label.empty() ? std::string(" Volume in drive C has no label")
-                               : " Volume in drive C is " + volume.label;
+  std::string text = volume.label.empty() ? std::string(" Volume in drive C has no label")
+                                          : " Volume in drive C is " + volume.label;
   text += kLineEnd;
   text += " Volume Serial Number is " + std::string(serial);
   text += kLineEnd;
-  text += " Directory of " + std::string(dos_dir);
+  return text;
+}
+
+std::string directory_heading(std::string_view dos_dir) {
+  std::string text = " Directory of " + std::string(dos_dir);
   text += kLineEnd;
+  text += kLineEnd;
+  return text;
+}
+
+std::string listing_heading(const platform::VolumeInfo& volume, std::string_view dos_dir) {
+  return std::string(kLineEnd) + volume_lines(volume) + directory_heading(dos_dir);
+}
+
+std::string count_line(std::size_t entries, std::uint64_t file_bytes) {
+  std::string text = pad_left(std::to_string(entries), 9) + " file(s)" +
+                     pad_left(with_commas(file_bytes), 15) + " bytes";
   text += kLineEnd;
   return text;
 }
 
 std::string listing_footer(std::size_t entries, std::uint64_t file_bytes,
                            std::uint64_t free_bytes) {
-  std::string text = pad_left(std::to_string(entries), 9) + " file(s)" +
-                     pad_left(with_commas(file_bytes), 15) + " bytes";
-  text += kLineEnd;
+  std::string text = count_line(entries, file_bytes);
   text += pad_left(with_commas(free_bytes), 32) + " bytes free";
   text += kLineEnd;
+  return text;
+}
+
+std::string wide_name(const platform::DosEntry& entry) {
+  return entry.is_directory() ? "[" + entry.dos_name + "]" : entry.dos_name;
+}
+
+std::string wide_lines(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool line_ends = i % kWideColumns == kWideColumns - 1 || i + 1 == names.size();
+    text += line_ends ? names[i] + std::string(kLineEnd) : pad_right(names[i], kWideColumnWidth);
+  }
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_fs.h"
 
@@ -34,12 +35,29 @@ std::string listing_time(const std::tm& when);
 // as "?", so that it tells which host entry the name stands for and can't break the line.
 std::string entry_line(const platform::DosEntry& entry, const std::tm& when);
 
-// The five lines above the entries: an empty line, the volume label, the serial number
-// (high half first), "Directory of" with the DOS path, and an empty line.
+// The five lines above the entries: an empty line, volume_lines() and directory_heading().
 std::string listing_heading(const platform::VolumeInfo& volume, std::string_view dos_dir);
 
-// The two lines below the entries: the number of entries listed with the total of the file
-// sizes, and the free space; the byte counts end in column 32.
+// The volume label and the serial number (high half first), as VOL shows them too.
+std::string volume_lines(const platform::VolumeInfo& volume);
+
+// "Directory of" with the DOS path, and an empty line.
+std::string directory_heading(std::string_view dos_dir);
+
+// The two lines below the entries: count_line() and the free space; the byte counts end in
+// column 32.
 std::string listing_footer(std::size_t entries, std::uint64_t file_bytes, std::uint64_t free_bytes);
+
+// The number of entries listed with the total of the file sizes.
+std::string count_line(std::size_t entries, std::uint64_t file_bytes);
+
+// The name as the wide listing shows it: "README.TXT", a directory as "[GAMES]".
+std::string wide_name(const platform::DosEntry& entry);
+
+// The names of a wide listing (/W): five a line, each in a column of 16, no blanks at a line's
+// end.
+inline constexpr std::size_t kWideColumns = 5;
+inline constexpr std::size_t kWideColumnWidth = 16;
+std::string wide_lines(const std::vector<std::string>& names);
 
 }  // namespace interpreter
