@@ -347,11 +347,17 @@ TEST_F(DirSwitchesListingTest, SubdirectoriesEachWithABlockThenTheTotals) {
 // DIRCMD presets the switches a user types DIR with; the interpreter a utility starts never
 // reads it, so the listings the utilities read stay the long listing.
 TEST_F(DirSwitchesListingTest, DircmdPresetsSwitchesUnlessAUtilityStartedTheInterpreter) {
-  const std::string plain = run("dir *.").out;
-  ASSERT_EQ(lines_of(plain).size(), 10u);  // heading, ".", "..", SUB, PIPE not shown, footer
+  // The free space changes under the test's feet: the line that shows it is left out.
+  const auto without_free_line = [](const std::string& text) {
+    std::vector<std::string> lines = lines_of(text);
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+  };
+  const std::vector<std::string> plain = without_free_line(run("dir *.").out);
+  ASSERT_EQ(plain.size(), 9u);  // heading, ".", "..", SUB (PIPE not shown), the count
   EXPECT_EQ(lines_of(run("dir *.", "/b /l").out), std::vector<std::string>{"sub"});
-  EXPECT_EQ(lines_of(run("dir *. /-b", "/b /l").out).size(), 10u);
-  EXPECT_EQ(run("dir *.", "/b /l", {.started_by_program = true}).out, plain);
+  EXPECT_EQ(without_free_line(run("dir *. /-b /-L", "/b /l").out), plain);
+  EXPECT_EQ(without_free_line(run("dir *.", "/b /l", {.started_by_program = true}).out), plain);
   EXPECT_EQ(run("dir", "/q").err, "Invalid switch - /q\r\n");
 }
 
