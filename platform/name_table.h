@@ -1,0 +1,79 @@
+// The run's name table: every DOS name that a listing of this run showed, with the host entry it
+// named then, so that a later command of the run finds that entry in O(1) under that name,
+// whatever else has come or gone in its directory since.
+//
+// The table lives in an unnamed memory file (memfd) that the utility creates for its run and
+// hands to every interpreter it starts (see handover.h); it goes when the last of them ends.
+// Only one process uses it at a time, as the utility waits for each interpreter. Records are
+// never removed: a later record of the same name in the same directory replaces the earlier
+// one for finding. Whoever reads a record checks it against the host (the entry's inode) before
+// trusting it. A table that can't grow records nothing more; what it holds stays valid.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A directory by its identity on the host, which a rename or a path does not change.
+struct DirId {
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+};
+
+// One host entry under its DOS name, with what tells that the entry is still the same one.
+struct NamedEntry {
+  std::string dos_name;   // upper case, as the listing showed it
+  std::string host_name;  // a name in the directory: never empty, ".", ".." or holding "/"
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+  std::uint32_t type = 0;  // the S_IFMT bits of its mode
+};
+
+class NameTable {
+ public:
+  // A new, empty table for a run; null when the host can't make one (the run then works without).
+  static std::unique_ptr<NameTable> create();
+  // The table that `fd` holds, or null when it holds none: it is then left alone.
+  static std::unique_ptr<NameTable> attach(int fd);
+  ~NameTable();
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+
+  // The descriptor to hand over; the table owns it.
+  int fd() const { return fd_; }
+
+  // The latest entry recorded under `dos_name` in `dir`; false when there is none.
+  bool find(const DirId& dir, std::string_view dos_name, NamedEntry* out);
+  // The latest entry recorded for each DOS name in `dir`, in no particular order.
+  std::vector<NamedEntry> names_in(const DirId& dir);
+  // Records `entry` under its DOS name in `dir`. False when the table could not take it.
+  bool record(const DirId& dir, const NamedEntry& entry);
+
+ private:
+  struct Header;
+  struct Record;
+
+  NameTable(int fd, char* base, std::size_t mapped);
+  Header* header() const;
+  // Maps the whole file again when another process has grown it; false if that fails.
+  bool follow_growth();
+  // A valid record at `offset`, or null: nothing in the file is trusted unchecked.
+  const Record* record_at(std::uint64_t offset) const;
+  // The newest record of `dos_name` in `dir` ("" is the directory's own head record).
+  std::uint64_t find_offset(const DirId& dir, std::string_view dos_name) const;
+  std::uint64_t append(const DirId& dir, const NamedEntry& entry);
+  bool ensure_room(std::size_t bytes);
+  bool grow_buckets();
+  void link_into_bucket(std::uint64_t offset);
+
+  int fd_;
+  char* base_;
+  std::size_t mapped_;
+};
+
+}  // namespace platform
