@@ -103,15 +103,22 @@ bool has_wildcards(std::string_view name) {
 // front part when it has more than one digit, so the base stays at eight characters. The
 // extension is the first three cleaned characters after the last dot. Cleaning drops blanks and
 // leading dots, drops the other dots of the base, upper-cases and turns every other character DOS
-// refuses into "_". With 25 bits of hash, n names sharing a first character clash in about
-// n * (n - 1) / 2^26 pairs: 0.06 for 2,000 names, 13 for 30,000.
+// refuses into "_". A name that begins with "." always gets an extension, so that "*." never
+// matches it: without another dot, what follows the leading dot is the extension (".gitkeep" ->
+// "_XXXXX~1.GIT"); when the extension cleans to nothing, the name after its leading dots gives
+// it, and "_" when that cleans to nothing too. With 25 bits of hash, n names sharing a first
+// character clash in about n * (n - 1) / 2^26 pairs: 0.06 for 2,000 names, 13 for 30,000.
 std::string dos_alias(std::string_view host_name, int tail) {
   std::string_view rest = host_name;
   while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  const bool leading_dot = rest.size() != host_name.size();
   const std::size_t dot = rest.rfind('.');
-  const std::string_view base = rest.substr(0, dot);
-  const std::string_view ext =
-      dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  std::string_view base = rest.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  if (leading_dot && dot == std::string_view::npos) {
+    base = {};
+    ext = rest;
+  }
 
   std::string front = clean_part(base, 1);
   front.resize(1, '_');
@@ -123,7 +130,9 @@ std::string dos_alias(std::string_view host_name, int tail) {
   number += std::to_string(tail);
   std::string alias = front.substr(0, kBaseWidth - std::min(number.size(), kBaseWidth - 1));
   alias += number;
-  const std::string clean_ext = clean_part(ext, kExtWidth);
+  std::string clean_ext = clean_part(ext, kExtWidth);
+  if (leading_dot && clean_ext.empty()) clean_ext = clean_part(rest, kExtWidth);
+  if (leading_dot && clean_ext.empty()) clean_ext = "_";
   if (!clean_ext.empty()) alias += "." + clean_ext;
   return alias;
 }

@@ -50,7 +50,12 @@ TEST(DosNameTest, AliasForm) {
       {"My Photos 2024", 2, "MFNPVK~2"},
       {"My Photos 2024", 10, "MFNPV~10"},
       {"My Photos 2024", 123, "MFNP~123"},
-      {"...", 1, "_C670S~1"},
+      {"...", 1, "_C670S~1._"},
+      // A name that begins with "." always has an extension.
+      {".git", 1, "_8ND6V~1.GIT"},
+      {".gitkeep", 1, "_AHCSF~1.GIT"},
+      {".cache", 1, "_FK6JL~1.CAC"},
+      {".a.", 1, "AVU5L9~1.A"},
       {".bashrc.bak", 1, "BFSQEH~1.BAK"},
       {"report.final.docx", 1, "RDLD9O~1.DOC"},
       {"\xc3\xa9.txt", 1, "_TI95U~1.TXT"},
@@ -110,6 +115,10 @@ TEST(DosNameTest, AliasesOfAwkwardNamesAreValid) {
     const std::string alias = dos_alias(name, 1);
     EXPECT_TRUE(is_valid_dos_name(alias)) << name << " -> " << alias;
     EXPECT_EQ(alias, to_upper(alias)) << name;
+  }
+  // A name that begins with "." never matches "*.", whatever follows the dot.
+  for (const char* name : {".", "..x", ". ", ".a.", ".a. ", ".\x01", "..a..", ".\xc3\xa9"}) {
+    EXPECT_FALSE(matches_pattern(dos_alias(name, 1), "*.")) << name << " -> " << dos_alias(name, 1);
   }
 }
 
