@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Checks the sources, builds everything and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-BUILD_DIR=$build "$top/scripts/build.sh"
+"$top/scripts/setup.sh"
+cd "$top"
 
 # Every C++ file is in the repository's format (.clang-format).
-git -C "$top" ls-files -z '*.cc' '*.h' | (cd "$top" && xargs -0 clang-format --dry-run -Werror)
+git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+# Every C++ source is named in its folder's CMakeLists.txt, so none is left unbuilt or untested.
+unlisted=$(git ls-files '*.cc' | while read -r source; do
+  grep -qF "$(basename "$source")" "$(dirname "$source")/CMakeLists.txt" 2>/dev/null ||
+    echo "$source"
+done)
+if [ -n "$unlisted" ]; then
+  echo "Sources that no CMakeLists.txt names:" >&2
+  echo "$unlisted" >&2
+  exit 1
+fi
+
+BUILD_DIR=$build "$top/scripts/build.sh"
 cd "$build"
 
 # ctest prints one line per test: every name fits in 80 columns.
