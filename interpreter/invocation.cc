@@ -28,8 +28,8 @@ std::optional<std::string> information_asked(int argc, const char* const* argv) 
   return "Usage: command.com /C command line\n"
          "       command.com               (reads command lines from standard input)\n"
          "       command.com --help | --version\n"
-         "Runs DOS command lines: CD, DIR, DEL and COPY, with \"> file\" to send a command's\n"
-         "output into a file. Drive C: is the host's /.\n";
+         "Runs DOS command lines, such as \"dir *. > filelist.lst\"; HELP lists the commands.\n"
+         "Drive C: is the host's /.\n";
 }
 
 }  // namespace interpreter
