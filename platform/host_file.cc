@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/host_fd.h"
+#include "platform/new_file.h"
 
 namespace platform {
 namespace {
@@ -63,12 +64,6 @@ Error copy_mode(const std::string& to, mode_t* mode) {
   return Error::kNone;
 }
 
-std::string temp_template_beside(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  return dir + "/.copy-XXXXXX";
-}
-
 Error copy_contents(int in, int out) {
   char buffer[64 * 1024];
   for (;;) {
@@ -77,14 +72,6 @@ Error copy_contents(int in, int out) {
     if (got == 0) return Error::kNone;
     if (Error e = write_all(out, buffer, got); e != Error::kNone) return e;
   }
-}
-
-// Fills the temporary copy, gives it its mode and closes it.
-Error write_copy(int in, UniqueFd out, mode_t mode) {
-  if (Error e = copy_contents(in, out.get()); e != Error::kNone) return e;
-  if (::fchmod(out.get(), mode) != 0) return error_from_errno(errno, FileStep::kWrite);
-  if (::close(out.release()) != 0) return error_from_errno(errno, FileStep::kClose);
-  return Error::kNone;
 }
 
 }  // namespace
@@ -137,15 +124,14 @@ Error copy_file(const std::string& from, const std::string& to) {
   mode_t mode = 0;
   if (Error e = copy_mode(to, &mode); e != Error::kNone) return e;
 
-  std::string temp = temp_template_beside(to);
-  UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
-  if (out.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
-  Error e = write_copy(in.get(), std::move(out), mode);
-  if (e == Error::kNone && ::rename(temp.c_str(), to.c_str()) != 0) {
-    e = error_from_errno(errno, FileStep::kOpenOutput);
-  }
-  if (e != Error::kNone) ::unlink(temp.c_str());
-  return e;
+  const std::size_t slash = to.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+  UniqueFd dir_fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
+  NewFile copy(dir_fd.get());
+  if (Error e = copy.open(); e != Error::kNone) return e;
+  if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+  return copy.finish(to.substr(slash + 1), mode);
 }
 
 }  // namespace platform

@@ -17,8 +17,8 @@ Error open_for_output(const std::string& host_path, int* fd);
 // Deletes one file (or link); kPathFileAccessError for a read-only file or a directory.
 Error remove_file(const std::string& host_path);
 Error remove_directory_at(const std::string& host_path);
-// Copies `from` onto `to`, replacing it. The copy is written beside the target under a hidden
-// temporary name and renamed over it, so a failed copy leaves no partial file behind.
+// Copies `from` onto `to`, replacing it. The copy gets its name only once it is whole (see
+// new_file.h), so a copy that fails or is killed leaves no partial file behind.
 Error copy_file(const std::string& from, const std::string& to);
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 // The user's own files, the names a listing gave and the dates it shows: nothing is lost,
 // nothing changes outside the root, whatever the tree holds.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -145,6 +149,76 @@ TEST_F(NothingLostTest, TopListingShowsTheHostNameBesideEachAliasAndTheWalkTakes
   EXPECT_EQ(read_file(tree_.root() / "a\x1B[2Jb" / "KEEP.TXT"), "kept\r\n");
   EXPECT_NE(log().find(photos + "  is an empty dir...deleting\r\n"), std::string::npos) << log();
   EXPECT_NE(log().find("GAMES  is an empty dir...deleting\r\n"), std::string::npos) << log();
+}
+
+// Runs the interpreter on `command` in `cwd`, stopped at every system call, and kills it with
+// SIGKILL at the first stop at which a file it holds open in `target_dir` has data in it: the
+// copy has begun and is not done, as more data follows. False when that moment never came or
+// the host does not let the test follow the interpreter (then *traced is false).
+bool kill_while_writing(const fs::path& cwd, const std::string& command, const fs::path& target_dir,
+                        bool* traced) {
+  *traced = true;
+  const std::string program = built_program("command.com");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    const char* argv[] = {program.c_str(), "/C", command.c_str(), nullptr};
+    const char* envp[] = {"PATH=/usr/bin:/bin", nullptr};
+    execve(program.c_str(), const_cast<char**>(argv), const_cast<char**>(envp));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+    *traced = false;
+    return false;
+  }
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL);
+  const std::string prefix = target_dir.string() + "/";
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  while (ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && waitpid(pid, &status, 0) == pid &&
+         WIFSTOPPED(status)) {
+    for (const auto& fd : fs::directory_iterator(fds)) {
+      std::error_code error;
+      const std::string file = fs::read_symlink(fd.path(), error).string();
+      struct stat st {};
+      if (!error && file.starts_with(prefix) && stat(fd.path().c_str(), &st) == 0 &&
+          st.st_size > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Every entry under `dir` with its size, and the old copy's text.
+std::string sizes_under(const fs::path& dir) {
+  std::string text;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    text += fs::relative(entry.path(), dir).string();
+    if (entry.is_regular_file()) text += " " + std::to_string(entry.file_size());
+    text += "\n";
+  }
+  return text + read_file(dir / "OLD" / "big.dat");
+}
+
+TEST_F(NothingLostTest, CopyKilledHalfwayLeavesNothingBehind) {
+  // Many buffers' worth, so that the copy is still going when its first data is written.
+  write_file(tree_.root() / "big.dat", std::string(4 << 20, 'x'));
+  fs::create_directory(tree_.root() / "NEW");
+  fs::create_directory(tree_.root() / "OLD");
+  write_file(tree_.root() / "OLD" / "big.dat", "the old copy\r\n");
+  for (const char* target : {"NEW", "OLD"}) {
+    SCOPED_TRACE(target);
+    const std::string before = sizes_under(tree_.root());
+    bool traced = false;
+    const bool killed = kill_while_writing(tree_.root(), std::string("copy big.dat ") + target,
+                                           tree_.root() / target, &traced);
+    if (!traced) GTEST_SKIP() << "the host does not let the test follow the interpreter";
+    ASSERT_TRUE(killed) << "the copy was never seen writing";
+    EXPECT_EQ(sizes_under(tree_.root()), before);
+  }
 }
 
 }  // namespace
