@@ -8,6 +8,11 @@
 
 #include <vector>
 
+#include "common/command.h"
+#include "common/console_output.h"
+#include "platform/host_env.h"
+#include "platform/program_start.h"
+
 extern char** environ;
 
 namespace {
@@ -31,6 +36,37 @@ void BM_BareStaticStart(benchmark::State& state) {
   for (auto _ : state) run_to_end({BARE_STATIC});
 }
 BENCHMARK(BM_BareStaticStart)->Unit(benchmark::kMicrosecond);
+
+// The bare program started the way the utilities start the interpreter.
+void BM_BareStaticStartProgram(benchmark::State& state) {
+  char* argv[] = {const_cast<char*>(BARE_STATIC), nullptr};
+  sigset_t none;
+  sigemptyset(&none);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (platform::start_program(BARE_STATIC, argv, environ, none, &pid) != platform::Error::kNone) {
+      return state.SkipWithError("start_program");
+    }
+    waitpid(pid, nullptr, 0);
+  }
+}
+BENCHMARK(BM_BareStaticStartProgram)->Unit(benchmark::kMicrosecond);
+
+// One command as a utility runs it (the interpreter found, the hand-over, the start, the wait),
+// with the bare program as the interpreter: what the utility adds to one start.
+void BM_CommandOfBareProgram(benchmark::State& state) {
+  platform::HostEnv env;
+  common::ConsoleOutput output(env, nullptr);
+  std::string interpreter = BARE_STATIC;
+  for (auto _ : state) {
+    int interrupted_by = 0;
+    if (common::run_command(env, output, &interpreter, "cd", &interrupted_by) !=
+        platform::Error::kNone) {
+      return state.SkipWithError("run_command");
+    }
+  }
+}
+BENCHMARK(BM_CommandOfBareProgram)->Unit(benchmark::kMicrosecond);
 
 void BM_InterpreterCd(benchmark::State& state) {
   for (auto _ : state) run_to_end({INTERPRETER, "/C", "cd"});

@@ -1,0 +1,405 @@
+// The cost of one subdirectory: both utilities over trees of 1,000 and 10,000 subdirectories
+// (half of them empty) with three kinds of names, redirected and in a terminal, each as a
+// multiple of one start of a bare static program measured in the same run; beside them `find`
+// and a shell loop of `cp`, and the peak memory of the utilities and of the interpreter.
+// Prints Markdown tables on standard output, progress on standard error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/timed_run.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Names { kLower, kUpper, kLong };
+const Names kAllNames[] = {Names::kLower, Names::kUpper, Names::kLong};
+enum class Utility { kSweeper, kSpreader };
+const Utility kUtilities[] = {Utility::kSweeper, Utility::kSpreader};
+
+std::string names_text(Names names) {
+  switch (names) {
+    case Names::kLower:
+      return "lower-case 8.3";
+    case Names::kUpper:
+      return "upper-case 8.3";
+    case Names::kLong:
+      return "long names (aliases)";
+  }
+  return "";
+}
+
+std::string subdirectory_name(Names names, int i) {
+  char name[64];
+  switch (names) {
+    case Names::kLower:
+      std::snprintf(name, sizeof name, "dir%05d", i);
+      break;
+    case Names::kUpper:
+      std::snprintf(name, sizeof name, "DIR%05d", i);
+      break;
+    case Names::kLong:
+      std::snprintf(name, sizeof name, "Project Folder %d", i);
+      break;
+  }
+  return name;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh root of `count` subdirectories, every second one holding a file, and "site.nfo".
+fs::path make_tree(const fs::path& scratch, Names names, int count) {
+  const fs::path root = scratch / "root";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  for (int i = 0; i < count; ++i) {
+    const fs::path sub = root / subdirectory_name(names, i);
+    fs::create_directory(sub);
+    if (i % 2 == 1) write_text(sub / "readme.txt", "kept\r\n");
+  }
+  write_text(root / "site.nfo", "[site]\r\nname=bench\r\n");
+  // Written out before the run, so that the run does not wait for the making of its tree.
+  const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::syncfs(dir);
+    ::close(dir);
+  }
+  return root;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string with_commas(int value) {
+  const std::string digits = std::to_string(value);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string mib(long kib) {
+  return format("%.1f MiB", static_cast<double>(kib) / 1024);
+}
+
+std::string first_line_starting(const std::string& path, const std::string& prefix) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(prefix)) return line.substr(prefix.size());
+  }
+  return "?";
+}
+
+// The type of the file system holding `dir`: the mount with the longest matching mount point.
+std::string file_system_of(const fs::path& dir) {
+  const std::string path = fs::canonical(dir).string();
+  std::ifstream mounts("/proc/self/mounts");
+  std::string device, point, type, rest, best_type = "?";
+  std::size_t best = 0;
+  while (mounts >> device >> point >> type && std::getline(mounts, rest)) {
+    const bool holds = path == point || path.starts_with(point == "/" ? point : point + "/");
+    if (holds && point.size() >= best) {
+      best = point.size();
+      best_type = type;
+    }
+  }
+  return best_type;
+}
+
+struct Options {
+  std::vector<int> sizes = {1000, 10000};
+  int runs_below_10000 = 3;  // median of this many runs; one run from 10,000 on
+  int bare_starts = 500;
+  fs::path scratch = BENCH_SCRATCH;
+};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.starts_with("--sizes=")) {
+      options.sizes.clear();
+      for (std::string rest = arg.substr(8); !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        options.sizes.push_back(std::stoi(rest.substr(0, comma)));
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+      }
+    } else if (arg.starts_with("--runs=")) {
+      options.runs_below_10000 = std::stoi(arg.substr(7));
+    } else if (arg.starts_with("--scratch=")) {
+      options.scratch = arg.substr(10);
+    } else {
+      std::fprintf(stderr,
+                   "usage: %s [--sizes=1000,10000] [--runs=3] [--scratch=DIR]\n"
+                   "  DIR must lie on the file system to measure; it is emptied.\n",
+                   argv[0]);
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+// Figures of one utility over one tree: the cost per subdirectory as a multiple of one bare
+// start, and peak memory.
+struct UtilityFigures {
+  double redirected = 0;
+  double terminal = 0;
+  long own_peak_kib = 0;
+  long largest_peak_kib = 0;
+};
+
+struct TreeFigures {
+  std::map<Utility, UtilityFigures> utilities;
+};
+
+class Table {
+ public:
+  explicit Table(Options options) : options_(std::move(options)) {}
+
+  void measure() {
+    fs::remove_all(options_.scratch);
+    fs::create_directories(options_.scratch);
+    output_ = (options_.scratch / "output.txt").string();
+    file_system_ = file_system_of(options_.scratch);
+    for (int size : options_.sizes) {
+      for (Names names : kAllNames) trees_[{size, names}] = measure_tree(names, size);
+      measure_comparisons(size);
+    }
+    fs::remove_all(options_.scratch);
+  }
+
+  void print() const {
+    print_machine();
+    print_costs();
+    print_growth();
+    print_memory();
+    print_comparisons();
+  }
+
+ private:
+  int runs(int size) const { return size < 10000 ? options_.runs_below_10000 : 1; }
+
+  std::vector<std::string> utility_command(Utility utility) const {
+    return {utility == Utility::kSweeper ? SWEEPER : SPREADER};
+  }
+  static std::string utility_name(Utility utility) {
+    return utility == Utility::kSweeper ? "kestovan" : "mireldon";
+  }
+
+  // One bare start, as the mean of a block of starts.
+  double bare_start() {
+    bare_.push_back(mean_start_seconds(BARE_STATIC, options_.bare_starts));
+    return bare_.back();
+  }
+
+  // The median of `runs` runs, each on a fresh tree, of the seconds per subdirectory as a
+  // multiple of one bare start measured just before and just after that run, so that a change
+  // in the machine's load weighs on both alike.
+  double per_subdirectory(int size, int count, const std::function<fs::path()>& make,
+                          const std::function<RunFigures(const fs::path&)>& run,
+                          RunFigures* last = nullptr) {
+    std::vector<double> ratios;
+    for (int i = 0; i < count; ++i) {
+      const fs::path root = make();
+      const double before = bare_start();
+      RunFigures figures = run(root);
+      const double bare = (before + bare_start()) / 2;
+      ratios.push_back(figures.seconds / size / bare);
+      if (last != nullptr) *last = figures;
+    }
+    return median(ratios);
+  }
+
+  TreeFigures measure_tree(Names names, int size) {
+    TreeFigures tree;
+    const std::vector<std::string> env = {std::string("COMSPEC=") + INTERPRETER};
+    auto make = [&] { return make_tree(options_.scratch, names, size); };
+    for (Utility utility : kUtilities) {
+      UtilityFigures& figures = tree.utilities[utility];
+      const std::vector<std::string> command = utility_command(utility);
+      RunFigures last;
+      figures.redirected = per_subdirectory(
+          size, runs(size), make,
+          [&](const fs::path& root) { return run_redirected(command, root, env, output_); }, &last);
+      figures.own_peak_kib = last.own_peak_kib;
+      figures.largest_peak_kib = last.largest_peak_kib;
+      figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
+        return run_in_terminal(command, root, env);
+      });
+      std::fprintf(stderr, "%s, %d %s: %.2fx per subdirectory, %.2f in a terminal\n",
+                   utility_name(utility).c_str(), size, names_text(names).c_str(),
+                   figures.redirected, figures.terminal / figures.redirected);
+    }
+    return tree;
+  }
+
+  void measure_comparisons(int size) {
+    auto make = [&] { return make_tree(options_.scratch, Names::kLower, size); };
+    auto find = [&](const fs::path& root) {
+      return run_redirected({"/usr/bin/find", root.string(), "-mindepth", "1", "-maxdepth", "1",
+                             "-type", "d", "-empty", "-delete"},
+                            root, {}, output_);
+    };
+    auto copy_loop = [&](const fs::path& root) {
+      return run_redirected({"/bin/sh", "-c", "for d in */; do cp site.nfo \"$d\"; done"}, root, {},
+                            output_);
+    };
+    find_[size] = per_subdirectory(size, runs(size), make, find);
+    copy_loop_[size] = per_subdirectory(size, runs(size), make, copy_loop);
+    for (Names names : {Names::kLower, Names::kLong}) {
+      const fs::path root = make_tree(options_.scratch, names, size);
+      listing_peak_kib_[{size, names}] =
+          run_redirected({INTERPRETER, "/C", "dir *. > filelist.lst"}, root, {}, output_)
+              .largest_peak_kib;
+    }
+    std::fprintf(stderr, "find and cp, %d: %.2fx, %.2fx\n", size, find_[size], copy_loop_[size]);
+  }
+
+  void print_machine() const {
+    utsname host{};
+    ::uname(&host);
+    std::printf("Machine: %s, %u cores, Linux %s, %s file system.\n\n",
+                first_line_starting("/proc/cpuinfo", "model name\t: ").c_str(),
+                std::thread::hardware_concurrency(), host.release, file_system_.c_str());
+    std::printf(
+        "One bare start (a static `int main() { return 0; }`): %.0f us, the median of "
+        "%zu blocks of %d starts measured before and after every run (%.0f to %.0f us); "
+        "each run is compared with the blocks around it.\n\n",
+        median(bare_) * 1e6, bare_.size(), options_.bare_starts,
+        *std::min_element(bare_.begin(), bare_.end()) * 1e6,
+        *std::max_element(bare_.begin(), bare_.end()) * 1e6);
+  }
+
+  void print_costs() const {
+    std::printf(
+        "Per subdirectory, as a multiple of one bare start (output redirected), and the "
+        "same run in a terminal as a multiple of the redirected run:\n\n");
+    std::printf(
+        "| tree (half the subdirectories empty) | kestovan | mireldon | kestovan in a "
+        "terminal | mireldon in a terminal |\n|---|---:|---:|---:|---:|\n");
+    for (const auto& [key, tree] : trees_) {
+      const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
+      const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
+      std::printf("| N=%s, %s | %.2fx | %.2fx | %.2f | %.2f |\n", with_commas(key.first).c_str(),
+                  names_text(key.second).c_str(), sweep.redirected, spread.redirected,
+                  sweep.terminal / sweep.redirected, spread.terminal / spread.redirected);
+    }
+    std::printf("\n");
+  }
+
+  // A whole run of the largest tree as a multiple of a run of the smallest.
+  void print_growth() const {
+    const int small = options_.sizes.front();
+    const int large = options_.sizes.back();
+    if (small == large) return;
+    const double factor = static_cast<double>(large) / small;
+    std::printf("A run of %s subdirectories as a multiple of a run of %s (redirected):\n\n",
+                with_commas(large).c_str(), with_commas(small).c_str());
+    std::printf("| names | kestovan | mireldon |\n|---|---:|---:|\n");
+    for (Names names : kAllNames) {
+      std::printf("| %s", names_text(names).c_str());
+      for (Utility utility : kUtilities) {
+        std::printf(" | %.1fx", factor *
+                                    trees_.at({large, names}).utilities.at(utility).redirected /
+                                    trees_.at({small, names}).utilities.at(utility).redirected);
+      }
+      std::printf(" |\n");
+    }
+    std::printf("\n");
+  }
+
+  void print_memory() const {
+    std::printf(
+        "Peak memory (VmHWM of the utility; ru_maxrss of the largest process of its "
+        "run, interpreters included):\n\n");
+    std::printf(
+        "| tree | kestovan | mireldon | largest process, kestovan run | largest process, "
+        "mireldon run |\n|---|---:|---:|---:|---:|\n");
+    for (const auto& [key, tree] : trees_) {
+      const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
+      const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
+      std::printf("| N=%s, %s | %s | %s | %s | %s |\n", with_commas(key.first).c_str(),
+                  names_text(key.second).c_str(), mib(sweep.own_peak_kib).c_str(),
+                  mib(spread.own_peak_kib).c_str(), mib(sweep.largest_peak_kib).c_str(),
+                  mib(spread.largest_peak_kib).c_str());
+    }
+    std::printf("\n");
+  }
+
+  void print_comparisons() const {
+    std::printf(
+        "For comparison, per subdirectory as a multiple of one bare start, and the "
+        "interpreter's peak memory listing the root (`dir *. > filelist.lst`):\n\n");
+    std::printf("| | ");
+    for (int size : options_.sizes) std::printf("N=%s | ", with_commas(size).c_str());
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < options_.sizes.size(); ++i) std::printf("---:|");
+    std::printf("\n| `find -mindepth 1 -maxdepth 1 -type d -empty -delete` |");
+    for (int size : options_.sizes) std::printf(" %.2fx |", find_.at(size));
+    std::printf("\n| shell loop of `cp site.nfo` |");
+    for (int size : options_.sizes) std::printf(" %.2fx |", copy_loop_.at(size));
+    for (Names names : {Names::kLower, Names::kLong}) {
+      std::printf("\n| interpreter, %s |", names_text(names).c_str());
+      for (int size : options_.sizes) {
+        std::printf(" %s |", mib(listing_peak_kib_.at({size, names})).c_str());
+      }
+    }
+    std::printf("\n\n");
+    const int small = options_.sizes.front();
+    const int large = options_.sizes.back();
+    if (small == large) return;
+    for (Names names : {Names::kLower, Names::kLong}) {
+      const double per_entry = 1024.0 *
+                               static_cast<double>(listing_peak_kib_.at({large, names}) -
+                                                   listing_peak_kib_.at({small, names})) /
+                               (large - small);
+      std::printf("The interpreter's peak grows by %.0f bytes per listed entry (%s).\n", per_entry,
+                  names_text(names).c_str());
+    }
+  }
+
+  const Options options_;
+  std::string output_;
+  std::string file_system_;
+  std::vector<double> bare_;  // seconds of one bare start, one entry per block
+  std::map<std::pair<int, Names>, TreeFigures> trees_;
+  std::map<int, double> find_;
+  std::map<int, double> copy_loop_;
+  std::map<std::pair<int, Names>, long> listing_peak_kib_;
+};
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  bench::Table table(bench::parse(argc, argv));
+  table.measure();
+  table.print();
+}
