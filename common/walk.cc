@@ -74,7 +74,7 @@ ListingLine::Kind entry_kind(std::string_view line) {
   using Kind = ListingLine::Kind;
   if (line.size() < kFieldStart + kFieldWidth + kStampWidth) return Kind::kForeign;
   const std::string_view name = platform::trim_trailing_blanks(line.substr(0, kNameWidth));
-  const bool named = name.find(' ') == std::string_view::npos &&
+  const bool named = name.find_first_of(" .") == std::string_view::npos &&
                      platform::is_valid_dos_name(name) && platform::to_upper(name) == name &&
                      all_blanks(line.substr(kNameWidth, kFieldStart - kNameWidth));
   const std::size_t stamp = field_end(line);

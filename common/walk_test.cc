@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         LineCase{"mark_then_path", "xxxxxxxxxxxxx<DIR>C:\\FAR\\AWAY\\VICTIM.TXT ", Kind::kForeign,
                  ""},
+        LineCase{"extension_in_name_columns", "NOTE.S                  27 01-02-24   3:03p",
+                 Kind::kForeign, ""},
         LineCase{"blank_inside_name", "MY DIR       <DIR>         01-02-24  10:00a", Kind::kForeign,
                  ""},
         LineCase{"control_byte_in_name", "GA\x01MES      <DIR>         01-02-24  10:00a",
