@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Checks the sources, builds everything and runs every test.
+# Checks the sources, builds everything and runs every test (ctest in build/), then builds
+# everything again with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets among
+# it (clang), and runs every test and the bounded fuzz runs there too (ctest in build-sanitize/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -31,4 +33,10 @@ if [ -n "$long_names" ]; then
   exit 1
 fi
 
+ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+sanitize=${SANITIZE_BUILD_DIR:-$top/build-sanitize}
+BUILD_DIR=$sanitize CC=clang-16 CXX=clang++-16 \
+  CMAKE_ARGS="-DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" "$top/scripts/build.sh"
+cd "$sanitize"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

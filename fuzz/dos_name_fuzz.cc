@@ -1,0 +1,42 @@
+// The DOS name view over arbitrary host names: every alias is a valid 8.3 name that the name
+// rules fold, match and split as dos_name.h says.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_name.h"
+
+namespace {
+
+void check_dos_name(const std::string& name) {
+  if (!platform::is_valid_dos_name(name) || platform::to_upper(name) != name) std::abort();
+  if (!platform::matches_pattern(name, name) || !platform::matches_pattern(name, "*.*")) {
+    std::abort();
+  }
+  std::string_view base;
+  std::string_view ext;
+  platform::split_dos_name(name, &base, &ext);
+  const std::string joined =
+      ext.empty() ? std::string(base) : std::string(base) + "." + std::string(ext);
+  if (joined != name || base.size() > 8 || ext.size() > 3) std::abort();
+  if (platform::matches_pattern(name, "*.") != ext.empty()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view host_name(reinterpret_cast<const char*>(data), size);
+  if (host_name.empty()) return 0;
+  const int tail = 1 + data[0] % 9;
+  const std::string alias = platform::dos_alias(host_name, tail);
+  check_dos_name(alias);
+  if (alias != platform::dos_alias(host_name, tail)) std::abort();
+  if (alias.find('~') == std::string::npos) std::abort();
+  if (platform::is_valid_dos_name(host_name)) check_dos_name(platform::to_upper(host_name));
+  if (platform::to_upper(platform::to_lower(host_name)) != platform::to_upper(host_name)) {
+    std::abort();
+  }
+  return 0;
+}
