@@ -148,6 +148,36 @@ void split_dos_name(std::string_view dos_name, std::string_view* base, std::stri
   *ext = dos_name.substr(dot + 1);
 }
 
+namespace {
+
+// One part of rename_by_pattern(): `width` places, each from the pattern or the source.
+std::string rename_part(std::string_view source, std::string_view pattern, std::size_t width) {
+  std::string part;
+  for (std::size_t i = 0, p = 0; i < width && p < pattern.size(); ++i) {
+    const char c = pattern[p];
+    if (c != '*') ++p;
+    if (c == '*' || c == '?') {
+      if (i < source.size()) part += source[i];
+    } else {
+      part += c;
+    }
+  }
+  return to_upper(part);
+}
+
+}  // namespace
+
+std::string rename_by_pattern(std::string_view source, std::string_view pattern) {
+  std::string_view source_base, source_ext;
+  split_dos_name(source, &source_base, &source_ext);
+  const std::size_t dot = pattern.find('.');
+  std::string name = rename_part(source_base, pattern.substr(0, dot), kBaseWidth);
+  if (dot == std::string_view::npos) return name;
+  const std::string ext = rename_part(source_ext, pattern.substr(dot + 1), kExtWidth);
+  if (!ext.empty()) name += "." + ext;
+  return name;
+}
+
 // A pattern without a dot stands for its base with any extension, as "DIR GAMES" lists GAMES.*.
 bool matches_pattern(std::string_view dos_name, std::string_view pattern) {
   std::string_view base, ext;

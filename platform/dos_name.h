@@ -38,6 +38,14 @@ std::string dos_alias(std::string_view host_name, int tail);
 // ("GAMES" is "GAMES.*"). Case-insensitive.
 bool matches_pattern(std::string_view dos_name, std::string_view pattern);
 
+// The name a wildcard target gives the DOS name `source`, as REN and COPY make new names: in the
+// base and the extension separately, "*" stands for "?" up to the end of the part, "?" keeps the
+// source's character in its place (nothing when the source has none there) and any other
+// character takes its place. "*.BAK" makes "A.BAK" of "A.TXT", "X*" makes "XBCD" of "ABCD",
+// "??Z.*" makes "ABZ.TXT" of "ABCD.TXT". A target without a dot gives no extension. Upper case;
+// the caller checks that the result is a valid name.
+std::string rename_by_pattern(std::string_view source, std::string_view pattern);
+
 // Splits "NAME.EXT" into "NAME" and "EXT" ("." and ".." have no extension).
 void split_dos_name(std::string_view dos_name, std::string_view* base, std::string_view* ext);
 

@@ -138,6 +138,31 @@ TEST(DosNameTest, SplitName) {
   }
 }
 
+TEST(DosNameTest, RenameByPattern) {
+  const struct {
+    const char* source;
+    const char* pattern;
+    const char* name;
+  } cases[] = {
+      {"A.TXT", "*.BAK", "A.BAK"},
+      {"README.TXT", "*.*", "README.TXT"},
+      {"ABCD", "X*", "XBCD"},
+      {"ABCD.TXT", "??Z.*", "ABZ.TXT"},
+      {"A.TXT", "B.TXT", "B.TXT"},
+      {"A.TXT", "b", "B"},
+      {"A.TXT", "*", "A"},
+      {"AB.C", "????????.???", "AB.C"},
+      {"NOEXT", "*.OLD", "NOEXT.OLD"},
+      {"LONGNAME.TXT", "*1.*", "LONGNAME.TXT"},
+      {"A.TXT", "*.", "A"},
+      {"ABC.DEF", "?.?", "A.D"},
+      {"SITE.NFO", "new?.*", "NEWE.NFO"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rename_by_pattern(c.source, c.pattern), c.name) << c.source << " " << c.pattern;
+  }
+}
+
 TEST(DosNameTest, Patterns) {
   struct Case {
     const char* name;
