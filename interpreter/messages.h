@@ -19,7 +19,8 @@ inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 // ECHO, VER, SET, PATH, CLS.
 inline constexpr std::string_view kEchoIsOn = "ECHO is on";
 inline constexpr std::string_view kEchoIsOff = "ECHO is off";
-inline constexpr std::string_view kVersion = "\nTreetools DOS Version 6.22\n\n";
+// VER shows the version between an empty line above and one below.
+inline constexpr std::string_view kVersionName = "Treetools command.com version ";
 inline constexpr std::string_view kNoPath = "No Path";
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 

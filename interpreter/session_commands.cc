@@ -1,10 +1,12 @@
 #include "interpreter/session_commands.h"
 
+#include <string>
 #include <vector>
 
 #include "interpreter/arguments.h"
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
+#include "platform/version.h"
 
 namespace interpreter {
 
@@ -29,7 +31,9 @@ void run_echo(std::string_view args, Session* session, CommandOutput* output) {
 void run_ver(std::string_view args, Session*, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 0, &words, output)) return;
-  output->out_text(msg::kVersion);
+  output->out_line("");
+  output->out_line(std::string(msg::kVersionName) + std::string(platform::kVersion));
+  output->out_line("");
 }
 
 void run_cls(std::string_view args, Session*, CommandOutput* output) {

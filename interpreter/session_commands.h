@@ -12,7 +12,7 @@ namespace interpreter {
 // those after it kept; "ECHO." writes an empty line and "ECHO.text" the text after the dot.
 void run_echo(std::string_view args, Session* session, CommandOutput* output);
 
-// The interpreter's name and the DOS version it follows.
+// The interpreter's name and version.
 void run_ver(std::string_view args, Session* session, CommandOutput* output);
 
 // Clears the screen and homes the cursor with the terminal's escape sequence, which a redirect

@@ -7,6 +7,7 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/recording_streams.h"
 #include "interpreter/test_tree.h"
+#include "platform/version.h"
 
 namespace interpreter {
 namespace {
@@ -37,7 +38,9 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
       {{"echo"}, "ECHO is on\r\n", ""},
       {{"echo off", "echo"}, "ECHO is off\r\n", ""},
       {{"echo OFF", "echo On ", "echo"}, "ECHO is on\r\n", ""},
-      {{"ver"}, "\r\nTreetools DOS Version 6.22\r\n\r\n", ""},
+      {{"ver"},
+       "\r\nTreetools command.com version " + std::string(platform::kVersion) + "\r\n\r\n",
+       ""},
       {{"ver 2"}, "", "Too many parameters - 2\r\n"},
       {{"cls"}, "\x1b[H\x1b[2J", ""},
       {{"set"}, "A=1\r\nlower=two\r\nPATH=/usr/bin\r\n", ""},
