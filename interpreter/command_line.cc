@@ -63,6 +63,18 @@ std::vector<std::string_view> split_arguments(std::string_view args) {
   return words;
 }
 
+PathParts split_last_part(std::string_view path) {
+  path = path.substr(0, path.find_last_not_of(' ') + 1);
+  const bool drive = path.size() >= 2 && path[1] == ':';
+  const std::size_t slash = path.rfind('\\');
+  if (slash == std::string_view::npos) {
+    return drive ? PathParts{path.substr(0, 2), path.substr(2)} : PathParts{{}, path};
+  }
+  // A backslash that starts the path, or follows "C:", names the root.
+  const bool root = slash == 0 || (drive && slash == 2);
+  return {path.substr(0, root ? slash + 1 : slash), path.substr(slash + 1)};
+}
+
 std::string_view trim_blanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};

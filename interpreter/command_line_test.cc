@@ -49,6 +49,8 @@ TEST(SplitCommandWordTest, WordEndsAtBlankDotOrSlash) {
       {"cd GAMES ", "cd", " GAMES "},
       {"  DIR *.", "DIR", " *."},
       {"dir/w", "dir", "/w"},
+      {"path=C:\\", "path", "=C:\\"},
+      {"echo;x", "echo", ";x"},
       {"   ", "", ""},
       {"", "", ""},
       {"..", "", ".."},
@@ -66,6 +68,23 @@ TEST(SplitArgumentsTest, DropsEveryBlank) {
             (std::vector<std::string_view>{"site.nfo", "GAMES"}));
   EXPECT_EQ(split_arguments("a  b"), (std::vector<std::string_view>{"a", "b"}));
   EXPECT_TRUE(split_arguments("   ").empty());
+}
+
+TEST(SplitLastPartTest, DirectoryAndLastPart) {
+  const struct {
+    std::string path, directory, last;
+  } cases[] = {
+      {"*.TXT", "", "*.TXT"}, {"A\\B\\*.TXT ", "A\\B", "*.TXT"},
+      {"\\X", "\\", "X"},     {"C:\\X", "C:\\", "X"},
+      {"C:X", "C:", "X"},     {"C:", "C:", ""},
+      {"A\\", "A", ""},       {"..\\*.*", "..", "*.*"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const PathParts parts = split_last_part(c.path);
+    EXPECT_EQ(parts.directory, c.directory);
+    EXPECT_EQ(parts.last, c.last);
+  }
 }
 
 TEST(TrimBlanksTest, BothEnds) {

@@ -38,10 +38,6 @@ std::int64_t mtime_of(const std::string& host_path) {
   return st.st_mtime;
 }
 
-bool is_drive_only(std::string_view part) {
-  return part.size() == 2 && part[1] == ':';
-}
-
 // Upper case, and ".*" for a pattern that names no extension.
 std::string listing_pattern(std::string_view typed) {
   if (typed.empty()) return "*.*";
@@ -56,23 +52,11 @@ bool resolve_target(std::string_view arg, const platform::DosDir& cwd, Target* t
     target->pattern = "*.*";
     return true;
   }
-  std::string_view dir_part;
-  std::string_view pattern = arg;
-  if (const std::size_t slash = arg.rfind('\\'); slash != std::string_view::npos) {
-    // A backslash that starts the path, or follows "C:", names the root.
-    const bool root = slash == 0 || (slash == 2 && is_drive_only(arg.substr(0, 2)));
-    dir_part = arg.substr(0, root ? slash + 1 : slash);
-    pattern = arg.substr(slash + 1);
-  } else if (arg.size() >= 2 && arg[1] == ':') {
-    dir_part = arg.substr(0, 2);
-    pattern = arg.substr(2);
-  }
-  target->pattern = listing_pattern(pattern);
-  if (dir_part.empty() || (is_drive_only(dir_part) && platform::to_upper(dir_part) == "C:")) {
-    target->dir = cwd;
-    return true;
-  }
-  return platform::resolve_directory(cwd, dir_part, &target->dir) == platform::Error::kNone;
+  const PathParts parts = split_last_part(arg);
+  target->pattern = listing_pattern(parts.last);
+  target->dir = cwd;
+  return parts.directory.empty() ||
+         platform::resolve_directory(cwd, parts.directory, &target->dir) == platform::Error::kNone;
 }
 
 platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir) {

@@ -165,7 +165,23 @@ std::string rename_part(std::string_view source, std::string_view pattern, std::
   return to_upper(part);
 }
 
+// A part of a pattern that matches every part of `width` characters: "?"s filling it, or "?"s
+// up to a "*".
+bool matches_every_part(std::string_view part, std::size_t width) {
+  for (char c : part) {
+    if (c == '*') return true;
+    if (c != '?') return false;
+  }
+  return part.size() >= width;
+}
+
 }  // namespace
+
+bool matches_every_name(std::string_view pattern) {
+  const std::size_t dot = pattern.find('.');
+  return matches_every_part(pattern.substr(0, dot), kBaseWidth) &&
+         (dot == std::string_view::npos || matches_every_part(pattern.substr(dot + 1), kExtWidth));
+}
 
 std::string rename_by_pattern(std::string_view source, std::string_view pattern) {
   std::string_view source_base, source_ext;

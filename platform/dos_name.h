@@ -46,6 +46,9 @@ bool matches_pattern(std::string_view dos_name, std::string_view pattern);
 // the caller checks that the result is a valid name.
 std::string rename_by_pattern(std::string_view source, std::string_view pattern);
 
+// True when `pattern` matches every name, as "*.*", "*" and "????????.???" do.
+bool matches_every_name(std::string_view pattern);
+
 // Splits "NAME.EXT" into "NAME" and "EXT" ("." and ".." have no extension).
 void split_dos_name(std::string_view dos_name, std::string_view* base, std::string_view* ext);
 

@@ -163,6 +163,15 @@ TEST(DosNameTest, RenameByPattern) {
   }
 }
 
+TEST(DosNameTest, PatternsThatMatchEveryName) {
+  for (const char* every : {"*.*", "*", "????????.???", "??????????", "?*.*", "*.???", "*.?*"}) {
+    EXPECT_TRUE(matches_every_name(every)) << every;
+  }
+  for (const char* some : {"*.", "*.TXT", "A*.*", "???????.???", "*.??", "?", "X"}) {
+    EXPECT_FALSE(matches_every_name(some)) << some;
+  }
+}
+
 TEST(DosNameTest, Patterns) {
   struct Case {
     const char* name;
