@@ -37,8 +37,10 @@ Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interp
   }
 
   output.before_command();
-  Error started = env.run_interpreter(*interpreter, command, interrupted_by);
-  output.after_command();
+  platform::InterpreterEnd end;
+  Error started = env.run_interpreter(*interpreter, command, &end);
+  *interrupted_by = end.interrupted_by;
+  output.after_command(end.console ? &*end.console : nullptr);
   if (started == Error::kNone || started == Error::kOutOfMemory) return started;
   return Error::kIllegalFunctionCall;
 }

@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{Error::kIllegalFunctionCall, Error::kIllegalFunctionCall},
                     StartCase{Error::kFileNotFound, Error::kIllegalFunctionCall}));
 
+// What the interpreter told of its console output reaches the console, or that it told nothing.
+TEST(RunCommandTest, ConsoleLearnsWhatTheInterpreterTold) {
+  FakeEnv env;
+  FakeConsole console(80, 25);
+  ConsoleOutput output(env, &console);
+  std::string interpreter;
+  int interrupted_by = 0;
+  ASSERT_EQ(run_command(env, output, &interpreter, "cd", &interrupted_by), Error::kNone);
+  env.console_facts = platform::ConsoleFacts{true, 1, 0, 14};
+  ASSERT_EQ(run_command(env, output, &interpreter, "del kestovan.log", &interrupted_by),
+            Error::kNone);
+  EXPECT_EQ(console.told, (std::vector<std::optional<platform::ConsoleFacts>>{
+                              std::nullopt, platform::ConsoleFacts{true, 1, 0, 14}}));
+}
+
 // The interrupt is passed up once the console has the cursor back below the command's output.
 TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
   FakeEnv env;

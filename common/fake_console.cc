@@ -24,7 +24,23 @@ void FakeConsole::scroll_up() {
   rows_.insert(rows_.begin() + (height_ - 2), std::string(width_, ' '));
 }
 
-std::optional<platform::Position> FakeConsole::end_command() {
+void FakeConsole::resize(int width, int height, std::optional<platform::Position> cursor) {
+  rows_.resize(height, std::string(width, ' '));
+  for (std::string& row : rows_) row.resize(width, ' ');
+  width_ = width;
+  height_ = height;
+  changed_ = true;
+  found_ = cursor;
+}
+
+bool FakeConsole::screen_changed() {
+  bool changed = changed_;
+  changed_ = false;
+  return changed;
+}
+
+std::optional<platform::Position> FakeConsole::end_command(const platform::ConsoleFacts* facts) {
+  told.push_back(facts ? std::optional(*facts) : std::nullopt);
   if (command_ends.empty()) return std::nullopt;
   std::optional<platform::Position> left = command_ends.front();
   command_ends.pop_front();

@@ -92,12 +92,13 @@ Error FakeEnv::remove_directory(std::string_view name) {
 }
 
 Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view command,
-                               int* interrupted_by) {
-  *interrupted_by = 0;
+                               platform::InterpreterEnd* end) {
+  *end = {};
   started.emplace_back(host_path, std::string(command));
   if (start_result != Error::kNone) return start_result;
   if (on_command) on_command(command);
-  *interrupted_by = interrupt;
+  end->interrupted_by = interrupt;
+  end->console = console_facts;
   return Error::kNone;
 }
 

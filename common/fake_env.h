@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class FakeEnv : public platform::Env {
   platform::Error start_result = platform::Error::kNone;
   // The signal of the user's interrupt that ends each interpreter started; 0 for none.
   int interrupt = 0;
+  // What each interpreter started tells of its console output.
+  std::optional<platform::ConsoleFacts> console_facts;
+  // The stop signal noted so far; on_command may set it.
+  int stop = 0;
   // How many more bytes the disk takes, and how many bytes one read gives at most.
   std::size_t disk_room = std::numeric_limits<std::size_t>::max();
   std::size_t read_chunk = std::numeric_limits<std::size_t>::max();
@@ -63,7 +68,8 @@ class FakeEnv : public platform::Env {
   platform::Error remove_directory(std::string_view name) override;
   std::vector<std::string> environment() const override { return environment_block; }
   platform::Error run_interpreter(const std::string& host_path, std::string_view command,
-                                  int* interrupted_by) override;
+                                  platform::InterpreterEnd* end) override;
+  int stop_signal() const override { return stop; }
   bool stdin_is_console() const override { return stdin_console; }
   bool stdout_is_console() const override { return stdout_console; }
   void write_stdout(std::string_view bytes) override { stdout_bytes += bytes; }

@@ -34,9 +34,10 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
+  if (int signal = env_.stop_signal(); signal != 0) end_on_signal(signal);
   int interrupted_by = 0;
   Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
-  if (interrupted_by != 0) end_on_interrupt(interrupted_by);
+  if (interrupted_by != 0) end_on_signal(interrupted_by);
   check(e, loc);
 }
 
@@ -97,7 +98,7 @@ void Runtime::end_program(Location loc) {
   finish();
 }
 
-void Runtime::end_on_interrupt(int signal) {
+void Runtime::end_on_signal(int signal) {
   channels_.close_all();  // the user asked to stop; there is no one to report a failure to
   output_.restore();
   env_.end_by_signal(signal);
@@ -125,6 +126,7 @@ void Runtime::check(Error error, const Location& loc) {
 
 void Runtime::finish() {
   output_.restore();
+  if (int signal = env_.stop_signal(); signal != 0) env_.end_by_signal(signal);
   env_.exit(0);
   std::abort();  // exit never returns; this only tells the compiler so
 }

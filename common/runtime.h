@@ -35,7 +35,9 @@ class Runtime {
   // The number's text (number_text.h) without ending the line.
   void print_count(double value);
 
-  // See command.h; fatal 5 or 7. A command the user interrupted ends the run (end_on_interrupt).
+  // See command.h; fatal 5 or 7. A stop signal that arrived since the last command ends the
+  // run before this one starts, and a command the user interrupted ends it afterwards
+  // (end_on_signal).
   void run_command(std::string_view command, Location loc = Location::current());
 
   // See channels.h for each facility's rules and errors.
@@ -63,18 +65,21 @@ class Runtime {
   void remove_directory(std::string_view name, Location loc = Location::current());
 
   // The normal end: every channel closed (a failure to write one out is reported as usual),
-  // the console restored, exit status 0. Prints nothing.
+  // the console restored, exit status 0; or, when a stop signal has arrived meanwhile, the end
+  // by that signal. Prints nothing.
   [[noreturn]] void end_program(Location loc = Location::current());
 
-  // The end the user asked for by interrupting a command with `signal`: every channel closed
-  // (the lines written so far reach their files; failures are ignored), the console restored,
-  // then the process ends by that signal (Env::end_by_signal). Prints nothing.
-  [[noreturn]] void end_on_interrupt(int signal);
+  // The end asked for by `signal`: the user's interrupt of a command, or a stop signal
+  // (Env::stop_signal). Every channel closed (the lines written so far reach their files;
+  // failures are ignored), the console restored, then the process ends by that signal
+  // (Env::end_by_signal). Prints nothing.
+  [[noreturn]] void end_on_signal(int signal);
 
   // The failure end. Writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and CR LF
   // to the console output; closes every channel, ignoring further errors; when neither
   // standard input nor standard output is redirected, CR LF, "Hit any key to return to
-  // system", a wait for one key and CR LF; then ends as end_program does.
+  // system", a wait for one key (which a stop signal ends at once) and CR LF; then ends as
+  // end_program does.
   [[noreturn]] void fatal_error(platform::Error error, Location loc = Location::current());
 
   // The directory current now, shared with the interpreter.

@@ -120,6 +120,52 @@ TEST(InterruptTest, InterruptedCommandEndsTheRunByItsSignal) {
   }
 }
 
+// A stop signal that arrives while a command runs ends the run before the next command: the
+// command in progress finishes, nothing starts after it, the log is complete on disk.
+TEST(StopSignalTest, EndsTheRunBeforeTheNextCommand) {
+  for (int stop : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(stop);
+    FakeEnv env;
+    Runtime runtime(env, nullptr, "KESTOVAN");
+    env.on_command = [&](std::string_view command) {
+      if (command == "del dirtemp.tmp") env.stop = stop;
+    };
+    std::optional<int> signal = signal_ending([&] {
+      runtime.open_output("kestovan.log", 5);
+      runtime.write_line(5, "A  is an empty dir...deleting");
+      runtime.run_command("del dirtemp.tmp");
+      runtime.print_line("still printed");
+      runtime.run_command("cd..");
+    });
+    EXPECT_EQ(signal, stop);
+    EXPECT_EQ(env.files["/tree/kestovan.log"], "A  is an empty dir...deleting\r\n");
+    EXPECT_TRUE(env.open_files().empty());
+    EXPECT_EQ(env.stdout_bytes, "still printed\r\n");
+    EXPECT_EQ(env.started.back().second, "del dirtemp.tmp");
+  }
+}
+
+// After the last command the signal still decides how the run ends, whichever way it ends.
+TEST(StopSignalTest, EndsTheRunAtItsEnd) {
+  for (bool failed : {false, true}) {
+    SCOPED_TRACE(failed);
+    FakeEnv env;
+    env.stdin_console = env.stdout_console = true;
+    FakeConsole console(80, 25);
+    Runtime runtime(env, &console, "KESTOVAN");
+    env.stop = SIGHUP;
+    std::optional<int> signal = signal_ending([&] {
+      runtime.open_output("kestovan.log", 5);
+      runtime.write_line(5, "line");
+      if (failed) runtime.fatal_error(Error::kDiskFull);
+      runtime.end_program();
+    });
+    EXPECT_EQ(signal, SIGHUP);
+    EXPECT_EQ(env.files["/tree/kestovan.log"], "line\r\n");
+    EXPECT_TRUE(console.restored_at.has_value());
+  }
+}
+
 TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
   env_.disk_room = 2;
   std::optional<int> status = run([&] {
@@ -242,6 +288,28 @@ TEST_F(ScreenRuntimeTest, InterruptedCommandLeavesTheConsoleBelowItsOutput) {
   EXPECT_EQ(console_.key_waits, 0);
   EXPECT_EQ(console_.row_text(2), "");
   EXPECT_EQ(env_.stdout_bytes, "");
+}
+
+// A terminal without a screen gets the lines as redirected output does, and still its modes
+// around commands and its key.
+TEST_F(ScreenRuntimeTest, ConsoleWithoutAScreenGetsPlainLines) {
+  console_.screen = false;
+  Runtime runtime(env_, &console_, "KESTOVAN");
+  std::source_location at = std::source_location::current();
+  EXPECT_EQ(run([&] {
+              runtime.clear_screen();
+              runtime.print_line("root directory:");
+              runtime.run_command("cd");
+              runtime.fatal_error(Error::kDiskFull, at);
+            }),
+            0);
+  EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n\r\nDisk full in module KESTOVAN at address " +
+                                   error_place(at) + "\r\n\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(console_.command_starts.size(), 1u);
+  EXPECT_EQ(console_.told.size(), 1u);
+  EXPECT_EQ(console_.key_waits, 1);
+  EXPECT_TRUE(console_.restored_at.has_value());
+  EXPECT_EQ(console_.row_text(1), "");
 }
 
 TEST_F(ScreenRuntimeTest, CommandOutputComesBetweenTheLines) {

@@ -142,7 +142,7 @@ TEST_P(ScreenCommandTest, GoesOnWhereTheCursorWasLeft) {
   console.command_ends.push_back(c.left);
 
   screen.before_command();
-  screen.after_command();
+  screen.after_command(nullptr);
 
   ASSERT_EQ(console.command_starts.size(), 1u);
   EXPECT_EQ(console.command_starts[0], (Position{c.before.row, std::min(c.before.col, 10)}));
@@ -164,6 +164,52 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"silent at start of last row", {4, 1}, std::nullopt, {4, 1}, 1},
                     CommandCase{"silent inside the last row", {4, 4}, std::nullopt, {4, 1}, 1}),
     case_name<CommandCase>);
+
+struct ResizeCase {
+  const char* what;
+  int width;
+  int height;
+  std::optional<Position> cursor;  // where the terminal says its cursor is after the change
+  std::vector<std::string> rows;   // the printing area after "one" to "three", the change
+                                   // and "abcdefgh"
+  Position after;
+};
+
+class ScreenResizeTest : public testing::TestWithParam<ResizeCase> {};
+
+// The next print after a change of size uses the new W and H, never the new last row, and
+// never goes back up over what stands on the screen.
+TEST_P(ScreenResizeTest, NextPrintTakesTheNewSize) {
+  const ResizeCase& c = GetParam();
+  FakeConsole console(10, 5);
+  Screen screen(console);
+  for (const char* text : {"one", "two", "three"}) {
+    screen.write_text(text);
+    screen.end_line();
+  }
+  console.resize(c.width, c.height, c.cursor);
+  screen.write_text("abcdefgh");
+  std::vector<std::string> rows;
+  for (int row = 1; row < c.height; ++row) rows.push_back(console.row_text(row));
+  EXPECT_EQ(rows, c.rows);
+  EXPECT_EQ(screen.position(), c.after);
+  EXPECT_FALSE(console.wrote_outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenResizeTest,
+    testing::Values(
+        ResizeCase{"taller and narrower",
+                   6,
+                   8,
+                   Position{4, 1},
+                   {"one", "two", "three", "abcdef", "gh", "", ""},
+                   {5, 3}},
+        // The cursor came to stand on the new last row: the area scrolls first.
+        ResizeCase{"shorter", 10, 3, Position{3, 1}, {"two", "abcdefgh"}, {2, 9}},
+        ResizeCase{
+            "cursor unknown", 10, 5, std::nullopt, {"two", "three", "", "abcdefgh"}, {4, 9}}),
+    case_name<ResizeCase>);
 
 TEST_F(ScreenTest, RestorePutsTheCursorBelowTheLastOutput) {
   screen_.write_text("abc");

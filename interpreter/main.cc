@@ -1,6 +1,7 @@
 // command.com: the DOS command interpreter. "/C <command line>" runs one command line;
 // without it, command lines are read from standard input; "--help" and "--version" only print.
-// The current directory comes in from the starting program and is handed back to it at the end.
+// The current directory comes in from the starting program and is handed back to it at the end,
+// with what was written to the console.
 #include <unistd.h>
 
 #include <optional>
@@ -11,30 +12,48 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
 #include "interpreter/prompt_loop.h"
+#include "platform/console_facts.h"
 #include "platform/handover.h"
 #include "platform/host_fd.h"
+#include "platform/run_signals.h"
 #include "platform/terminal_input.h"
 
 extern char** environ;
 
 namespace {
 
+// Writes to descriptors 1 and 2, counting what reaches a terminal.
 class FdStreams : public interpreter::Streams {
  public:
-  void write_out(std::string_view text) override { write_fd(STDOUT_FILENO, text); }
-  void write_err(std::string_view text) override { write_fd(STDERR_FILENO, text); }
+  void write_out(std::string_view text) override {
+    write_fd(STDOUT_FILENO, out_is_terminal_, text);
+  }
+  void write_err(std::string_view text) override {
+    write_fd(STDERR_FILENO, err_is_terminal_, text);
+  }
+
+  platform::ConsoleTally& tally() { return tally_; }
 
  private:
   // A closed stream loses the text, as the console would.
-  static void write_fd(int fd, std::string_view text) {
+  void write_fd(int fd, bool to_terminal, std::string_view text) {
+    if (to_terminal) tally_.note(text);
     (void)platform::write_all(fd, text.data(), text.size());
   }
+
+  const bool out_is_terminal_ = platform::is_terminal(STDOUT_FILENO);
+  const bool err_is_terminal_ = platform::is_terminal(STDERR_FILENO);
+  platform::ConsoleTally tally_;
 };
 
 // Standard input read a byte at a time, so that nothing beyond a line is taken from it.
 class FdInput : public interpreter::Input {
  public:
+  explicit FdInput(platform::ConsoleTally* tally) : tally_(tally) {}
+
   bool read_line(std::string* line) override {
+    // The terminal echoes what is typed at it, where the tally can't see.
+    if (is_terminal_) tally_->lose_track();
     line->clear();
     char c = 0;
     bool got = false;
@@ -45,6 +64,9 @@ class FdInput : public interpreter::Input {
   bool read_key() override { return platform::read_key(STDIN_FILENO); }
 
  private:
+  platform::ConsoleTally* tally_;
+  const bool is_terminal_ = platform::is_terminal(STDIN_FILENO);
+
   static bool read_byte(char* c) {
     std::size_t got = 0;
     return platform::read_some(STDIN_FILENO, c, 1, &got) == platform::Error::kNone && got == 1;
@@ -66,12 +88,13 @@ std::vector<std::string> user_environment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::survive_closed_output();
   FdStreams streams;
   if (const std::optional<std::string> text = interpreter::information_asked(argc, argv)) {
     streams.write_out(*text);
     return 0;
   }
-  FdInput input;
+  FdInput input(&streams.tally());
   const interpreter::Surroundings surroundings{
       .started_by_program = platform::started_by_program(),
       .stdin_is_console = platform::is_terminal(STDIN_FILENO),
@@ -85,6 +108,6 @@ int main(int argc, char** argv) {
   } else {
     interpreter::run_prompt_loop(&input, &interp, &streams);
   }
-  platform::hand_back(interp.current());
+  platform::hand_back(interp.current(), streams.tally().facts());
   return 0;
 }

@@ -4,14 +4,26 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/console_facts.h"
 #include "platform/dos_error.h"
 #include "platform/dos_fs.h"
 
 namespace platform {
+
+// How an interpreter that run_interpreter started ended.
+struct InterpreterEnd {
+  // The signal that ended it when it was the user's interrupt from the keyboard (SIGINT or
+  // SIGQUIT), otherwise 0; the user then asked for the whole run to end (see end_by_signal).
+  int interrupted_by = 0;
+  // What it handed back about its console output; nothing from an interpreter that tells
+  // nothing of it.
+  std::optional<ConsoleFacts> console;
+};
 
 class Env {
  public:
@@ -47,13 +59,17 @@ class Env {
 
   // Starts the interpreter at `host_path` with "/C" and `command` as its command tail, with the
   // user's signal handling, and waits for it. Afterwards the directory the interpreter left
-  // current is the current directory. *interrupted_by is the signal that ended the interpreter
-  // when it was the user's interrupt from the keyboard (SIGINT or SIGQUIT), otherwise 0; the
-  // user then asked for the whole run to end (see end_by_signal). kOutOfMemory when the system
+  // current is the current directory, and *end says how it ended. kOutOfMemory when the system
   // lacks the memory to start it, kIllegalFunctionCall for any other failure to start (then
-  // *interrupted_by is 0).
+  // *end is as for an interpreter that ended without a word).
   virtual Error run_interpreter(const std::string& host_path, std::string_view command,
-                                int* interrupted_by) = 0;
+                                InterpreterEnd* end) = 0;
+
+  // The first SIGINT, SIGTERM or SIGHUP that reached the program outside a command, 0 while
+  // none did. The user or the system asked for the run to end: it ends by that signal before
+  // its next command. (A SIGINT while a command runs is the interpreter's; see
+  // run_interpreter.)
+  virtual int stop_signal() const = 0;
 
   // Taken once at start: whether standard input and output are the console or redirected.
   virtual bool stdin_is_console() const = 0;

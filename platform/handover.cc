@@ -43,6 +43,9 @@ int handover_fd() {
   return fd;
 }
 
+// Between the directory and the console facts in a hand-back: a NUL, which no path holds.
+constexpr std::string_view kConsolePart{"\0console ", 9};
+
 }  // namespace
 
 std::string encode_directory(const DosDir& dir) {
@@ -50,6 +53,7 @@ std::string encode_directory(const DosDir& dir) {
 }
 
 bool decode_directory(std::string_view text, DosDir* out) {
+  text = text.substr(0, text.find('\0'));
   std::size_t newline = text.find('\n');
   if (newline == std::string_view::npos) return false;
   std::string_view dos = text.substr(0, newline);
@@ -59,6 +63,12 @@ bool decode_directory(std::string_view text, DosDir* out) {
   }
   *out = {std::string(dos), std::string(host)};
   return true;
+}
+
+std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back) {
+  std::size_t part = handed_back.find(kConsolePart);
+  if (part == std::string_view::npos) return std::nullopt;
+  return decode_console_facts(handed_back.substr(part + kConsolePart.size()));
 }
 
 DosDir working_directory_view() {
@@ -83,10 +93,12 @@ DosDir incoming_directory() {
   return working_directory_view();
 }
 
-void hand_back(const DosDir& dir) {
+void hand_back(const DosDir& dir, const ConsoleFacts& console) {
   int fd = handover_fd();
   if (fd < 0) return;
   std::string text = encode_directory(dir);
+  text += kConsolePart;
+  text += encode_console_facts(console);
   write_all(fd, text.data(), text.size());
   ::close(fd);
   // Handed back once: the number may name another file later.

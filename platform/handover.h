@@ -4,14 +4,19 @@
 //   DOS_CURRENT_DIR  = "<DOS path>\n<host path>"   (trusted only while the host path is the
 //                                                  interpreter's real working directory)
 //   DOS_HANDOVER_FD  = the pipe's write end, where the interpreter writes, as it ends, the same
-//                      "<DOS path>\n<host path>" text.
+//                      "<DOS path>\n<host path>" text, then a NUL and "console " with what it
+//                      wrote to the console (console_facts.h), so that the starting program
+//                      knows where the terminal's cursor went. An interpreter that hands back
+//                      only its directory tells nothing of the console.
 // Started by hand, without these, the interpreter works its directory out from the host and
 // hands nothing back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/console_facts.h"
 #include "platform/dos_fs.h"
 
 namespace platform {
@@ -20,7 +25,11 @@ inline constexpr char kCurrentDirVariable[] = "DOS_CURRENT_DIR";
 inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
 
 std::string encode_directory(const DosDir& dir);
+// The directory text ends at a NUL, if there is one: the console facts may follow.
 bool decode_directory(std::string_view text, DosDir* out);
+// The console facts that follow the directory in a hand-back; nothing when the interpreter
+// told none (or they are malformed).
+std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back);
 
 // The DOS view of the working directory, worked out from the host alone. A utility starts
 // here: the hand-over variables are for the interpreters it starts, never taken from its own
@@ -31,7 +40,7 @@ bool started_by_program();
 // Interpreter side: the current directory at start, from the environment when it still
 // matches the working directory, otherwise working_directory_view().
 DosDir incoming_directory();
-// Interpreter side, at its end: hands `dir` back when a hand-over pipe was given.
-void hand_back(const DosDir& dir);
+// Interpreter side, at its end: hands `dir` and `console` back when a hand-over pipe was given.
+void hand_back(const DosDir& dir, const ConsoleFacts& console);
 
 }  // namespace platform

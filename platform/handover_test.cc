@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,67 @@ struct Pipe {
   int write_end;
 };
 
+// The console facts follow the directory; an interpreter that hands back only its directory
+// (another program, or an older build) tells nothing of the console.
+TEST(HandoverTest, ConsoleFactsFollowTheDirectory) {
+  ConsoleFacts lines{true, 2, 5, 31};
+  ConsoleFacts other{false, 0, 0, 0};
+  const std::string dir_text = encode_directory({"C:\\TREE", "/tree"});
+  struct Case {
+    std::string handed_back;
+    std::optional<ConsoleFacts> console;
+  } cases[] = {
+      {dir_text + std::string("\0console 2 5 31", 15), lines},
+      {dir_text + std::string("\0console other", 14), other},
+      {dir_text + std::string("\0console 0 0 0", 14), ConsoleFacts{}},
+      {dir_text, std::nullopt},
+      {dir_text + std::string("\0console 2 5", 12), std::nullopt},
+      {dir_text + std::string("\0console 2 5 31 1", 17), std::nullopt},
+      {dir_text + std::string("\0console -1 5 31", 16), std::nullopt},
+      {dir_text + std::string("\0consoles 2 5 31", 16), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handed_back.substr(dir_text.size()));
+    EXPECT_EQ(handed_back_console(c.handed_back), c.console);
+    DosDir decoded;
+    ASSERT_TRUE(decode_directory(c.handed_back, &decoded));
+    EXPECT_EQ(fields(decoded), fields({"C:\\TREE", "/tree"}));
+  }
+}
+
+TEST(HandoverTest, TallyCountsPlainLinesAndLosesTrackOfAnythingElse) {
+  struct Case {
+    std::vector<std::string> writes;
+    ConsoleFacts facts;
+  } cases[] = {
+      {{}, {true, 0, 0, 0}},
+      {{"File not found\r\n"}, {true, 1, 0, 14}},
+      {{"C:\\TMP\r", "\n", "ab"}, {true, 1, 2, 6}},
+      {{"a\nlonger line\nxyz"}, {true, 2, 3, 11}},
+      {{"tab\there\r\n"}, {false, 1, 0, 8}},
+      {{"back\rover"}, {false, 0, 8, 0}},
+      {{"ends in CR\r"}, {false, 0, 10, 0}},
+      {{"\x1b[2J"}, {false, 0, 3, 0}},
+      {{"caf\xc3\xa9\r\n"}, {false, 1, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    ConsoleTally tally;
+    for (const std::string& text : c.writes) tally.note(text);
+    ConsoleFacts facts = tally.facts();
+    SCOPED_TRACE(c.writes.empty() ? "(nothing)" : c.writes[0]);
+    EXPECT_EQ(facts.plain, c.facts.plain);
+    if (c.facts.plain) {
+      EXPECT_EQ(facts, c.facts);
+    }
+  }
+}
+
 TEST_F(HandoverEnvTest, HandBackWritesTheDirectoryOnceAndClosesThePipe) {
   Pipe pipe;
   ::setenv(kHandoverFdVariable, std::to_string(pipe.write_end).c_str(), 1);
-  hand_back({"C:\\TREE", "/tree"});
+  hand_back({"C:\\TREE", "/tree"}, ConsoleFacts{true, 1, 3, 14});
   bool at_end = false;
-  EXPECT_EQ(pipe.drain(&at_end), "C:\\TREE\n/tree");
+  EXPECT_EQ(pipe.drain(&at_end), std::string("C:\\TREE\n/tree\0console 1 3 14", 28));
   EXPECT_TRUE(at_end);
   EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
   pipe.write_end = -1;  // closed by hand_back
@@ -137,7 +193,7 @@ TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
   for (const std::string& value : {fd + "x", "+" + fd, " " + fd, fd + ".0", std::string("1")}) {
     SCOPED_TRACE(value);
     ::setenv(kHandoverFdVariable, value.c_str(), 1);
-    hand_back({"C:\\TREE", "/tree"});
+    hand_back({"C:\\TREE", "/tree"}, {});
     bool at_end = false;
     EXPECT_EQ(pipe.drain(&at_end), "");
     EXPECT_FALSE(at_end);

@@ -15,6 +15,7 @@
 #include "platform/host_fd.h"
 #include "platform/host_file.h"
 #include "platform/program_start.h"
+#include "platform/run_signals.h"
 
 extern char** environ;
 
@@ -106,6 +107,7 @@ HostEnv::HostEnv()
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
       environment_(entries_of(environ)),
       child_defaults_(ignored_signals()) {
+  catch_run_signals();
   sigaddset(&child_defaults_, SIGINT);
   sigaddset(&child_defaults_, SIGQUIT);
   for (std::string& entry : environment_) {
@@ -164,16 +166,16 @@ std::vector<std::string> HostEnv::environment() const {
 }
 
 Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
-                               int* interrupted_by) {
-  *interrupted_by = 0;
+                               InterpreterEnd* end) {
+  *end = {};
   UniqueFd read_end;
   UniqueFd write_end;
   if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;
   std::string directory = std::string(kCurrentDirVariable) + '=' + encode_directory(current_);
   std::string handover = std::string(kHandoverFdVariable) + '=' + std::to_string(write_end.get());
-  const std::size_t end = child_environment_.size() - 1;
-  child_environment_[end - 2] = directory.data();
-  child_environment_[end - 1] = handover.data();
+  const std::size_t last = child_environment_.size() - 1;
+  child_environment_[last - 2] = directory.data();
+  child_environment_[last - 1] = handover.data();
   // The command is one argument, exactly as given.
   std::string command_text(command);
   std::string slash_c = "/C";
@@ -186,9 +188,15 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
       start_program(host_path.c_str(), argv, child_environment_.data(), child_defaults_, &pid);
   write_end.reset();
   if (e != Error::kNone) return e;
-  *interrupted_by = wait_for(pid);
-  take_over(drain(read_end.get()));
+  end->interrupted_by = wait_for(pid);
+  const std::string handed_back = drain(read_end.get());
+  take_over(handed_back);
+  end->console = handed_back_console(handed_back);
   return Error::kNone;
+}
+
+int HostEnv::stop_signal() const {
+  return platform::stop_signal();
 }
 
 void HostEnv::take_over(std::string_view handed_back) {

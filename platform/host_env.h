@@ -16,6 +16,7 @@ class HostEnv final : public Env {
  public:
   // Notes whether standard input and output are terminals, and the current directory: the DOS
   // view of the working directory, whatever the environment says (see working_directory_view).
+  // Catches the run's signals (run_signals.h).
   HostEnv();
   HostEnv(const HostEnv&) = delete;
   HostEnv& operator=(const HostEnv&) = delete;
@@ -43,7 +44,8 @@ class HostEnv final : public Env {
   // interpreter hands a directory back, the process changes into it (see take_over); when it
   // hands nothing back (another program, or one that crashed), the directory stays as it was.
   Error run_interpreter(const std::string& host_path, std::string_view command,
-                        int* interrupted_by) override;
+                        InterpreterEnd* end) override;
+  int stop_signal() const override;
 
   bool stdin_is_console() const override { return stdin_is_console_; }
   bool stdout_is_console() const override { return stdout_is_console_; }

@@ -50,7 +50,7 @@ class HostEnvTest : public ::testing::Test {
   test_support::CwdGuard cwd_;
   std::optional<HostEnv> env_;
   DosDir start_;
-  int interrupted_by_ = -1;
+  InterpreterEnd end_;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -76,8 +76,7 @@ TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment
   env_.emplace();                     // takes the environment as it is now
   ::unsetenv("HOST_ENV_TEST_PROBE");  // a run never changes it; a HostEnv keeps what it took
 
-  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst ", &interrupted_by_),
-            Error::kNone);
+  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst ", &end_), Error::kNone);
   ::unsetenv(kCurrentDirVariable);
 
   EXPECT_EQ(contents("args"), "2\n/C\n");
@@ -119,7 +118,7 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test_support::write_file(path("handover"), c.handed_back);
-    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub", &interrupted_by_),
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub", &end_),
               Error::kNone);
     DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
@@ -132,10 +131,9 @@ TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
   test_support::write_file(path("not-executable"), "#!/bin/sh\n");
   for (const char* name : {"missing", "not-executable"}) {
     SCOPED_TRACE(name);
-    interrupted_by_ = -1;
-    EXPECT_EQ(env_->run_interpreter(path(name), "cd", &interrupted_by_),
-              Error::kIllegalFunctionCall);
-    EXPECT_EQ(interrupted_by_, 0);
+    end_.interrupted_by = -1;
+    EXPECT_EQ(env_->run_interpreter(path(name), "cd", &end_), Error::kIllegalFunctionCall);
+    EXPECT_EQ(end_.interrupted_by, 0);
   }
 }
 
@@ -172,7 +170,7 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
                                    "while read -r name mask; do case $name in SigBlk:|SigIgn:) "
                                    "echo $mask;; esac; done < /proc/$$/status > " +
                                        path("signals") + "\nkill -INT $PPID");
-  Error result = env_->run_interpreter(script, "cd", &interrupted_by_);
+  Error result = env_->run_interpreter(script, "cd", &end_);
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
   ::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
@@ -180,7 +178,7 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   ::sigaction(SIGHUP, &saved_hup, nullptr);
 
   ASSERT_EQ(result, Error::kNone);
-  EXPECT_EQ(interrupted_by_, 0);  // the interpreter ended normally
+  EXPECT_EQ(end_.interrupted_by, 0);  // the interpreter ended normally
   std::vector<std::string> masks = split(contents("signals"), '\n');
   ASSERT_EQ(masks.size(), 2u);
   EXPECT_EQ(std::stoull(masks[0], nullptr, 16), 0u) << "blocked";
@@ -204,10 +202,9 @@ TEST_F(HostEnvTest, InterruptThatEndedTheInterpreterIsReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    interrupted_by_ = -1;
-    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &interrupted_by_),
-              Error::kNone);
-    EXPECT_EQ(interrupted_by_, c.interrupted_by);
+    end_.interrupted_by = -1;
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &end_), Error::kNone);
+    EXPECT_EQ(end_.interrupted_by, c.interrupted_by);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +88,11 @@ void PtyScreen::start(const std::string& program, const std::vector<std::string>
       if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
       close(input);
     }
-    setenv("TERM", "xterm", 1);
+    if (term_.empty()) {
+      unsetenv("TERM");
+    } else {
+      setenv("TERM", term_.c_str(), 1);
+    }
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -168,7 +173,30 @@ int PtyScreen::on_termprop(VTermProp prop, VTermValue* value, void* self) {
 
 void PtyScreen::on_output(const char* bytes, size_t size, void* self) {
   auto* pty = static_cast<PtyScreen*>(self);
-  if (pty->answer_) pty->send(std::string_view(bytes, size));
+  if (!pty->answer_) return;
+  const bool hold = !pty->hold_after_.empty() && !pty->released_ &&
+                    pty->transcript_.find(pty->hold_after_) != std::string::npos;
+  if (hold) {
+    pty->held_.append(bytes, size);
+  } else {
+    pty->send(std::string_view(bytes, size));
+  }
+}
+
+void PtyScreen::release_replies() {
+  released_ = true;
+  send(held_);
+  held_.clear();
+}
+
+void PtyScreen::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vterm_, rows, cols);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyScreen::pump(milliseconds wait) {

@@ -34,14 +34,25 @@ class PtyScreen {
   PtyScreen(const PtyScreen&) = delete;
   PtyScreen& operator=(const PtyScreen&) = delete;
 
-  // Starts `program` with `args` in `dir`, with the test's environment plus TERM=xterm and
-  // `env` ("NAME=value" each).
+  // Starts `program` with `args` in `dir`, with the test's environment plus TERM (see term())
+  // and `env` ("NAME=value" each).
   void start(const std::string& program, const std::vector<std::string>& args,
              const std::string& dir, const std::vector<std::string>& env = {});
 
   // Whether the emulator answers the program's cursor position requests (on by default); off,
   // the program's terminal never answers.
   void answer_cursor_requests(bool on) { answer_ = on; }
+  bool answers_cursor_requests() const { return answer_; }
+  // From the moment the transcript holds `marker`, replies are held back until
+  // release_replies(); holding() tells whether one is held now.
+  void hold_replies_after(std::string marker) { hold_after_ = std::move(marker); }
+  bool holding() const { return !held_.empty(); }
+  void release_replies();
+  // The terminal type the program sees: "xterm" by default, "" for no TERM at all. Before
+  // start().
+  void term(std::string type) { term_ = std::move(type); }
+  // The window takes a new size: the emulator first, then the pty, which tells the program.
+  void resize(int rows, int cols);
   // Whether the pty tells the program its size (on by default); off, it reports 0 by 0.
   void tell_size(bool on) { tell_size_ = on; }
   // Standard input from the file `path` instead of the pty, as a shell's "< path" gives it;
@@ -96,6 +107,10 @@ class PtyScreen {
   bool ended_ = false;  // the pty reported the end of the program's side
   std::optional<int> status_;
   bool answer_ = true;
+  std::string hold_after_;  // "" for never
+  std::string held_;
+  bool released_ = false;
+  std::string term_ = "xterm";
   bool tell_size_ = true;
   std::string input_;  // "" for the pty
   bool cursor_visible_ = true;

@@ -1,12 +1,17 @@
 // Drives a TerminalConsole on its standard input and output through the steps given as
 // arguments, so tests can watch the console in a pseudo-terminal. The first argument names a
-// file that receives one line per step that has something to tell:
+// file that receives one line per step that has something to tell; the second gives the
+// console's waits in milliseconds as "waits:REPLY:PAUSE". Steps:
 //   size                 -> "size W H"
+//   screen               -> "screen 1" or "screen 0": whether the console has a screen
 //   clear | scroll | key
 //   write:ROW:COL:TEXT
 //   begin:ROW:COL
-//   raw:TEXT             writes TEXT to standard output as a command would
-//   end                  -> "end ROW COL" or "end none"
+//   raw:TEXT             writes TEXT to standard output as a command would, and counts it
+//   end                  -> "end ROW COL" or "end none", told nothing of the command's output
+//   end:told             the same, told what the raw steps since the last begin wrote
+//   changed              -> "changed 1" and the size, or "changed 0": screen_changed()
+//   cursor               -> "cursor ROW COL" or "cursor none": find_cursor()
 //   hold                 reads one byte of standard input, blocking: the test's cue
 //   pending              -> "pending N": bytes that reach standard input within 100 ms
 //   modes                -> "modes echo=E icanon=I isig=S" of standard input
@@ -20,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console_facts.h"
 #include "platform/terminal_console.h"
 
 namespace {
@@ -50,6 +56,15 @@ std::string modes_text() {
          " isig=" + flag(ISIG);
 }
 
+std::string position_text(const std::optional<platform::Position>& at) {
+  if (!at) return "none";
+  return std::to_string(at->row) + " " + std::to_string(at->col);
+}
+
+std::string size_text(const platform::TerminalConsole& console) {
+  return std::to_string(console.width()) + " " + std::to_string(console.height());
+}
+
 void write_raw(std::string_view text) {
   while (!text.empty()) {
     ssize_t done = write(1, text.data(), text.size());
@@ -58,11 +73,18 @@ void write_raw(std::string_view text) {
   }
 }
 
-// The step's line for the report, "" when it has none.
-std::string run_step(platform::TerminalConsole& console, std::string_view step) {
+// The step's line for the report, "" when it has none. `tally` counts the raw steps.
+std::string run_step(platform::TerminalConsole& console, platform::ConsoleTally& tally,
+                     std::string_view step) {
   std::string_view rest;
   if (step == "size") {
-    return "size " + std::to_string(console.width()) + " " + std::to_string(console.height());
+    return "size " + size_text(console);
+  } else if (step == "screen") {
+    return console.has_screen() ? "screen 1" : "screen 0";
+  } else if (step == "changed") {
+    return console.screen_changed() ? "changed 1 " + size_text(console) : "changed 0";
+  } else if (step == "cursor") {
+    return "cursor " + position_text(console.find_cursor());
   } else if (step == "clear") {
     console.clear();
   } else if (step == "scroll") {
@@ -74,12 +96,13 @@ std::string run_step(platform::TerminalConsole& console, std::string_view step) 
     console.write_at(at, rest);
   } else if (step.starts_with("begin:")) {
     console.begin_command(position_of(step.substr(6)));
+    tally = {};
   } else if (step.starts_with("raw:")) {
     write_raw(step.substr(4));
-  } else if (step == "end") {
-    std::optional<platform::Position> left = console.end_command();
-    if (!left) return "end none";
-    return "end " + std::to_string(left->row) + " " + std::to_string(left->col);
+    tally.note(step.substr(4));
+  } else if (step == "end" || step == "end:told") {
+    platform::ConsoleFacts told = tally.facts();
+    return "end " + position_text(console.end_command(step == "end" ? nullptr : &told));
   } else if (step == "hold") {
     char byte;
     if (read(0, &byte, 1) != 1) std::exit(4);
@@ -99,12 +122,15 @@ std::string run_step(platform::TerminalConsole& console, std::string_view step) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+  if (argc < 3 || !std::string_view(argv[2]).starts_with("waits:")) return 2;
   FILE* report = std::fopen(argv[1], "w");
   if (report == nullptr) return 2;
-  platform::TerminalConsole console;
-  for (int i = 2; i < argc; ++i) {
-    std::string line = run_step(console, argv[i]);
+  platform::Position waits = position_of(std::string_view(argv[2]).substr(6));
+  platform::TerminalConsole console(platform::ConsoleWaits{std::chrono::milliseconds(waits.row),
+                                                           std::chrono::milliseconds(waits.col)});
+  platform::ConsoleTally tally;
+  for (int i = 3; i < argc; ++i) {
+    std::string line = run_step(console, tally, argv[i]);
     if (line.empty()) continue;
     std::fprintf(report, "%s\n", line.c_str());
     std::fflush(report);

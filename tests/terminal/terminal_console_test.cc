@@ -23,10 +23,19 @@ using Steps = std::vector<std::string>;
 // The test-only driver program, built beside the tests.
 constexpr const char* kDriver = TERMINAL_CONSOLE_DRIVER;
 
-// Runs the driver with `steps` in `pty`; `during` acts while it runs. Returns the report.
+// The console's waits in the tests: a terminal that answers has all the patience it needs, one
+// that never does is given up on soon, and the key pause only has to be there.
+std::string waits_for(const PtyScreen& pty) {
+  const long long reply = pty.answers_cursor_requests() ? kPatience.count() : 50;
+  return "waits:" + std::to_string(reply) + ":20";
+}
+
+// Runs the driver with `steps` in `pty`. Returns the report.
 class DriverRun {
  public:
-  explicit DriverRun(PtyScreen& pty) : pty_(pty) {}
+  // `waits` as the driver takes them, "" for waits_for(pty).
+  explicit DriverRun(PtyScreen& pty, std::string waits = "")
+      : pty_(pty), waits_(waits.empty() ? waits_for(pty) : std::move(waits)) {}
 
   void start(const Steps& steps) { pty_.start(kDriver, with_report(steps), dir_.host()); }
   std::optional<int> finish() { return pty_.wait_exit(); }
@@ -39,13 +48,25 @@ class DriverRun {
 
  private:
   Steps with_report(Steps steps) const {
-    steps.insert(steps.begin(), (dir_.path() / "report").string());
+    steps.insert(steps.begin(), {(dir_.path() / "report").string(), waits_});
     return steps;
   }
 
   PtyScreen& pty_;
+  const std::string waits_;
   test_support::TempDir dir_{"console"};
 };
+
+constexpr std::string_view kAskCursor = "\x1b[6n";
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 // Runs `steps` to the end; fails the test unless the driver exits with status 0.
 std::vector<std::string> run_steps(PtyScreen& pty, const Steps& steps) {
@@ -253,8 +274,9 @@ TEST(ConsoleTest, EndCommandReportsWhereTheCommandLeftTheCursor) {
   EXPECT_EQ(trim_right(pty.row(3)), "    hello!");
 }
 
-// Keys typed during a command reach the terminal before the cursor report.
-TEST(ConsoleTest, BytesBeforeTheCursorReportAreDropped) {
+// Keys typed ahead wait for whoever reads the terminal next: no cursor request is made, since
+// its reply would come behind them and reading it would take them.
+TEST(ConsoleTest, KeysTypedAheadStayForTheNextReader) {
   for (std::string typed : {"abc", "\x1b[A", "12;3"}) {
     PtyScreen pty(25, 80);
     DriverRun run(pty);
@@ -262,7 +284,10 @@ TEST(ConsoleTest, BytesBeforeTheCursorReportAreDropped) {
     ASSERT_TRUE(pty.wait_blocked_reading());
     pty.send("h" + typed);
     ASSERT_TRUE(run.finish());
-    EXPECT_EQ(run.report(), (std::vector<std::string>{"end 4 4", "pending 0"})) << typed;
+    EXPECT_EQ(run.report(),
+              (std::vector<std::string>{"end none", "pending " + std::to_string(typed.size())}))
+        << typed;
+    EXPECT_EQ(count_of(pty.transcript(), kAskCursor), 0u);
   }
 }
 
@@ -301,44 +326,127 @@ INSTANTIATE_TEST_SUITE_P(Console, KeyTest, testing::Values("b", "\x1b[A", "\x1b[
                            return "Key" + std::to_string(case_info.index);
                          });
 
-struct SignalCase {
+// A terminal that left one request unanswered is not asked again: the next command costs no
+// wait.
+TEST(ConsoleTest, TerminalThatDidNotAnswerIsNotAskedAgain) {
+  PtyScreen pty(25, 80);
+  pty.answer_cursor_requests(false);
+  std::vector<std::string> report =
+      run_steps(pty, {"clear", "begin:1:1", "raw:a", "end", "begin:2:1", "raw:b", "end", "cursor"});
+  EXPECT_EQ(report, (std::vector<std::string>{"end none", "end none", "cursor none"}));
+  EXPECT_EQ(count_of(pty.transcript(), kAskCursor), 1u);
+}
+
+// A reply that comes after the console gave up on it is read before the terminal is given
+// back, so that it never reaches the shell.
+TEST(ConsoleTest, LateReplyIsReadBeforeTheTerminalIsGivenBack) {
+  PtyScreen pty(25, 80);
+  pty.hold_replies_after(std::string(kAskCursor));
+  DriverRun run(pty, "waits:300:20");
+  run.start({"begin:1:1", "raw:a", "end", "hold", "restore:2:1", "pending"});
+  ASSERT_TRUE(pty.wait_blocked_reading());
+  ASSERT_TRUE(pty.holding());
+  pty.send("h");
+  pty.release_replies();
+  ASSERT_TRUE(run.finish());
+  EXPECT_EQ(run.report(), (std::vector<std::string>{"end none", "pending 0"}));
+}
+
+struct ToldCase {
   const char* name;
-  int signal_number;
-  bool from_keyboard;  // Ctrl-C typed at the terminal rather than a kill
+  std::function<Steps(int h, int w)> steps;  // from begin to end:told
+  bool known = true;                         // the console can tell where the cursor went
 };
 
-void PrintTo(const SignalCase& signal_case, std::ostream* out) {
-  *out << signal_case.name;
+void PrintTo(const ToldCase& told_case, std::ostream* out) {
+  *out << told_case.name;
 }
 
-class SignalTest : public testing::TestWithParam<SignalCase> {};
+const ToldCase kToldCases[] = {
+    {"Nothing", [](int, int) { return Steps{"begin:4:2"}; }},
+    {"InTheLine",
+     [](int, int) {
+       return Steps{"begin:3:5", "raw:abc"};
+     }},
+    {"Lines",
+     [](int, int) {
+       return Steps{"begin:2:1", "raw:abc\r\ndef\r\n", "raw:gh"};
+     }},
+    {"ToTheLastColumn",
+     [](int, int w) {
+       return Steps{"begin:2:1", "raw:" + std::string(w, 'x')};
+     }},
+    {"WrappedLastLine",
+     [](int, int w) {
+       return Steps{"begin:2:3", "raw:" + std::string(w + 3, 'x')};
+     }},
+    {"PastTheLastRow",
+     [](int h, int) {
+       return Steps{"begin:" + std::to_string(h - 1) + ":1", "raw:a\r\nb\r\nc\r\nd"};
+     }},
+    {"WrappedEndedLine",
+     [](int, int w) {
+       return Steps{"begin:2:1", "raw:" + std::string(w + 1, 'x') + "\r\n"};
+     },
+     false},
+    {"NotPlain",
+     [](int, int) {
+       return Steps{"begin:2:1", "raw:a\tb"};
+     },
+     false},
+};
 
-TEST_P(SignalTest, GivesTheTerminalBackBeforeTheSignalEndsTheRun) {
-  SignalCase signal_case = GetParam();
+class ToldTest : public testing::TestWithParam<std::tuple<Size, ToldCase>> {};
+
+// Without an answer, plain lines that the command told of put the cursor where the terminal
+// has it.
+TEST_P(ToldTest, WorksOutTheCursorAsTheTerminalMovedIt) {
+  auto [size, told_case] = GetParam();
+  PtyScreen pty(size.rows, size.cols);
+  pty.answer_cursor_requests(false);
+  std::vector<std::string> report =
+      run_steps(pty, Steps{"clear"} + told_case.steps(size.rows, size.cols) + Steps{"end:told"});
+  Cell at = pty.cursor();
+  EXPECT_EQ(report, (std::vector<std::string>{told_case.known ? "end " + std::to_string(at.row) +
+                                                                    " " + std::to_string(at.col)
+                                                              : "end none"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ToldTest,
+                         testing::Combine(testing::ValuesIn(kSizes), testing::ValuesIn(kToldCases)),
+                         [](const auto& case_info) {
+                           return std::string(std::get<1>(case_info.param).name) + "_" +
+                                  size_name(std::get<0>(case_info.param));
+                         });
+
+// A terminal that takes no escape sequences gets none, and is never asked; its modes are
+// switched all the same.
+TEST(ConsoleTest, TerminalWithoutEscapeSequencesGetsNone) {
+  for (const char* type : {"dumb", ""}) {
+    SCOPED_TRACE(type);
+    PtyScreen pty(25, 80);
+    pty.term(type);
+    std::vector<std::string> report =
+        run_steps(pty, {"screen", "modes", "begin:3:3", "modes", "raw:x\r\n", "end", "modes",
+                        "restore:5:1", "modes"});
+    const std::string own = "modes echo=0 icanon=0 isig=1";
+    const std::string user = "modes echo=1 icanon=1 isig=1";
+    EXPECT_EQ(report, (std::vector<std::string>{"screen 0", own, user, "end none", own, user}));
+    EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << pty.transcript();
+  }
+}
+
+// A new size is taken at the next look, once.
+TEST(ConsoleTest, TakesTheNewSizeOfTheWindow) {
   PtyScreen pty(25, 80);
   DriverRun run(pty);
-  run.start({"hold"});
+  run.start({"hold", "changed", "changed", "size"});
   ASSERT_TRUE(pty.wait_blocked_reading());
-  ASSERT_EQ(pty.modes().c_lflag & ECHO, 0u);
-  if (signal_case.from_keyboard) {
-    pty.send("\x03");
-  } else {
-    kill(pty.pid(), signal_case.signal_number);
-  }
-  std::optional<int> status = run.finish();
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFSIGNALED(*status));
-  EXPECT_EQ(WTERMSIG(*status), signal_case.signal_number);
-  termios left = pty.modes();
-  EXPECT_NE(left.c_lflag & ECHO, 0u);
-  EXPECT_NE(left.c_lflag & ICANON, 0u);
+  pty.resize(15, 50);
+  pty.send("h");
+  ASSERT_TRUE(run.finish());
+  EXPECT_EQ(run.report(), (std::vector<std::string>{"changed 1 50 15", "changed 0", "size 50 15"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Console, SignalTest,
-                         testing::Values(SignalCase{"CtrlC", SIGINT, true},
-                                         SignalCase{"Term", SIGTERM, false},
-                                         SignalCase{"Hangup", SIGHUP, false}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace terminal_test

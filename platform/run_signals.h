@@ -1,0 +1,21 @@
+// The signals that reach a utility's run. SIGINT, SIGTERM and SIGHUP do not end the process
+// where they arrive: the first of them is noted, and the utility ends its run by it before its
+// next command, once its channels are closed and the terminal is given back. SIGPIPE is caught
+// and does nothing, so that a write to a closed pipe fails like a write to output that goes
+// nowhere. The note is the one global of this part; there is one run per process.
+#pragma once
+
+namespace platform {
+
+// Installs the handlers, without SA_RESTART, so that a blocking wait ends when a stop signal
+// arrives. A signal that the user's shell ignores (a run under nohup) stays ignored. A caught
+// signal has its default action again in every program the run starts.
+void catch_run_signals();
+
+// The first stop signal noted since catch_run_signals(), 0 while none.
+int stop_signal();
+
+// SIGPIPE alone, for the interpreter: what it writes to a closed pipe is lost, nothing more.
+void survive_closed_output();
+
+}  // namespace platform
