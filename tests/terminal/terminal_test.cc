@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,235 @@ TEST(InterruptTest, CtrlCDuringACommandEndsTheRunAndGivesTheTerminalBack) {
             names[0] + "  is an empty dir...deleting\r\n");
   EXPECT_TRUE(fs::is_directory(root.path() / names[1]));
 }
+
+// An interpreter that runs `step` (with $2 the command line and $BIN the folder of the
+// script) before it hands over to the built one; made in `bin`.
+std::string make_wrapper(const test_support::TempDir& bin, const std::string& step) {
+  const std::string wrapper = bin.host("wrapper.sh");
+  make_file(wrapper, "#!/bin/sh\nBIN='" + bin.host() + "'\n" + step + "\nexec '" +
+                         test_support::built_program("command.com") + "' \"$@\"\n");
+  fs::permissions(wrapper, fs::perms::owner_all);
+  return wrapper;
+}
+
+// A step that counts the commands `command` in $BIN/count and, at the `nth`, runs `then`.
+std::string at_nth(const std::string& command, int nth, const std::string& then) {
+  return "if [ \"$2\" = '" + command + "' ]; then\n  echo >> \"$BIN/count\"\n" +
+         "  if [ \"$(wc -l < \"$BIN/count\")\" -eq " + std::to_string(nth) + " ]; then\n" + then +
+         "\n  fi\nfi";
+}
+
+// Holds the command until the test lets it go: $BIN/paused says it waits, $BIN/go lets it on.
+constexpr char kPause[] =
+    "    touch \"$BIN/paused\"\n"
+    "    while [ ! -e \"$BIN/go\" ]; do sleep 0.01; done";
+
+// A shell runs the program and then reads, without waiting, what was left in the terminal's
+// input for it: the status and those bytes show on the screen as "status=N left<...>".
+void start_with_reader_after(PtyScreen& pty, const std::string& program, const fs::path& root,
+                             const std::string& comspec) {
+  const std::string script =
+      "trap true INT; \"$0\"; status=$?; stty -icanon min 0 time 5; "
+      "printf 'status=%s left<' $status; cat -v; printf '>\\n'";
+  pty.start("/bin/sh", {"-c", script, test_support::built_program(program)}, root.string(),
+            {"COMSPEC=" + comspec});
+}
+
+void make_subdirectories(const fs::path& root, int count) {
+  for (int i = 0; i < count; ++i) fs::create_directory(root / ("D" + std::to_string(i)));
+}
+
+// What a sweep of empty subdirectories shows after the opening lines.
+std::vector<std::string> road_of_empty_sweep(const fs::path& root, int count) {
+  std::vector<std::string> expected{"File not found"};
+  for (const std::string& name : listed_names(root)) {
+    expected.push_back("checking dir: " + name);
+    expected.push_back(name + "  is an empty dir...deleting");
+  }
+  expected.push_back(" " + std::to_string(count) + "  empty directories found");
+  return expected;
+}
+
+// Every entry beside `root` in its parent's tree, with the content of each file.
+std::string digest_beside(const fs::path& root) {
+  std::set<std::string> lines;
+  const fs::path parent = root.parent_path();
+  for (const auto& entry : fs::recursive_directory_iterator(parent)) {
+    const fs::path name = fs::relative(entry.path(), parent);
+    if (*name.begin() == root.filename()) continue;
+    lines.insert(entry.is_directory() ? name.string() + "/"
+                                      : name.string() + " = " + test_support::read_file(entry));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::size_t cursor_requests(const PtyScreen& pty) {
+  std::size_t count = 0;
+  const std::string& text = pty.transcript();
+  for (std::size_t at = text.find("\x1b[6n"); at != std::string::npos;
+       at = text.find("\x1b[6n", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A terminal that never answers is asked once; from then on printing goes on from what the
+// interpreter tells of its output, without a wait and without a gap.
+TEST(SilentTerminalTest, AskedOnceAndNothingIsLeftOut) {
+  PtyScreen pty(25, 80);
+  pty.answer_cursor_requests(false);
+  test_support::TempDir root{"tree"};
+  make_subdirectories(root.path(), 30);
+  run_to_end(pty, "kestovan", root.path());
+
+  EXPECT_EQ(after_opening(seen(pty)), road_of_empty_sweep(root.path(), 30)) << pty.dump();
+  EXPECT_EQ(cursor_requests(pty), 1u);
+  EXPECT_EQ(pty.cursor(), below_last_line(pty));
+  expect_user_modes(pty);
+}
+
+// A terminal that takes no escape sequences gets the lines as redirected output does.
+TEST(PlainTerminalTest, PlainLinesWithoutEscapeSequences) {
+  for (const char* type : {"dumb", ""}) {
+    SCOPED_TRACE(type);
+    PtyScreen pty(25, 80);
+    pty.term(type);
+    test_support::TempDir root{"tree"};
+    make_one_sweep_tree(root.path());
+    run_to_end(pty, "kestovan", root.path());
+
+    EXPECT_EQ(after_opening(seen(pty)), road_of_one_sweep(root.path())) << pty.dump();
+    EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos);
+    EXPECT_TRUE(pty.transcript().ends_with(" 1  empty directories found\r\r\n"))
+        << pty.transcript();
+    expect_user_modes(pty);
+  }
+}
+
+// The window shrinks from 80x25 to 50x15 while a command runs: what follows takes the new size,
+// prints over nothing and keeps the new last row clear.
+TEST(ResizeTest, PrintingTakesTheNewSizeAndKeepsEveryLine) {
+  PtyScreen pty(25, 80);
+  test_support::TempDir root{"tree"};
+  test_support::TempDir bin{"bin"};
+  make_subdirectories(root.path(), 30);
+  pty.start(test_support::built_program("kestovan"), {}, root.path().string(),
+            {"COMSPEC=" + make_wrapper(bin, at_nth("dir > dirtemp.tmp", 18, kPause))});
+  ASSERT_TRUE(pty.wait_until([&] { return fs::exists(bin.path() / "paused"); })) << pty.dump();
+  pty.resize(15, 50);
+  make_file(bin.path() / "go");
+  bool last_row_used = false;
+  ASSERT_TRUE(pty.wait_until([&] {
+    last_row_used = last_row_used || !trim_right(pty.row(pty.rows())).empty();
+    return pty.ended();
+  }));
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty.dump();
+
+  EXPECT_FALSE(last_row_used) << pty.dump();
+  EXPECT_EQ(after_opening(seen(pty)), road_of_empty_sweep(root.path(), 30)) << pty.dump();
+  EXPECT_EQ(pty.cursor(), below_last_line(pty));
+}
+
+// Keys typed while a command runs are echoed there, and reach the shell after the program.
+TEST(TypedKeysTest, KeysTypedDuringACommandReachTheNextReader) {
+  PtyScreen pty(25, 80);
+  test_support::TempDir root{"tree"};
+  test_support::TempDir bin{"bin"};
+  make_subdirectories(root.path(), 3);
+  start_with_reader_after(pty, "kestovan", root.path(),
+                          make_wrapper(bin, at_nth("dir > dirtemp.tmp", 2, kPause)));
+  ASSERT_TRUE(pty.wait_until([&] { return fs::exists(bin.path() / "paused"); })) << pty.dump();
+  pty.send("abc");
+  make_file(bin.path() / "go");
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status) << pty.dump();
+
+  std::vector<std::string> lines = after_opening(seen(pty));
+  std::erase(lines, "");
+  std::vector<std::string> expected = road_of_empty_sweep(root.path(), 3);
+  // The echo stands where the cursor was while the command ran: after the second entry's line.
+  expected.insert(expected.begin() + 4, "abc");
+  expected.push_back("status=0 left<abc>");
+  EXPECT_EQ(lines, expected) << pty.dump();
+}
+
+// Ctrl-C between two commands: the harness holds back its reply to the cursor request that
+// follows the second probe's "del" and sends Ctrl-C while kestovan waits for it. The run ends
+// by SIGINT before its next command, the reply read, the log complete.
+TEST(InterruptTest, CtrlCBetweenCommandsEndsTheRunCleanly) {
+  PtyScreen pty(25, 80);
+  test_support::TempDir base{"tree"};
+  test_support::TempDir bin{"bin"};
+  const fs::path root = base.path() / "ROOT";
+  fs::create_directory(root);
+  make_subdirectories(root, 3);
+  fs::create_directory(base.path() / "BESIDE");
+  make_file(base.path() / "NEIGHBOR.TXT");
+  const std::string beside = digest_beside(root);
+  // That "del" tells nothing of its output, so kestovan asks the terminal.
+  const std::string step = at_nth("del dirtemp.tmp", 2,
+                                  "    echo 'second probe deleted'\n"
+                                  "    unset DOS_HANDOVER_FD");
+  pty.hold_replies_after("second probe deleted");
+  start_with_reader_after(pty, "kestovan", root, make_wrapper(bin, step));
+  ASSERT_TRUE(pty.wait_until([&] { return pty.holding(); })) << pty.dump();
+  pty.send("\x03");
+  pty.release_replies();
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status) << pty.dump();
+
+  std::vector<std::string> names = listed_names(root);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(pty.dump().find("status=130 left<>") != std::string::npos) << pty.dump();
+  EXPECT_EQ(test_support::read_file(root / "kestovan.log"),
+            names[0] + "  is an empty dir...deleting\r\n");
+  EXPECT_FALSE(fs::exists(root / names[0]));
+  EXPECT_TRUE(fs::is_directory(root / names[1]));
+  EXPECT_EQ(digest_beside(root), beside);
+}
+
+struct KeyWaitSignal {
+  const char* name;
+  int signal_number;
+  bool from_keyboard;  // Ctrl-C typed at the terminal rather than a kill
+};
+
+void PrintTo(const KeyWaitSignal& signal_case, std::ostream* out) {
+  *out << signal_case.name;
+}
+
+class KeyWaitSignalTest : public testing::TestWithParam<KeyWaitSignal> {};
+
+// The fatal report's wait ends at once by the signal, with the terminal given back.
+TEST_P(KeyWaitSignalTest, EndsTheRunAtOnceByTheSignal) {
+  const KeyWaitSignal& signal_case = GetParam();
+  PtyScreen pty(25, 80);
+  test_support::TempDir root{"tree"};
+  make_file(root.path() / "KESTOVAN.LOG", "");
+  fs::permissions(root.path() / "KESTOVAN.LOG", fs::perms::owner_read | fs::perms::group_read);
+  start(pty, "kestovan", root.path());
+  ASSERT_TRUE(pty.wait_for_text("Hit any key to return to system")) << pty.dump();
+  ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+  if (signal_case.from_keyboard) {
+    pty.send("\x03");
+  } else {
+    kill(pty.pid(), signal_case.signal_number);
+  }
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status) << pty.dump();
+  ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+  EXPECT_EQ(WTERMSIG(*status), signal_case.signal_number);
+  expect_user_modes(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utilities, KeyWaitSignalTest,
+                         testing::Values(KeyWaitSignal{"CtrlC", SIGINT, true},
+                                         KeyWaitSignal{"Term", SIGTERM, false},
+                                         KeyWaitSignal{"Hangup", SIGHUP, false}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // At 23 columns "checking dir: ABCDEFGH " fills a row exactly and the removal line is longer.
 TEST(RowWidthTest, ExactlyFullRowTakesOneRowAndLongerTextWraps) {
