@@ -155,9 +155,10 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  ASSERT_EQ(::sigaction(SIGINT, &handler, &saved_int), 0);
   ASSERT_EQ(::sigaction(SIGHUP, &ignore, &saved_hup), 0);
   env_.emplace();
+  // After the HostEnv, which catches SIGINT itself.
+  ASSERT_EQ(::sigaction(SIGINT, &handler, &saved_int), 0);
   sigset_t usr1;
   sigemptyset(&usr1);
   sigaddset(&usr1, SIGUSR1);
