@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/dos_fs.h"
 #include "platform/dos_name.h"
+#include "platform/entry_lookup.h"
+#include "platform/host_dir.h"
 
 namespace {
 
@@ -38,11 +40,22 @@ std::string make_tree(int count) {
   return dir;
 }
 
+// A handle on the directory, as the DOS view holds one.
+platform::UniqueFd open_tree(const std::string& dir) {
+  platform::UniqueFd fd;
+  if (platform::open_host_directory(dir, &fd) != platform::Error::kNone) std::abort();
+  return fd;
+}
+
 void BM_ListDirectory(benchmark::State& state) {
   const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  const platform::UniqueFd fd = open_tree(dir);
   std::vector<platform::DosEntry> entries;
   for (auto _ : state) {
-    platform::list_directory(dir, &entries);
+    if (platform::list_directory(fd.get(), &entries) != platform::Error::kNone) {
+      state.SkipWithError("directory not listed");
+      break;
+    }
     benchmark::DoNotOptimize(entries.data());
   }
   state.SetComplexityN(state.range(0));
@@ -57,8 +70,10 @@ BENCHMARK(BM_ListDirectory)
 
 void BM_FindEntryOneCase(benchmark::State& state) {
   const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  const platform::UniqueFd fd = open_tree(dir);
   platform::DosEntry entry;
-  for (auto _ : state) benchmark::DoNotOptimize(platform::find_entry(dir, "DIR00003 ", &entry));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::find_entry(fd.get(), "DIR00003 ", &entry));
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FindEntryOneCase)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond);
@@ -67,9 +82,10 @@ BENCHMARK(BM_FindEntryOneCase)->Arg(300)->Arg(30000)->Unit(benchmark::kMicroseco
 void BM_FindEntryAlias(benchmark::State& state) {
   const std::string dir = make_tree(static_cast<int>(state.range(0)));
   const std::string alias = platform::dos_alias("Holiday Photos 1", 1);
+  const platform::UniqueFd fd = open_tree(dir);
   platform::DosEntry entry;
   for (auto _ : state) {
-    if (platform::find_entry(dir, alias, &entry) != platform::Error::kNone ||
+    if (platform::find_entry(fd.get(), alias, &entry) != platform::Error::kNone ||
         entry.host_name != "Holiday Photos 1") {
       state.SkipWithError("alias not found");
       break;
@@ -82,9 +98,10 @@ BENCHMARK(BM_FindEntryAlias)->Arg(300)->Arg(30000)->Unit(benchmark::kMicrosecond
 // A name that no entry has and that is no alias, as when a new file is about to be made.
 void BM_FindEntryMissing(benchmark::State& state) {
   const std::string dir = make_tree(static_cast<int>(state.range(0)));
+  const platform::UniqueFd fd = open_tree(dir);
   platform::DosEntry entry;
   for (auto _ : state) {
-    if (platform::find_entry(dir, "New.Txt", &entry) != platform::Error::kFileNotFound) {
+    if (platform::find_entry(fd.get(), "New.Txt", &entry) != platform::Error::kFileNotFound) {
       state.SkipWithError("found a missing name");
       break;
     }

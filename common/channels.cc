@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dos_name.h"
-
 namespace common {
 namespace {
 
@@ -27,7 +25,7 @@ Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
 
   Channel ch;
   ch.mode = mode;
-  if (Error e = env_.resolve_file(platform::to_upper(name), &ch.file); e != Error::kNone) return e;
+  if (Error e = env_.resolve_file(name, &ch.file); e != Error::kNone) return e;
 
   if (mode == Mode::kOutput) {
     bool open_elsewhere = std::any_of(channels_.begin(), channels_.end(), [&](const auto& entry) {

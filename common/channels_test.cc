@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "common/fake_env.h"
+#include "platform/host_env.h"
+#include "tests/support/case_name.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/test_tree.h"
 
 namespace common {
 namespace {
@@ -75,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "cd",
                              {"ab"}},
                     ReadCase{"empty_file", "", {}}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 TEST_F(ChannelsTest, LinesCrossTheBufferBoundary) {
   // 600 characters, then a CR in one read and its LF in the next.
@@ -182,79 +186,92 @@ Error opened_twice(ChannelTable& c, bool second_output, int second_channel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChannelErrorTest,
-    testing::Values(
-        ErrorCase{"channel_0", [](FakeEnv&, ChannelTable& c) { return c.open_input("in.txt", 0); },
-                  Error::kBadFileNameOrNumber},
-        ErrorCase{"channel_256",
-                  [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 256); },
-                  Error::kBadFileNameOrNumber},
-        ErrorCase{"channel_255_is_fine",
-                  [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 255); },
-                  Error::kNone},
-        ErrorCase{"number_in_use",
-                  [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 1); },
-                  Error::kFileAlreadyOpen},
-        ErrorCase{"input_twice_is_fine",
-                  [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 2); },
-                  Error::kNone},
-        ErrorCase{"open_elsewhere_for_output",
-                  [](FakeEnv&, ChannelTable& c) { return opened_twice(c, true, 2); },
-                  Error::kFileAlreadyOpen},
-        ErrorCase{"missing_input",
-                  [](FakeEnv&, ChannelTable& c) { return c.open_input("none.txt", 1); },
-                  Error::kFileNotFound},
-        ErrorCase{"wildcard", [](FakeEnv&, ChannelTable& c) { return c.open_input("*.txt", 1); },
-                  Error::kBadFileName},
-        ErrorCase{"missing_path",
-                  [](FakeEnv&, ChannelTable& c) { return c.open_output("no\\o.txt", 1); },
-                  Error::kPathNotFound},
-        ErrorCase{"denied_output",
-                  [](FakeEnv& e, ChannelTable& c) {
-                    e.open_errors["/tree/o.txt"] = Error::kPathFileAccessError;
-                    return c.open_output("o.txt", 1);
-                  },
-                  Error::kPathFileAccessError},
-        ErrorCase{"directory_full",
-                  [](FakeEnv& e, ChannelTable& c) {
-                    e.open_errors["/tree/o.txt"] = Error::kTooManyFiles;
-                    return c.open_output("o.txt", 1);
-                  },
-                  Error::kTooManyFiles},
-        ErrorCase{"read_not_open",
-                  [](FakeEnv&, ChannelTable& c) {
-                    std::string line;
-                    return c.read_line(3, &line);
-                  },
-                  Error::kBadFileNameOrNumber},
-        ErrorCase{"read_from_output",
-                  [](FakeEnv&, ChannelTable& c) {
-                    std::string line;
-                    c.open_output("o.txt", 3);
-                    return c.read_line(3, &line);
-                  },
-                  Error::kInputPastEndOfFile},
-        ErrorCase{"end_of_file_not_open",
-                  [](FakeEnv&, ChannelTable& c) {
-                    bool at_end = false;
-                    return c.end_of_file(3, &at_end);
-                  },
-                  Error::kBadFileNameOrNumber},
-        ErrorCase{"end_of_file_of_output",
-                  [](FakeEnv&, ChannelTable& c) {
-                    bool at_end = false;
-                    c.open_output("o.txt", 3);
-                    return c.end_of_file(3, &at_end);
-                  },
-                  Error::kBadFileMode},
-        ErrorCase{"write_not_open", [](FakeEnv&, ChannelTable& c) { return c.write_line(3, "x"); },
-                  Error::kBadFileNameOrNumber},
-        ErrorCase{"write_to_input",
-                  [](FakeEnv&, ChannelTable& c) {
-                    c.open_input("in.txt", 3);
-                    return c.write_line(3, "x");
-                  },
-                  Error::kBadFileMode}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    testing::Values(ErrorCase{"channel_0",
+                              [](FakeEnv&, ChannelTable& c) { return c.open_input("in.txt", 0); },
+                              Error::kBadFileNameOrNumber},
+                    ErrorCase{"channel_256",
+                              [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 256); },
+                              Error::kBadFileNameOrNumber},
+                    ErrorCase{"channel_255_is_fine",
+                              [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 255); },
+                              Error::kNone},
+                    ErrorCase{"number_in_use",
+                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 1); },
+                              Error::kFileAlreadyOpen},
+                    ErrorCase{"input_twice_is_fine",
+                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 2); },
+                              Error::kNone},
+                    ErrorCase{"open_elsewhere_for_output",
+                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, true, 2); },
+                              Error::kFileAlreadyOpen},
+                    ErrorCase{"read_not_open",
+                              [](FakeEnv&, ChannelTable& c) {
+                                std::string line;
+                                return c.read_line(3, &line);
+                              },
+                              Error::kBadFileNameOrNumber},
+                    ErrorCase{"read_from_output",
+                              [](FakeEnv&, ChannelTable& c) {
+                                std::string line;
+                                if (Error e = c.open_output("o.txt", 3); e != Error::kNone)
+                                  return e;
+                                return c.read_line(3, &line);
+                              },
+                              Error::kInputPastEndOfFile},
+                    ErrorCase{"end_of_file_not_open",
+                              [](FakeEnv&, ChannelTable& c) {
+                                bool at_end = false;
+                                return c.end_of_file(3, &at_end);
+                              },
+                              Error::kBadFileNameOrNumber},
+                    ErrorCase{"end_of_file_of_output",
+                              [](FakeEnv&, ChannelTable& c) {
+                                bool at_end = false;
+                                if (Error e = c.open_output("o.txt", 3); e != Error::kNone)
+                                  return e;
+                                return c.end_of_file(3, &at_end);
+                              },
+                              Error::kBadFileMode},
+                    ErrorCase{"write_not_open",
+                              [](FakeEnv&, ChannelTable& c) { return c.write_line(3, "x"); },
+                              Error::kBadFileNameOrNumber},
+                    ErrorCase{"write_to_input",
+                              [](FakeEnv&, ChannelTable& c) {
+                                if (Error e = c.open_input("in.txt", 3); e != Error::kNone)
+                                  return e;
+                                return c.write_line(3, "x");
+                              },
+                              Error::kBadFileMode}),
+    test_support::CaseName());
+
+// What naming and opening a file report comes from the DOS view of a real directory.
+TEST(ChannelHostTest, NamingAndOpeningErrorsComeFromTheDosView) {
+  test_support::CwdGuard guard;
+  test_support::TestTree tree;
+  tree.make_file("ro.txt", "ro");
+  tree.make_read_only("ro.txt");
+  tree.make_dir("SUB");
+  tree.make_fifo("pipe");
+  guard.enter(tree.host(""));
+  platform::HostEnv env;
+  const struct {
+    const char* name;
+    bool output;
+    Error error;
+  } cases[] = {
+      {"none.txt", false, Error::kFileNotFound},    {"*.txt", false, Error::kBadFileName},
+      {"no\\o.txt", true, Error::kPathNotFound},    {"ro.txt", true, Error::kPathFileAccessError},
+      {"SUB", true, Error::kPathFileAccessError},   {"SUB", false, Error::kPathFileAccessError},
+      {"pipe", false, Error::kPathFileAccessError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChannelTable channels(env);
+    EXPECT_EQ(c.output ? channels.open_output(c.name, 1) : channels.open_input(c.name, 1), c.error);
+    EXPECT_FALSE(channels.is_open(1));
+  }
+  EXPECT_EQ(tree.read("ro.txt"), "ro");
+}
 
 }  // namespace
 }  // namespace common

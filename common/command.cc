@@ -38,11 +38,10 @@ Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interp
 
   output.before_command();
   platform::InterpreterEnd end;
-  Error started = env.run_interpreter(*interpreter, command, &end);
+  const Error started = env.run_interpreter(*interpreter, command, &end);
   *interrupted_by = end.interrupted_by;
   output.after_command(end.console ? &*end.console : nullptr);
-  if (started == Error::kNone || started == Error::kOutOfMemory) return started;
-  return Error::kIllegalFunctionCall;
+  return started;
 }
 
 }  // namespace common

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fake_env.h"
+#include "tests/support/case_name.h"
 
 namespace common {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
             "same_prefix", {"C:\\TREE", "/tree"}, {"C:\\TREEX", "/treex"}, Outcome::kRunEnded},
         EnterCase{"child_of_drive_root", {"C:\\", "/"}, {"C:\\GAMES", "/games"}, Outcome::kEntered},
         EnterCase{"drive_root_stayed", {"C:\\", "/"}, {"C:\\", "/"}, Outcome::kSkipped}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
   env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};

@@ -1,7 +1,8 @@
 #include "common/fake_env.h"
 
+#include "platform/dos_name.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace common {
 
@@ -11,7 +12,7 @@ Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
   platform::DosFile file;
   file.dir = cwd;
   if (dos_path.starts_with('\\')) {
-    file.dir = {"C:\\", "/"};
+    file.dir = platform::root_dir();
     dos_path.remove_prefix(1);
   }
   while (dos_path.ends_with(' ')) dos_path.remove_suffix(1);
@@ -19,11 +20,9 @@ Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
     return Error::kBadFileName;
   }
   if (dos_path.find('\\') != std::string_view::npos) return Error::kPathNotFound;
-  std::string lower(dos_path);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  file.dos_name = std::string(dos_path);
-  for (char& c : file.dos_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  file.host_path = (file.dir.host == "/" ? "/" : file.dir.host + "/") + lower;
+  const std::string lower = platform::to_lower(dos_path);
+  file.dos_name = platform::to_upper(dos_path);
+  file.host_path = platform::join_host(file.dir.host, lower);
   if (auto it = files.find(file.host_path); it != files.end()) {
     file.exists = true;
     file.entry.host_name = lower;

@@ -88,9 +88,7 @@ std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Loc
 }
 
 void Runtime::remove_directory(std::string_view name, Location loc) {
-  Error e = env_.remove_directory(name);
-  if (e != Error::kNone && e != Error::kPathFileAccessError) e = Error::kPathNotFound;
-  check(e, loc);
+  check(env_.remove_directory(name), loc);
 }
 
 void Runtime::end_program(Location loc) {
@@ -99,7 +97,7 @@ void Runtime::end_program(Location loc) {
 }
 
 void Runtime::end_on_signal(int signal) {
-  channels_.close_all();  // the user asked to stop; there is no one to report a failure to
+  (void)channels_.close_all();  // the user asked to stop; there is no one to report a failure to
   output_.restore();
   env_.end_by_signal(signal);
   std::abort();  // end_by_signal never returns; this only tells the compiler so
@@ -110,7 +108,7 @@ void Runtime::fatal_error(Error error, Location loc) {
   output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
                      " at address " + error_place(loc));
   output_.end_line();
-  channels_.close_all();  // the report is out already; a second failure changes nothing
+  (void)channels_.close_all();  // the report is out already; a second failure changes nothing
   if (stdin_is_console_ && stdout_is_console_) {
     output_.end_line();
     output_.write_text("Hit any key to return to system");

@@ -12,6 +12,7 @@
 #include "common/error_place.h"
 #include "common/fake_console.h"
 #include "common/fake_env.h"
+#include "tests/support/case_name.h"
 
 namespace common {
 namespace {
@@ -223,13 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   r.remove_directory("SUB ");
                                 },
                                 "Path/File access error"},
-                    FailureCase{"remove_other",
+                    FailureCase{"remove_missing",
                                 [](FakeEnv& e, Runtime& r) {
-                                  e.remove_result = Error::kDeviceIoError;
+                                  e.remove_result = Error::kPathNotFound;
                                   r.remove_directory("SUB ");
                                 },
                                 "Path not found"}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 TEST_F(RedirectedRuntimeTest, RemoveDirectoryPassesTheNameExactly) {
   runtime_.remove_directory("games ");

@@ -3,19 +3,16 @@
 #include <algorithm>
 
 #include "platform/dos_name.h"
+#include "platform/listing_format.h"
 
 namespace common {
 namespace {
 
-// The columns of an entry line of "dir *.": the name padded to eight, a blank and the empty
-// extension; then a field of at least fourteen columns, the mark or the size; then the stamp,
-// a blank, "MM-DD-YY", two blanks and the time in six columns; then, for a name that is not the
-// host name in upper case, a blank and the host name, which the walk does not read.
-constexpr std::size_t kNameWidth = 8;
-constexpr std::size_t kFieldStart = 12;
-constexpr std::size_t kFieldWidth = 14;
-constexpr std::size_t kStampWidth = 17;
-constexpr std::string_view kDirectoryField = " <DIR>        ";
+using platform::kDirectoryField;
+using platform::kFieldStart;
+using platform::kFieldWidth;
+using platform::kNameWidth;
+using platform::kStampWidth;
 
 bool all_blanks(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -115,13 +112,13 @@ void Walk::start_walk() {
 // Neither command changes directory; if the interpreter left the run elsewhere, the listing
 // and every step after it would be of another directory.
 void Walk::check_in_root() {
-  if (runtime_.current_directory().host != root_.host) {
+  if (!platform::same_directory(runtime_.current_directory(), root_)) {
     runtime_.fatal_error(platform::Error::kPathNotFound);
   }
 }
 
 void Walk::skip_heading() {
-  for (int i = 0; i < kHeadingLines; ++i) runtime_.read_line(kListingChannel);
+  for (int i = 0; i < platform::kLinesBeforeOwnEntries; ++i) runtime_.read_line(kListingChannel);
 }
 
 std::optional<std::string> Walk::next_entry() {

@@ -16,7 +16,6 @@
 namespace common {
 
 inline constexpr int kListingChannel = 1;
-inline constexpr int kHeadingLines = 7;
 
 // What a line of the top listing says to the walk. An entry line is taken only in the layout
 // the interpreter writes for "dir *.": an upper-case 8.3 name without an extension, padded to
@@ -49,7 +48,7 @@ class Walk {
   // that wrote nothing leaves it empty, which skip_heading ends with "Input past end of file"
   // (or missing: "File not found").
   void start_walk();
-  // Reads and drops the listing's seven heading lines.
+  // Reads and drops the listing's heading and its "." and ".." lines.
   void skip_heading();
   // The next subdirectory's entry name, with the blank that ends it, or nothing at the end of
   // the entries. Entries that the listing does not mark as directories are passed over. A

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fake_env.h"
+#include "tests/support/case_name.h"
 
 namespace common {
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"host_name_after_a_wide_size",
                  "BIG         123,456,789,012,345 01-02-24  10:00a big file", Kind::kNotDirectory,
                  "BIG "}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 std::string listing(const std::vector<std::string>& entries) {
   std::string text =
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                              listing({"ABC          <DIR>         01-02-24  10:00a",
                                       ">..\\V.TXT    <DIR>         01-02-24  10:00a"}),
                              "Illegal function call"}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace common

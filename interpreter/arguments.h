@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 
 namespace interpreter {
 

@@ -1,7 +1,9 @@
 #include "interpreter/command_line.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_name.h"
 
 namespace interpreter {
 namespace {
@@ -64,15 +66,12 @@ std::vector<std::string_view> split_arguments(std::string_view args) {
 }
 
 PathParts split_last_part(std::string_view path) {
-  path = path.substr(0, path.find_last_not_of(' ') + 1);
-  const bool drive = path.size() >= 2 && path[1] == ':';
-  const std::size_t slash = path.rfind('\\');
-  if (slash == std::string_view::npos) {
-    return drive ? PathParts{path.substr(0, 2), path.substr(2)} : PathParts{{}, path};
-  }
+  const platform::DrivePath split = platform::split_drive(platform::trim_trailing_blanks(path));
+  const std::size_t slash = split.rest.rfind('\\');
+  if (slash == std::string_view::npos) return {split.drive, split.rest};
   // A backslash that starts the path, or follows "C:", names the root.
-  const bool root = slash == 0 || (drive && slash == 2);
-  return {path.substr(0, root ? slash + 1 : slash), path.substr(slash + 1)};
+  const std::size_t directory_end = split.drive.size() + (slash == 0 ? 1 : slash);
+  return {path.substr(0, directory_end), split.rest.substr(slash + 1)};
 }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -86,14 +85,7 @@ std::string_view skip_blanks(std::string_view text) {
 }
 
 bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return a.size() == b.size() && platform::to_upper(a) == platform::to_upper(b);
 }
 
 }  // namespace interpreter

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 
 namespace interpreter {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 #include "platform/dos_fs.h"
 
 namespace interpreter {

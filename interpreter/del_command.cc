@@ -5,7 +5,6 @@
 #include "interpreter/arguments.h"
 #include "interpreter/file_messages.h"
 #include "platform/dos_name.h"
-#include "platform/host_file.h"
 
 namespace interpreter {
 
@@ -20,17 +19,10 @@ void run_del(std::string_view args, Session* session, CommandOutput* output) {
     output->err_line("Wildcards are not supported");
     return;
   }
-  platform::DosFile file;
-  platform::Error error = platform::resolve_file(session->cwd, words[0], &file);
-  // Hidden and system entries are not there for DEL, as DIR does not show them.
-  if (error == platform::Error::kNone && !(file.exists && file.entry.shown())) {
-    error = platform::Error::kFileNotFound;
+  if (const platform::Error error = session->view.delete_file(words[0]);
+      error != platform::Error::kNone) {
+    output->err_line(file_error_message(error));
   }
-  if (error == platform::Error::kNone && (file.entry.is_directory() || file.entry.read_only)) {
-    error = platform::Error::kPathFileAccessError;
-  }
-  if (error == platform::Error::kNone) error = platform::remove_file(file.host_path);
-  if (error != platform::Error::kNone) output->err_line(file_error_message(error));
 }
 
 }  // namespace interpreter

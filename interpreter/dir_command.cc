@@ -1,7 +1,5 @@
 #include "interpreter/dir_command.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 #include <limits>
@@ -32,12 +30,6 @@ std::tm local_time(std::int64_t seconds) {
   return when;
 }
 
-std::int64_t mtime_of(const std::string& host_path) {
-  struct stat st {};
-  if (stat(host_path.c_str(), &st) != 0) return 0;
-  return st.st_mtime;
-}
-
 // Upper case, and ".*" for a pattern that names no extension.
 std::string listing_pattern(std::string_view typed) {
   if (typed.empty()) return "*.*";
@@ -47,23 +39,25 @@ std::string listing_pattern(std::string_view typed) {
 }
 
 // Splits "A\B\*.TXT" (or "C:*.TXT") into the directory and the pattern.
-bool resolve_target(std::string_view arg, const platform::DosDir& cwd, Target* target) {
-  if (platform::resolve_directory(cwd, arg, &target->dir) == platform::Error::kNone) {
+bool resolve_target(std::string_view arg, const platform::DosView& view, Target* target) {
+  if (view.resolve_directory(arg, &target->dir) == platform::Error::kNone) {
     target->pattern = "*.*";
     return true;
   }
   const PathParts parts = split_last_part(arg);
   target->pattern = listing_pattern(parts.last);
-  target->dir = cwd;
+  target->dir = view.current();
   return parts.directory.empty() ||
-         platform::resolve_directory(cwd, parts.directory, &target->dir) == platform::Error::kNone;
+         view.resolve_directory(parts.directory, &target->dir) == platform::Error::kNone;
 }
 
-platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir) {
+platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir,
+                             const platform::DosView& view) {
   platform::DosEntry entry;
   entry.dos_name = name;
   entry.kind = platform::EntryKind::kDirectory;
-  entry.mtime = mtime_of(dir.host);
+  // A directory that can't say shows the earliest time.
+  (void)view.directory_mtime(dir, &entry.mtime);
   return entry;
 }
 
@@ -129,18 +123,17 @@ bool listed(const platform::DosEntry& entry, const Target& target, const DirOpti
 // The block of `target.dir`, when anything in it is listed, then with /S those of every
 // directory below it, in the listing's order. Links are never entered. A subdirectory that
 // can't be read is passed over; the listed directory itself gives the reason.
-platform::Error gather(const Target& target, const DirOptions& options,
-                       std::vector<Block>* blocks) {
+platform::Error gather(const platform::DosView& view, const Target& target,
+                       const DirOptions& options, std::vector<Block>* blocks) {
   std::vector<platform::DosEntry> all;
-  if (const platform::Error error = platform::list_directory(target.dir.host, &all);
-      error != platform::Error::kNone) {
+  if (const platform::Error error = view.list(target.dir, &all); error != platform::Error::kNone) {
     return error;
   }
   sort_entries(options.order, &all);
   Block block{target.dir, {}};
   if (!target.dir.is_root() && !options.bare) {
-    for (platform::DosEntry dots :
-         {dot_entry(".", target.dir), dot_entry("..", platform::parent_of(target.dir))}) {
+    for (platform::DosEntry dots : {dot_entry(".", target.dir, view),
+                                    dot_entry("..", platform::parent_of(target.dir), view)}) {
       if (listed(dots, target, options)) block.entries.push_back(std::move(dots));
     }
   }
@@ -151,11 +144,9 @@ platform::Error gather(const Target& target, const DirOptions& options,
   if (!options.subdirectories) return platform::Error::kNone;
   for (const platform::DosEntry& entry : all) {
     if (!entry.is_directory() || (entry.hidden && !options.attributes.given)) continue;
-    Target below{{}, target.pattern};
-    if (platform::resolve_directory(target.dir, entry.dos_name, &below.dir) ==
-        platform::Error::kNone) {
-      (void)gather(below, options, blocks);
-    }
+    const Target below{platform::child_dir(target.dir, entry.dos_name, entry.host_name),
+                       target.pattern};
+    (void)gather(view, below, options, blocks);
   }
   return platform::Error::kNone;
 }
@@ -269,19 +260,19 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   DirOptions options;
   std::vector<std::string> parameters;
   if (!take_options(args, *session, &options, &parameters, output)) return;
-  Target target{session->cwd, "*.*"};
-  if (!parameters.empty() && !resolve_target(parameters[0], session->cwd, &target)) {
+  Target target{session->view.current(), "*.*"};
+  if (!parameters.empty() && !resolve_target(parameters[0], session->view, &target)) {
     output->err_line("Path not found");
     return;
   }
   std::vector<Block> blocks;
-  if (const platform::Error error = gather(target, options, &blocks);
+  if (const platform::Error error = gather(session->view, target, options, &blocks);
       error != platform::Error::kNone) {
     output->err_line(platform::error_message(error));
     return;
   }
   platform::VolumeInfo volume;
-  platform::volume_info(target.dir.host, &volume);  // a volume that can't say shows zeros
+  (void)session->view.volume_info(target.dir, &volume);  // a volume that can't say shows zeros
 
   std::string text;
   if (blocks.empty()) {

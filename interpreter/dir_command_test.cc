@@ -7,20 +7,27 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "interpreter/command_line.h"
 #include "interpreter/interpreter.h"
 #include "interpreter/listing_layout.h"
-#include "interpreter/recording_streams.h"
-#include "interpreter/test_time.h"
-#include "interpreter/test_tree.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_time.h"
+#include "tests/support/test_tree.h"
 
 namespace interpreter {
 namespace {
+
+namespace fs = std::filesystem;
+using test_support::at;
+using test_support::TestTree;
+using test_support::utc;
 
 // Splits text into lines, each of which must end with CR LF.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -74,38 +81,50 @@ class DirCommandTest : public ::testing::Test {
 
   CommandOutput dir(std::string_view args) {
     CommandOutput output;
-    Session session;
-    session.cwd = cwd_;
+    Session session(cwd_);
     run_dir(args, &session, &output);
     return output;
   }
 
-  // The heading lines the listing of `dir` must start with.
-  std::vector<std::string> heading(const platform::DosDir& dir) {
-    platform::VolumeInfo volume;
-    EXPECT_EQ(platform::volume_info(dir.host, &volume), platform::Error::kNone);
-    return lines_of(listing_heading(volume, dir.dos));
+  // The heading lines the listing of `dir` must start with; the serial number, which only the
+  // host knows, is `serial`.
+  static std::vector<std::string> heading(const platform::DosDir& dir, const std::string& serial) {
+    return {"", " Volume in drive C has no label", " Volume Serial Number is " + serial,
+            " Directory of " + dir.dos, ""};
   }
 
-  // The names of `host_dir` in the platform's listing order, for the entries named in `wanted`.
+  // The serial number a listing shows: two groups of four hexadecimal digits, the same for
+  // every directory of one volume.
+  std::string serial_of(const std::vector<std::string>& lines) {
+    static const std::regex kSerial(" Volume Serial Number is ([0-9A-F]{4}-[0-9A-F]{4})");
+    std::smatch match;
+    if (lines.size() < 3 || !std::regex_match(lines[2], match, kSerial)) {
+      ADD_FAILURE() << "no serial number line";
+      return "";
+    }
+    if (serial_.empty()) serial_ = match[1];
+    EXPECT_EQ(match[1], serial_);
+    return match[1];
+  }
+
+  // The names of `host_dir` in the host directory's own order, for the entries named in
+  // `wanted`; their host names are their DOS names.
   static std::vector<std::string> in_host_order(const std::string& host_dir,
                                                 const std::vector<std::string>& wanted) {
-    std::vector<platform::DosEntry> all;
-    EXPECT_EQ(platform::list_directory(host_dir, &all), platform::Error::kNone);
     std::vector<std::string> names;
     for (const std::string& dots : {std::string("."), std::string("..")}) {
       if (std::find(wanted.begin(), wanted.end(), dots) != wanted.end()) names.push_back(dots);
     }
-    for (const platform::DosEntry& entry : all) {
-      if (std::find(wanted.begin(), wanted.end(), entry.dos_name) != wanted.end()) {
-        names.push_back(entry.dos_name);
-      }
+    for (const auto& entry : fs::directory_iterator(host_dir)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) names.push_back(name);
     }
     return names;
   }
 
   TestTree tree_;
   platform::DosDir cwd_;
+  std::string serial_;
   std::string saved_tz_;
   bool had_tz_ = false;
 };
@@ -138,12 +157,12 @@ TEST_F(DirCommandTest, ListsMatchingEntriesInHostOrder) {
     SCOPED_TRACE("dir " + c.args);
     const CommandOutput output = dir(c.args);
     EXPECT_EQ(output.err, "");
-    std::vector<std::string> expected = heading(cwd_);
+    std::vector<std::string> lines = lines_of(output.out);
+    std::vector<std::string> expected = heading(cwd_, serial_of(lines));
     for (const std::string& name : in_host_order(cwd_.host, c.names)) {
       expected.push_back(kLines.at(name));
     }
     expected.push_back(c.summary);
-    std::vector<std::string> lines = lines_of(output.out);
     ASSERT_EQ(lines.size(), expected.size() + 1);
     const std::string free_line = lines.back();
     lines.pop_back();
@@ -162,11 +181,11 @@ TEST_F(DirCommandTest, NamedDirectoryIsListed) {
   for (const std::string& args :
        {std::string("GAMES"), std::string("games\\*."), games.dos, games.dos + "\\*.*"}) {
     SCOPED_TRACE("dir " + args);
-    std::vector<std::string> expected = heading(games);
+    std::vector<std::string> lines = lines_of(dir(args).out);
+    std::vector<std::string> expected = heading(games, serial_of(lines));
     expected.push_back(".            <DIR>         12-22-26   6:22a");
     expected.push_back("..           <DIR>         06-15-26  12:30p");
     expected.push_back("        2 file(s)              0 bytes");
-    std::vector<std::string> lines = lines_of(dir(args).out);
     ASSERT_EQ(lines.size(), expected.size() + 1);
     lines.pop_back();
     EXPECT_EQ(lines, expected);
@@ -177,9 +196,10 @@ TEST_F(DirCommandTest, NoMatchGivesHeadingThenFileNotFound) {
   for (const std::string& args : {std::string("*.XYZ"), std::string("MISSING")}) {
     SCOPED_TRACE("dir " + args);
     const CommandOutput output = dir(args);
-    std::vector<std::string> expected = heading(cwd_);
+    const std::vector<std::string> lines = lines_of(output.out);
+    std::vector<std::string> expected = heading(cwd_, serial_of(lines));
     expected.push_back("File not found");
-    EXPECT_EQ(lines_of(output.out), expected);
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(output.err, "");
   }
 }
@@ -196,12 +216,8 @@ TEST_F(DirCommandTest, BadArgumentsAreRefused) {
 }
 
 TEST_F(DirCommandTest, DriveRootHasNoDotEntries) {
-  platform::DosDir root;
-  ASSERT_EQ(platform::dos_dir_of_host("/", &root), platform::Error::kNone);
-  CommandOutput output;
-  Session session;
-  session.cwd = root;
-  run_dir("*.*", &session, &output);
+  cwd_ = platform::root_dir();
+  const CommandOutput output = dir("*.*");
   const std::vector<std::string> lines = lines_of(output.out);
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines[3], " Directory of C:\\");

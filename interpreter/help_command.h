@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 
 namespace interpreter {
 

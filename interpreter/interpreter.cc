@@ -1,7 +1,5 @@
 #include "interpreter/interpreter.h"
 
-#include <unistd.h>
-
 #include <utility>
 
 #include "interpreter/command_line.h"
@@ -9,12 +7,11 @@
 #include "interpreter/messages.h"
 #include "platform/dos_name.h"
 #include "platform/host_fd.h"
-#include "platform/host_file.h"
 
 namespace interpreter {
 namespace {
 
-void run_command(std::string_view text, Session* session, CommandOutput* output) {
+void dispatch(std::string_view text, Session* session, CommandOutput* output) {
   const CommandWord parts = split_command_word(text);
   if (parts.word.empty()) {
     // A line of blanks does nothing; "\x" or ".x" is no command word at all.
@@ -37,28 +34,23 @@ bool is_nul(std::string_view target) {
   return name == "NUL" || name == "NUL:";
 }
 
-// Opens the redirect file, emptied for ">" and positioned at its end for ">>"; -1 on failure,
-// a link in the file's place among them: output never leaves the tree through one.
-int open_redirect(const platform::DosDir& cwd, const Redirect& redirect) {
+// Opens the redirect file, emptied for ">" and placed at its end for ">>". Refused as the DOS
+// view refuses any output file: output never leaves the tree through a link.
+platform::Error open_redirect(const platform::DosView& view, const Redirect& redirect,
+                              platform::UniqueFd* fd) {
   platform::DosFile file;
-  if (platform::resolve_file(cwd, redirect.target, &file) != platform::Error::kNone) return -1;
-  if (file.exists && file.entry.is_directory()) return -1;
-  int fd = -1;
-  if (platform::open_for_output(file.host_path, &fd) != platform::Error::kNone) return -1;
-  const bool placed = redirect.append ? lseek(fd, 0, SEEK_END) >= 0 : ftruncate(fd, 0) == 0;
-  if (!placed) {
-    close(fd);
-    return -1;
+  if (platform::Error e = view.resolve_file(redirect.target, &file); e != platform::Error::kNone) {
+    return e;
   }
-  return fd;
+  return view.open_output(
+      file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
 }  // namespace
 
 Interpreter::Interpreter(platform::DosDir current, Streams* streams, Input* input,
                          Surroundings surroundings, Variables variables)
-    : streams_(streams) {
-  session_.cwd = std::move(current);
+    : session_(std::move(current)), streams_(streams) {
   session_.variables = std::move(variables);
   session_.surroundings = surroundings;
   session_.input = input != nullptr ? input : &ended_input_;
@@ -71,29 +63,28 @@ void Interpreter::run(std::string_view line) {
     return;
   }
   const bool nowhere = parsed.redirect.present && is_nul(parsed.redirect.target);
-  int fd = -1;
-  if (parsed.redirect.present && !nowhere) {
-    fd = open_redirect(session_.cwd, parsed.redirect);
-    if (fd < 0) {
-      streams_->write_err("File creation error\r\n");
-      return;
-    }
+  const bool to_file = parsed.redirect.present && !nowhere;
+  platform::UniqueFd fd;
+  if (to_file && open_redirect(session_.view, parsed.redirect, &fd) != platform::Error::kNone) {
+    streams_->write_err("File creation error\r\n");
+    return;
   }
   CommandOutput output;
   if (!parsed.redirect.present) {
     output.console = streams_;
     output.on_screen = session_.surroundings.stdout_is_console;
   }
-  run_command(parsed.command, &session_, &output);
+  dispatch(parsed.command, &session_, &output);
   streams_->write_err(output.err);
   if (nowhere) return;
-  if (fd < 0) {
+  if (!to_file) {
     streams_->write_out(output.out);
     return;
   }
   const bool written =
-      platform::write_all(fd, output.out.data(), output.out.size()) == platform::Error::kNone;
-  if (close(fd) != 0 || !written) streams_->write_err("Insufficient disk space\r\n");
+      platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
+  const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
+  if (!closed || !written) streams_->write_err("Insufficient disk space\r\n");
 }
 
 }  // namespace interpreter

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 #include "interpreter/streams.h"
 #include "interpreter/variables.h"
 #include "platform/dos_fs.h"
@@ -31,7 +31,7 @@ class Interpreter {
   // the user, when standard output is not redirected).
   void run(std::string_view line);
 
-  const platform::DosDir& current() const { return session_.cwd; }
+  const platform::DosDir& current() const { return session_.view.current(); }
   // ECHO OFF hides the prompt.
   bool echo() const { return session_.echo; }
   // EXIT has run: no further line is to be read.

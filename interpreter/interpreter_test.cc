@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/recording_streams.h"
-#include "interpreter/test_tree.h"
 #include "tests/support/cwd_guard.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_tree.h"
 
 namespace interpreter {
 namespace {
+
+using test_support::TestTree;
 
 constexpr char kNoneCopied[] = "        0 file(s) copied\r\n";
 constexpr char kOneCopied[] = "        1 file(s) copied\r\n";
@@ -22,7 +24,7 @@ constexpr char kOneCopied[] = "        1 file(s) copied\r\n";
 // A directory "tree" holding:
 //   site.nfo "info", ro.txt (read-only), link.nfo -> site.nfo,
 //   GAMES/Site.nfo "old" (a host spelling that is not the DOS name), GAMES/SUB/,
-//   TOOLS/SITE.NFO "old" (read-only), NEWDIR/ (empty)
+//   TOOLS/SITE.NFO "old" (read-only), NEWDIR/ (empty), PIPE (a FIFO, which no listing shows)
 // and an interpreter whose text is kept. Each case gets a fresh one.
 struct Scene {
   Scene() {
@@ -38,6 +40,7 @@ struct Scene {
     tree.make_file("tree/TOOLS/SITE.NFO", "old");
     tree.make_read_only("tree/TOOLS/SITE.NFO");
     tree.make_dir("tree/NEWDIR");
+    tree.make_fifo("tree/PIPE");
   }
 
   // Runs `lines` from `start`, a directory of the tree.
@@ -69,6 +72,7 @@ TEST(InterpreterTest, FileCommandsAndTheirMessages) {
       {"del site.nfo", "", "", {{"tree/site.nfo", std::nullopt}}},
       {"ERASE SITE.NFO", "", "", {{"tree/site.nfo", std::nullopt}}},
       {"del missing.txt", "", "File not found\r\n", {}},
+      {"del pipe", "", "File not found\r\n", {}},
       {"del ro.txt", "", "Access denied\r\n", {{"tree/ro.txt", "ro"}}},
       {"del GAMES", "", "Access denied\r\n", {{"tree/GAMES/Site.nfo", "old"}}},
       {"del *.nfo", "", "Wildcards are not supported\r\n", {{"tree/site.nfo", "info"}}},
@@ -87,6 +91,10 @@ TEST(InterpreterTest, FileCommandsAndTheirMessages) {
       {"copy site.nfo NEWDIR\\Copy.Txt", kOneCopied, "", {{"tree/NEWDIR/copy.txt", "info"}}},
       {"copy site.nfo other.nfo", kOneCopied, "", {{"tree/other.nfo", "info"}}},
       {"copy nosuch.nfo GAMES", kNoneCopied, "File not found - nosuch.nfo\r\n", {}},
+      {"copy pipe NEWDIR",
+       kNoneCopied,
+       "File not found - pipe\r\n",
+       {{"tree/NEWDIR/pipe", std::nullopt}}},
       {"copy site.nfo TOOLS", kNoneCopied, "Access denied\r\n", {{"tree/TOOLS/SITE.NFO", "old"}}},
       {"copy site.nfo", kNoneCopied, "File cannot be copied onto itself\r\n", {}},
       {"copy site.nfo SITE.NFO",

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "interpreter/command.h"
+#include "interpreter/builtin.h"
 #include "platform/dos_name.h"
+#include "platform/listing_format.h"
 
 namespace interpreter {
 namespace {
@@ -84,9 +85,10 @@ std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {
   std::string_view base;
   std::string_view ext;
   platform::split_dos_name(entry.dos_name, &base, &ext);
-  std::string line = pad_right(base, 8) + " " + pad_right(ext, 3);
-  line += entry.is_directory() ? std::string(" <DIR>") + std::string(8, ' ')
-                               : pad_left(with_commas(entry.size), 14);
+  std::string line =
+      pad_right(base, platform::kNameWidth) + " " + pad_right(ext, platform::kExtensionWidth);
+  line += entry.is_directory() ? std::string(platform::kDirectoryField)
+                               : pad_left(with_commas(entry.size), platform::kFieldWidth);
   line += " " + listing_date(when) + "  " + listing_time(when);
   if (const std::string host = host_name_column(entry); !host.empty()) line += " " + host;
   return line;

@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "interpreter/test_time.h"
+#include "tests/support/test_time.h"
 
 namespace interpreter {
 namespace {
+
+using test_support::at;
 
 platform::DosEntry entry(std::string dos_name, platform::EntryKind kind, std::uint64_t size) {
   platform::DosEntry e;

@@ -1,21 +1,19 @@
 // Runs the built command.com, as the utilities start it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "interpreter/test_tree.h"
 #include "platform/handover.h"
 #include "platform/version.h"
 #include "tests/support/built_program.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
+#include "tests/support/test_tree.h"
 
 namespace interpreter {
 namespace {
+
+using test_support::TestTree;
 
 struct ProgramRun {
   std::string out;
@@ -24,64 +22,21 @@ struct ProgramRun {
   int status = -1;
 };
 
-std::string read_all(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, got);
-  close(fd);
-  return text;
-}
-
-// The environment without the hand-over variables, plus `extra`.
-std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    if (text.rfind(std::string(platform::kCurrentDirVariable) + "=", 0) == 0) continue;
-    if (text.rfind(std::string(platform::kHandoverFdVariable) + "=", 0) == 0) continue;
-    env.push_back(text);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
-}
-
 // Starts command.com with `args` in `dir`; with a hand-over pipe when asked.
 ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>& args,
                          bool handover) {
-  const std::string program = test_support::built_program("command.com");
-  int out[2], err[2], back[2];
-  if (pipe(out) != 0 || pipe(err) != 0 || pipe(back) != 0) ADD_FAILURE() << "pipe";
+  test_support::InheritedPipe back;
   std::vector<std::string> extra;
-  if (handover)
-    extra.push_back(std::string(platform::kHandoverFdVariable) + "=" + std::to_string(back[1]));
-  const std::vector<std::string> env = child_environment(extra);
-  std::vector<char*> envp;
-  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-  std::vector<const char*> argv = {program.c_str()};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  argv.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(program.c_str(), const_cast<char* const*>(argv.data()), envp.data());
-    _exit(127);
+  if (handover) {
+    extra.push_back(std::string(platform::kHandoverFdVariable) + "=" +
+                    std::to_string(back.write_end()));
   }
-  close(out[1]);
-  close(err[1]);
-  close(back[1]);
-  ProgramRun run;
-  run.out = read_all(out[0]);
-  run.err = read_all(err[0]);
-  run.handed_back = read_all(back[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const test_support::ProgramRun run = test_support::run_program(
+      {test_support::built_program("command.com"), args,
+       test_support::environment_with(
+           {platform::kCurrentDirVariable, platform::kHandoverFdVariable}, extra),
+       dir});
+  return {run.out, run.err, back.drain(), run.status};
 }
 
 // Starts command.com with "/C" and `command` in `dir`, as the utilities do.

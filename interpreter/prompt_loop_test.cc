@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "interpreter/recording_streams.h"
-#include "interpreter/test_tree.h"
 #include "tests/support/cwd_guard.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_tree.h"
 
 namespace interpreter {
 namespace {
+
+using test_support::TestTree;
 
 // Runs the loop on `text` as standard input, from the directory `tree`.
 std::string run_loop(const TestTree& tree, const std::string& text) {

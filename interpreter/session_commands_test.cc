@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "interpreter/interpreter.h"
-#include "interpreter/recording_streams.h"
-#include "interpreter/test_tree.h"
 #include "platform/version.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_tree.h"
 
 namespace interpreter {
 namespace {
+
+using test_support::TestTree;
 
 struct SessionRun {
   RecordingStreams streams;

@@ -6,29 +6,31 @@
 
 namespace platform {
 
-enum class Error : int {
-  kNone = 0,
-  kIllegalFunctionCall = 5,
-  kOutOfMemory = 7,
-  kOutOfStringSpace = 14,
-  kDeviceTimeout = 24,
-  kDeviceFault = 25,
-  kOutOfPaper = 27,
-  kBadFileNameOrNumber = 52,
-  kFileNotFound = 53,
-  kBadFileMode = 54,
-  kFileAlreadyOpen = 55,
-  kDeviceIoError = 57,
-  kDiskFull = 61,
-  kInputPastEndOfFile = 62,
-  kBadFileName = 64,
-  kTooManyFiles = 67,
-  kDeviceUnavailable = 68,
-  kPermissionDenied = 70,
-  kDiskNotReady = 71,
-  kDiskMediaError = 72,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
+// Every function that returns one is checked by its caller; a deliberate discard is cast to
+// void with the reason beside it.
+enum class [[nodiscard]] Error : int{
+    kNone = 0,
+    kIllegalFunctionCall = 5,
+    kOutOfMemory = 7,
+    kOutOfStringSpace = 14,
+    kDeviceTimeout = 24,
+    kDeviceFault = 25,
+    kOutOfPaper = 27,
+    kBadFileNameOrNumber = 52,
+    kFileNotFound = 53,
+    kBadFileMode = 54,
+    kFileAlreadyOpen = 55,
+    kDeviceIoError = 57,
+    kDiskFull = 61,
+    kInputPastEndOfFile = 62,
+    kBadFileName = 64,
+    kTooManyFiles = 67,
+    kDeviceUnavailable = 68,
+    kPermissionDenied = 70,
+    kDiskNotReady = 71,
+    kDiskMediaError = 72,
+    kPathFileAccessError = 75,
+    kPathNotFound = 76,
 };
 
 // The message the fatal error report shows, e.g. "File not found". Unknown numbers give

@@ -1,14 +1,12 @@
-// The DOS view of the host file system. Drive C: is the host's "/"; every entry of a host
-// directory shows under one DOS name, unique in that directory (see dos_name.h for aliases).
-// Shared by the command interpreter and the utilities' own file steps.
+// The DOS view of the host file system, its types: drive C: is the host's "/"; every entry of a
+// host directory shows under one DOS name, unique in that directory (see dir_names.h). The
+// steps on the host that use them are DosView's (dos_view.h). The functions here work on the
+// names alone and never touch the disk.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "platform/dos_error.h"
 
 namespace platform {
 
@@ -52,41 +50,39 @@ struct DosFile {
   DosEntry entry;  // valid when `exists`
 };
 
-// Every entry of a host directory except "." and "..", in the host directory's own order, with
-// DOS names assigned; hidden and system entries included and marked.
-// kPathNotFound when the directory can't be read.
-Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries);
-
-// Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
-// A name that the host spells in upper or lower case is found without reading the directory;
-// any other is settled from the directory's names, and only the entry found is looked at.
-// kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
-Error find_entry(const std::string& host_dir, std::string_view dos_name, DosEntry* entry);
-
-// The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative
-// ("A\B", "A "), "..", "." and "\"; "C:" alone is `cwd`. Links are never followed.
-// kPathNotFound when a part is missing or is not a directory, for another drive and for "".
-Error resolve_directory(const DosDir& cwd, std::string_view dos_path, DosDir* out);
-
-// The file that a DOS path names from `cwd`: its directory must exist, the file need not.
-// kBadFileName for wildcards, an empty name or characters DOS does not accept;
-// kPathNotFound when the directory part does not resolve.
-Error resolve_file(const DosDir& cwd, std::string_view dos_path, DosFile* out);
-
-// The DOS view of a host directory given by its physical path, e.g. from getcwd().
-Error dos_dir_of_host(const std::string& host_path, DosDir* out);
-
-// The directory's parent ("C:\" is its own parent).
-DosDir parent_of(const DosDir& dir);
-
-// The host path of the entry `host_name` in the host directory `dir` ("/" + name at the root).
-std::string join_host(const std::string& dir, std::string_view host_name);
-
 struct VolumeInfo {
   std::string label;  // empty: no label
   std::uint32_t serial = 0;
   std::uint64_t free_bytes = 0;
 };
-Error volume_info(const std::string& host_dir, VolumeInfo* out);
+
+// "C:\", the root of the drive.
+DosDir root_dir();
+
+// The directory's parent ("C:\" is its own parent).
+DosDir parent_of(const DosDir& dir);
+
+// The subdirectory of `dir` that shows as `dos_name` and is `host_name` on the host.
+DosDir child_dir(const DosDir& dir, std::string_view dos_name, std::string_view host_name);
+
+// True when both name the same host directory.
+bool same_directory(const DosDir& a, const DosDir& b);
+
+// True when `dir` is the subdirectory `dos_name` of `parent` (folded, trailing blanks ignored),
+// one level below it in both the host and the DOS view.
+bool is_child_of(const DosDir& dir, const DosDir& parent, std::string_view dos_name);
+
+// The host path of the entry `host_name` in the host directory `dir` ("/" + name at the root).
+std::string join_host(const std::string& dir, std::string_view host_name);
+
+// A DOS path split at its drive: "C:\A" gives "C:" and "\A", "A\B" gives "" and "A\B".
+struct DrivePath {
+  std::string_view drive;  // "" or a letter and ":"
+  std::string_view rest;
+};
+DrivePath split_drive(std::string_view dos_path);
+
+// True for the drive that holds the host file system, "C:" in either case.
+bool is_host_drive(std::string_view drive);
 
 }  // namespace platform

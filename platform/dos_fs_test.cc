@@ -1,476 +1,11 @@
 #include "platform/dos_fs.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
-
-#include "platform/dos_name.h"
-#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
-
-class DosFsTest : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return dir_.host(name); }
-  void make_dir(const std::string& name) { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0) << name; }
-  void make_file(const std::string& name, mode_t mode = 0644) {
-    test_support::write_file(path(name), "data");
-    ASSERT_EQ(chmod(path(name).c_str(), mode), 0) << name;
-  }
-  void make_link(const std::string& name, const std::string& target) {
-    ASSERT_EQ(symlink(target.c_str(), path(name).c_str()), 0) << name;
-  }
-
-  // The listing of `host_dir`, keyed by host name.
-  static std::map<std::string, DosEntry> listing(const std::string& host_dir) {
-    std::vector<DosEntry> entries;
-    EXPECT_EQ(list_directory(host_dir, &entries), Error::kNone);
-    std::map<std::string, DosEntry> by_host;
-    for (DosEntry& entry : entries) by_host[entry.host_name] = entry;
-    return by_host;
-  }
-
-  DosDir cwd() const {
-    DosDir dir;
-    EXPECT_EQ(dos_dir_of_host(dir_.host(), &dir), Error::kNone);
-    return dir;
-  }
-
-  test_support::TempDir dir_{"dosfs"};
-};
-
-TEST_F(DosFsTest, NameView) {
-  struct Case {
-    const char* host_name;
-    const char* dos_name;  // nullptr: the host name's first alias
-    EntryKind kind;
-    bool hidden;
-    bool read_only;
-  };
-  using K = EntryKind;
-  const Case cases[] = {
-      {"GAMES", "GAMES", K::kDirectory, false, false},
-      {"games", nullptr, K::kDirectory, false, false},
-      {"site.nfo", "SITE.NFO", K::kFile, false, false},
-      {"Tools.Bin", "TOOLS.BIN", K::kFile, false, false},
-      {"My Photos 2024", "MFNPVK~1", K::kDirectory, false, false},
-      {"toolongname.txt", nullptr, K::kFile, false, false},
-      {"a.b.c", nullptr, K::kFile, false, false},
-      {"a+b", nullptr, K::kFile, false, false},
-      {"name.", nullptr, K::kFile, false, false},
-      {"caf\xc3\xa9", nullptr, K::kFile, false, false},
-      {"...", nullptr, K::kFile, true, false},
-      {".hidden", nullptr, K::kFile, true, false},
-      {".cfg", nullptr, K::kDirectory, true, false},
-      {"ro.txt", "RO.TXT", K::kFile, false, true},
-      {"rodir", "RODIR", K::kDirectory, false, false},
-      {"link", "LINK", K::kLink, false, false},
-      {"pipe", "PIPE", K::kSystem, false, false},
-  };
-  for (const char* d : {"GAMES", "games", "My Photos 2024", ".cfg"}) make_dir(d);
-  for (const char* f : {"site.nfo", "Tools.Bin", "toolongname.txt", "a.b.c", "a+b", "name.",
-                        "caf\xc3\xa9", "...", ".hidden"}) {
-    make_file(f);
-  }
-  make_file("ro.txt", 0444);
-  make_dir("rodir");
-  ASSERT_EQ(chmod(path("rodir").c_str(), 0555), 0);
-  make_link("link", "GAMES");
-  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
-
-  const auto entries = listing(dir_.host());
-  ASSERT_EQ(entries.size(), std::size(cases));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.host_name);
-    ASSERT_EQ(entries.count(c.host_name), 1u);
-    const DosEntry& entry = entries.at(c.host_name);
-    EXPECT_EQ(entry.dos_name, c.dos_name ? c.dos_name : dos_alias(c.host_name, 1));
-    EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.hidden, c.hidden);
-    EXPECT_EQ(entry.read_only, c.read_only);
-    EXPECT_EQ(entry.shown(), !c.hidden && c.kind != K::kSystem);
-  }
-  EXPECT_EQ(entries.at("site.nfo").size, 4u);
-  EXPECT_EQ(entries.at("link").size, 5u);  // the link's own size: "GAMES"
-  EXPECT_EQ(entries.at("GAMES").size, 0u);
-}
-
-TEST_F(DosFsTest, ListingKeepsHostOrderAndNeedsADirectory) {
-  for (int i = 0; i < 20; ++i) make_file("Entry number " + std::to_string(i));
-  std::vector<std::string> host_order;
-  for (const auto& item : fs::directory_iterator(dir_.host())) {
-    host_order.push_back(item.path().filename());
-  }
-  std::vector<DosEntry> entries;
-  ASSERT_EQ(list_directory(dir_.host(), &entries), Error::kNone);
-  std::vector<std::string> listed;
-  for (const DosEntry& entry : entries) listed.push_back(entry.host_name);
-  EXPECT_EQ(listed, host_order);
-
-  EXPECT_EQ(list_directory(path("missing"), &entries), Error::kPathNotFound);
-  make_file("plain");
-  EXPECT_EQ(list_directory(path("plain"), &entries), Error::kPathNotFound);
-}
-
-// Who owns GAMES among the spellings that fold to it, and what the others show as, both in the
-// listing and in the DOS path of each directory.
-TEST_F(DosFsTest, SpellingsThatFoldTogether) {
-  struct Case {
-    std::vector<std::string> spellings;
-    std::string owner;
-  };
-  const Case cases[] = {
-      {{"GAMES", "games", "Games", "gAmes"}, "GAMES"},
-      {{"games", "Games", "gAmes"}, "games"},
-      {{"Games", "gAmes"}, "Games"},
-      {{"gAmes", "GAmes"}, "GAmes"},
-      {{"gaMES"}, "gaMES"},
-  };
-  int round = 0;
-  for (const Case& c : cases) {
-    const std::string sub = "case" + std::to_string(round++);
-    make_dir(sub);
-    for (const std::string& spelling : c.spellings) make_dir(sub + "/" + spelling);
-    const auto entries = listing(path(sub));
-    DosDir sub_dir;
-    ASSERT_EQ(dos_dir_of_host(path(sub), &sub_dir), Error::kNone);
-    for (const std::string& spelling : c.spellings) {
-      SCOPED_TRACE(sub + "/" + spelling);
-      const std::string expected = spelling == c.owner ? "GAMES" : dos_alias(spelling, 1);
-      EXPECT_EQ(entries.at(spelling).dos_name, expected);
-      DosDir dir;
-      ASSERT_EQ(dos_dir_of_host(path(sub + "/" + spelling), &dir), Error::kNone);
-      EXPECT_EQ(dir.dos, sub_dir.dos + "\\" + expected);
-    }
-    DosEntry found;
-    ASSERT_EQ(find_entry(path(sub), "games ", &found), Error::kNone);
-    EXPECT_EQ(found.host_name, c.owner);
-  }
-}
-
-TEST_F(DosFsTest, AliasesStayWhenOtherEntriesComeAndGo) {
-  const std::vector<std::string> kept = {"Holiday Photos 1", "Holiday Photos 2", "read me.txt",
-                                         ".profile", "x.tar.gz"};
-  for (const std::string& name : kept) make_dir(name);
-  for (const char* name : {"Holiday Photos 0", "Another long one", "zz top"}) {
-    make_dir(name);
-  }
-  std::map<std::string, std::string> before;
-  for (const auto& [host, entry] : listing(dir_.host())) before[host] = entry.dos_name;
-
-  fs::remove(path("Holiday Photos 0"));
-  fs::remove(path("Another long one"));
-  for (const char* name : {"Holiday Photos 3", "HOLIDAY", "aaa long name", "Zz Top 2"}) {
-    make_dir(name);
-  }
-  const auto after = listing(dir_.host());
-  for (const std::string& name : kept) EXPECT_EQ(after.at(name).dos_name, before.at(name)) << name;
-}
-
-// Two host names whose first aliases are the same, found by trying names in turn.
-std::pair<std::string, std::string> colliding_names() {
-  std::map<std::string, std::string> by_alias;
-  for (int i = 0;; ++i) {
-    const std::string name = "Long Name " + std::to_string(i);
-    const auto [it, fresh] = by_alias.emplace(dos_alias(name, 1), name);
-    if (!fresh) return {std::min(it->second, name), std::max(it->second, name)};
-  }
-}
-
-TEST_F(DosFsTest, AliasClashesBumpInByteOrderAndRealNamesWin) {
-  const auto [first, second] = colliding_names();
-  const std::string third = "Third of them";
-  make_dir(first);
-  make_dir(second);
-  make_dir(third);
-  // Real 8.3 names that take the second tail of `first` and the first of `third`.
-  const std::string real_a = to_lower(dos_alias(first, 2));
-  const std::string real_b = dos_alias(third, 1);
-  make_file(real_a);
-  make_file(real_b);
-
-  const auto entries = listing(dir_.host());
-  EXPECT_EQ(entries.at(first).dos_name, dos_alias(first, 1));
-  EXPECT_EQ(entries.at(second).dos_name, dos_alias(second, 3));
-  EXPECT_EQ(entries.at(third).dos_name, dos_alias(third, 2));
-  EXPECT_EQ(entries.at(real_a).dos_name, to_upper(real_a));
-  EXPECT_EQ(entries.at(real_b).dos_name, real_b);
-
-  std::set<std::string> names;
-  for (const auto& [host, entry] : entries) {
-    EXPECT_TRUE(names.insert(entry.dos_name).second) << entry.dos_name;
-    DosEntry found;
-    ASSERT_EQ(find_entry(dir_.host(), to_lower(entry.dos_name), &found), Error::kNone) << host;
-    EXPECT_EQ(found.host_name, host);
-  }
-}
-
-TEST_F(DosFsTest, FindEntry) {
-  make_dir("GAMES");
-  make_file("dirtemp.tmp");
-  make_file("Site.Nfo");
-  make_dir("My Photos 2024");
-  make_link("ln", "GAMES");
-  struct Case {
-    const char* dos_name;
-    Error error;
-    const char* host_name;
-    EntryKind kind;
-  };
-  const Case cases[] = {
-      {"GAMES", Error::kNone, "GAMES", EntryKind::kDirectory},
-      {"GAMES ", Error::kNone, "GAMES", EntryKind::kDirectory},
-      {"games", Error::kNone, "GAMES", EntryKind::kDirectory},
-      {"DIRTEMP.TMP  ", Error::kNone, "dirtemp.tmp", EntryKind::kFile},
-      {"site.nfo", Error::kNone, "Site.Nfo", EntryKind::kFile},
-      {"mfnpvk~1 ", Error::kNone, "My Photos 2024", EntryKind::kDirectory},
-      {"LN", Error::kNone, "ln", EntryKind::kLink},
-      {"My Photos 2024", Error::kFileNotFound, "", EntryKind::kFile},
-      {"MISSING", Error::kFileNotFound, "", EntryKind::kFile},
-      {"GAMES.X", Error::kFileNotFound, "", EntryKind::kFile},
-      {"", Error::kFileNotFound, "", EntryKind::kFile},
-      {" GAMES", Error::kFileNotFound, "", EntryKind::kFile},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dos_name);
-    DosEntry entry;
-    ASSERT_EQ(find_entry(dir_.host(), c.dos_name, &entry), c.error);
-    if (c.error != Error::kNone) continue;
-    EXPECT_EQ(entry.host_name, c.host_name);
-    EXPECT_EQ(entry.dos_name, to_upper(trim_trailing_blanks(c.dos_name)));
-    EXPECT_EQ(entry.kind, c.kind);
-  }
-  DosEntry entry;
-  EXPECT_NE(find_entry(path("missing"), "GAMES", &entry), Error::kNone);
-}
-
-// A directory that can be searched but not read: names the host spells in one case must still
-// be found, which proves find_entry and dos_dir_of_host settle them without reading it. Runs in
-// a child as an ordinary user, since root reads any directory.
-TEST_F(DosFsTest, OneCaseSpellingsNeedNoDirectoryRead) {
-  make_dir("locked");
-  make_dir("locked/UPPER");
-  make_dir("locked/lower");
-  make_dir("locked/Mixed");
-  ASSERT_EQ(chmod(path("locked").c_str(), 0111), 0);
-  ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
-  const std::string locked = path("locked");
-  EXPECT_EXIT(
-      {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-        std::vector<DosEntry> entries;
-        if (list_directory(locked, &entries) != Error::kPathNotFound) _exit(11);
-        DosEntry entry;
-        if (find_entry(locked, "upper ", &entry) != Error::kNone) _exit(12);
-        if (find_entry(locked, "LOWER", &entry) != Error::kNone || entry.host_name != "lower") {
-          _exit(13);
-        }
-        if (find_entry(locked, "MIXED", &entry) == Error::kNone) _exit(14);
-        DosDir dir;
-        if (dos_dir_of_host(locked + "/lower", &dir) != Error::kNone) _exit(15);
-        if (dir.dos.substr(dir.dos.size() - 13) != "\\LOCKED\\LOWER") _exit(16);
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
-// A directory that can be read but not searched: its names are known, yet no entry can be looked
-// at, so the listing shows nothing and no lookup finds anything, an alias or a mixed-case name
-// (settled from the names alone) no more than a plain one. Runs as an ordinary user, as above.
-TEST_F(DosFsTest, NothingIsFoundThatCannotBeLookedAt) {
-  make_dir("sealed");
-  for (const char* name : {"UPPER", "Mixed", "My Photos 2024"}) {
-    make_dir(std::string("sealed/") + name);
-  }
-  ASSERT_EQ(chmod(path("sealed").c_str(), 0444), 0);
-  ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
-  const std::string sealed = path("sealed");
-  EXPECT_EXIT(
-      {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-        std::vector<DosEntry> entries;
-        if (list_directory(sealed, &entries) != Error::kNone || !entries.empty()) _exit(11);
-        DosEntry entry;
-        for (const char* name : {"UPPER", "MIXED", "MFNPVK~1"}) {
-          if (find_entry(sealed, name, &entry) != Error::kFileNotFound) _exit(12);
-        }
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ASSERT_EQ(chmod(sealed.c_str(), 0755), 0);
-}
-
-TEST_F(DosFsTest, ResolveDirectory) {
-  make_dir("A");
-  make_dir("A/B");
-  make_dir("Tools");
-  make_dir("My Photos 2024");
-  make_file("file.txt");
-  make_link("link", "A");
-  const DosDir here = cwd();
-  const DosDir root{"C:\\", "/"};
-  const DosDir a{here.dos + "\\A", path("A")};
-  const DosDir ab{here.dos + "\\A\\B", path("A/B")};
-  const DosDir up{here.dos.substr(0, here.dos.rfind('\\')), fs::path(dir_.host()).parent_path()};
-  const std::string here_name = here.dos.substr(here.dos.rfind('\\') + 1);
-  struct Case {
-    std::string dos_path;
-    Error error;
-    DosDir dir;
-  };
-  const Case cases[] = {
-      {"A\\B", Error::kNone, ab},
-      {"a\\b", Error::kNone, ab},
-      {"A ", Error::kNone, a},
-      {"A \\B ", Error::kNone, ab},
-      {"A\\", Error::kNone, a},
-      {".\\A\\.\\B", Error::kNone, ab},
-      {"A\\B\\..\\..\\A", Error::kNone, a},
-      {".", Error::kNone, here},
-      {"C:", Error::kNone, here},
-      {"C:A", Error::kNone, a},
-      {"tools", Error::kNone, {here.dos + "\\TOOLS", path("Tools")}},
-      {"mfnpvk~1", Error::kNone, {here.dos + "\\MFNPVK~1", path("My Photos 2024")}},
-      {"..", Error::kNone, up},
-      {"..\\" + here_name + "\\A", Error::kNone, a},
-      {"\\", Error::kNone, root},
-      {"C:\\", Error::kNone, root},
-      {"c:\\", Error::kNone, root},
-      {"\\..\\..", Error::kNone, root},
-      {here.dos + "\\A\\B", Error::kNone, ab},
-      {to_lower(here.dos) + "\\a", Error::kNone, a},
-      {here.dos.substr(2), Error::kNone, here},
-      {"", Error::kPathNotFound, {}},
-      {"D:\\", Error::kPathNotFound, {}},
-      {"missing", Error::kPathNotFound, {}},
-      {"A\\missing", Error::kPathNotFound, {}},
-      {"file.txt", Error::kPathNotFound, {}},
-      {"link", Error::kPathNotFound, {}},
-      {"link\\B", Error::kPathNotFound, {}},
-      {"A*", Error::kPathNotFound, {}},
-      {"My Photos 2024", Error::kPathNotFound, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dos_path);
-    DosDir out;
-    ASSERT_EQ(resolve_directory(here, c.dos_path, &out), c.error);
-    if (c.error != Error::kNone) continue;
-    EXPECT_EQ(out.dos, c.dir.dos);
-    EXPECT_EQ(out.host, c.dir.host);
-  }
-  DosDir out;
-  ASSERT_EQ(resolve_directory(root, "..", &out), Error::kNone);
-  EXPECT_TRUE(out.is_root());
-  EXPECT_EQ(out.dos, "C:\\");
-}
-
-TEST_F(DosFsTest, ResolveFile) {
-  make_dir("A");
-  make_file("file.txt");
-  make_file("Site.Nfo");
-  make_file("Long File Name.text");
-  make_link("link", "A");
-  const DosDir here = cwd();
-  struct Case {
-    std::string dos_path;
-    Error error;
-    std::string dir_dos;
-    std::string dos_name;
-    std::string host_path;
-    bool exists;
-  };
-  const std::string alias = dos_alias("Long File Name.text", 1);
-  const Case cases[] = {
-      {"dirtemp.tmp", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"DIRTEMP.TMP ", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"C:dirtemp.tmp", Error::kNone, here.dos, "DIRTEMP.TMP", path("dirtemp.tmp"), false},
-      {"FILE.TXT", Error::kNone, here.dos, "FILE.TXT", path("file.txt"), true},
-      {"site.nfo", Error::kNone, here.dos, "SITE.NFO", path("Site.Nfo"), true},
-      {to_lower(alias), Error::kNone, here.dos, alias, path("Long File Name.text"), true},
-      {"link", Error::kNone, here.dos, "LINK", path("link"), true},
-      {"a\\New.Txt", Error::kNone, here.dos + "\\A", "NEW.TXT", path("A/new.txt"), false},
-      {"a", Error::kNone, here.dos, "A", path("A"), true},
-      {here.dos + "\\FILE.TXT", Error::kNone, here.dos, "FILE.TXT", path("file.txt"), true},
-      {"*.txt", Error::kBadFileName, "", "", "", false},
-      {"a?.txt", Error::kBadFileName, "", "", "", false},
-      {"", Error::kBadFileName, "", "", "", false},
-      {"   ", Error::kBadFileName, "", "", "", false},
-      {"A\\", Error::kBadFileName, "", "", "", false},
-      {"a+b.txt", Error::kBadFileName, "", "", "", false},
-      {"toolongname.txt", Error::kBadFileName, "", "", "", false},
-      {"Long File Name.text", Error::kBadFileName, "", "", "", false},
-      {"a.b.c", Error::kBadFileName, "", "", "", false},
-      {"missing\\x.txt", Error::kPathNotFound, "", "", "", false},
-      {"link\\x.txt", Error::kPathNotFound, "", "", "", false},
-      {"file.txt\\x.txt", Error::kPathNotFound, "", "", "", false},
-      {"D:\\x.txt", Error::kPathNotFound, "", "", "", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dos_path);
-    DosFile file;
-    ASSERT_EQ(resolve_file(here, c.dos_path, &file), c.error);
-    if (c.error != Error::kNone) continue;
-    EXPECT_EQ(file.dir.dos, c.dir_dos);
-    EXPECT_EQ(file.dos_name, c.dos_name);
-    EXPECT_EQ(file.host_path, c.host_path);
-    EXPECT_EQ(file.exists, c.exists);
-    if (c.exists) {
-      EXPECT_EQ(file.entry.dos_name, file.dos_name);
-    }
-  }
-  DosFile link;
-  ASSERT_EQ(resolve_file(here, "LINK", &link), Error::kNone);
-  EXPECT_EQ(link.entry.kind, EntryKind::kLink);
-}
-
-TEST_F(DosFsTest, DosDirOfHost) {
-  make_dir("Tools");
-  make_dir("Tools/sub");
-  make_dir("My Photos 2024");
-  make_file("file.txt");
-  make_link("link", "Tools");
-  const DosDir here = cwd();
-  DosDir back;  // the DOS path leads back to the same host directory
-  ASSERT_EQ(resolve_directory(DosDir{"C:\\", "/"}, here.dos, &back), Error::kNone);
-  EXPECT_EQ(back.host, dir_.host());
-  EXPECT_EQ(here.dos, to_upper(here.dos));
-
-  struct Case {
-    std::string host_path;
-    Error error;
-    std::string dos;
-  };
-  const Case cases[] = {
-      {"/", Error::kNone, "C:\\"},
-      {path("Tools/sub"), Error::kNone, here.dos + "\\TOOLS\\SUB"},
-      {path("My Photos 2024"), Error::kNone, here.dos + "\\MFNPVK~1"},
-      {path("Tools/sub/.."), Error::kNone, here.dos + "\\TOOLS"},
-      {path("link"), Error::kPathNotFound, ""},
-      {path("link/sub"), Error::kPathNotFound, ""},
-      {path("file.txt"), Error::kPathNotFound, ""},
-      {path("missing"), Error::kPathNotFound, ""},
-      {"Tools", Error::kPathNotFound, ""},
-      {"", Error::kPathNotFound, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.host_path);
-    DosDir dir;
-    ASSERT_EQ(dos_dir_of_host(c.host_path, &dir), c.error);
-    if (c.error == Error::kNone) {
-      EXPECT_EQ(dir.dos, c.dos);
-    }
-  }
-}
 
 TEST(ParentOfTest, StepsUpOneLevel) {
   struct Case {
@@ -489,18 +24,47 @@ TEST(ParentOfTest, StepsUpOneLevel) {
   }
 }
 
-TEST_F(DosFsTest, VolumeInfo) {
-  make_dir("A");
-  VolumeInfo top, below;
-  ASSERT_EQ(volume_info(dir_.host(), &top), Error::kNone);
-  ASSERT_EQ(volume_info(path("A"), &below), Error::kNone);
-  EXPECT_EQ(top.label, "");
-  EXPECT_EQ(top.serial, below.serial);
-  const std::uint64_t available = fs::space(dir_.host()).available;
-  const std::uint64_t slack = std::uint64_t{64} << 20;  // others write to the disk meanwhile
-  EXPECT_LT(top.free_bytes, available + slack);
-  EXPECT_GT(top.free_bytes + slack, available);
-  EXPECT_EQ(volume_info(path("missing"), &top), Error::kPathNotFound);
+TEST(DosDirTest, ChildOfIsOneLevelDownInBothViews) {
+  const DosDir tree{"C:\\TMP\\TREE", "/tmp/tree"};
+  struct Case {
+    DosDir dir;
+    std::string name;
+    bool child;
+  } cases[] = {
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "games ", true},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "GAMES", true},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "TOOLS", false},
+      {{"C:\\TMP\\TREE\\GAMES\\SUB", "/tmp/tree/games/sub"}, "GAMES\\SUB", false},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games/sub"}, "GAMES", false},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/treegames"}, "GAMES", false},
+      {{"C:\\TMP\\TREE", "/tmp/tree"}, "", false},
+      {{"C:\\TMP", "/tmp"}, "..", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir.host + " " + c.name);
+    EXPECT_EQ(is_child_of(c.dir, tree, c.name), c.child);
+  }
+  EXPECT_TRUE(is_child_of({"C:\\TMP", "/tmp"}, root_dir(), "tmp"));
+  EXPECT_TRUE(same_directory({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_directory({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
+}
+
+TEST(DosDirTest, SplitDrive) {
+  struct Case {
+    std::string path;
+    std::string drive;
+    std::string rest;
+  } cases[] = {
+      {"C:\\A", "C:", "\\A"}, {"c:", "c:", ""}, {"D:X", "D:", "X"},
+      {"\\A", "", "\\A"},     {"A", "", "A"},   {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const DrivePath split = split_drive(c.path);
+    EXPECT_EQ(split.drive, c.drive) << c.path;
+    EXPECT_EQ(split.rest, c.rest) << c.path;
+  }
+  EXPECT_TRUE(is_host_drive("c:"));
+  EXPECT_FALSE(is_host_drive("D:"));
 }
 
 }  // namespace

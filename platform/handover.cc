@@ -8,6 +8,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/host_fd.h"
+#include "platform/host_path.h"
 
 namespace platform {
 namespace {
@@ -99,7 +100,8 @@ void hand_back(const DosDir& dir, const ConsoleFacts& console) {
   std::string text = encode_directory(dir);
   text += kConsolePart;
   text += encode_console_facts(console);
-  write_all(fd, text.data(), text.size());
+  // The program that started the interpreter learns of a lost hand-back by getting none.
+  (void)write_all(fd, text.data(), text.size());
   ::close(fd);
   // Handed back once: the number may name another file later.
   ::unsetenv(kHandoverFdVariable);

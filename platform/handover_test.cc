@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host_path.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,13 +7,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "platform/handover.h"
 #include "platform/host_fd.h"
-#include "platform/host_file.h"
 #include "platform/program_start.h"
 #include "platform/run_signals.h"
 
@@ -102,7 +100,7 @@ std::string drain(int fd) {
 }  // namespace
 
 HostEnv::HostEnv()
-    : current_(working_directory_view()),
+    : view_(working_directory_view()),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
       environment_(entries_of(environ)),
@@ -121,15 +119,21 @@ HostEnv::HostEnv()
 }
 
 Error HostEnv::resolve_file(std::string_view dos_path, DosFile* out) {
-  return platform::resolve_file(current_, dos_path, out);
+  return view_.resolve_file(dos_path, out);
 }
 
 Error HostEnv::open_input(const DosFile& file, int* handle) {
-  return open_for_input(file.host_path, handle);
+  UniqueFd fd;
+  if (Error e = view_.open_input(file, &fd); e != Error::kNone) return e;
+  *handle = fd.release();
+  return Error::kNone;
 }
 
 Error HostEnv::open_output(const DosFile& file, int* handle) {
-  return open_for_output(file.host_path, handle);
+  UniqueFd fd;
+  if (Error e = view_.open_output(file, OutputMode::kKeep, &fd); e != Error::kNone) return e;
+  *handle = fd.release();
+  return Error::kNone;
 }
 
 Error HostEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
@@ -148,17 +152,11 @@ Error HostEnv::truncate(int handle) {
 }
 
 Error HostEnv::close(int handle) {
-  // An interrupted close has still closed the descriptor.
-  if (::close(handle) != 0 && errno != EINTR) return error_from_errno(errno, FileStep::kClose);
-  return Error::kNone;
+  return close_fd(UniqueFd(handle));
 }
 
 Error HostEnv::remove_directory(std::string_view name) {
-  DosEntry entry;
-  if (find_entry(current_.host, name, &entry) != Error::kNone || !entry.is_directory()) {
-    return Error::kPathNotFound;
-  }
-  return remove_directory_at(join_host(current_.host, entry.host_name));
+  return view_.remove_directory(name);
 }
 
 std::vector<std::string> HostEnv::environment() const {
@@ -171,7 +169,8 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   UniqueFd read_end;
   UniqueFd write_end;
   if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;
-  std::string directory = std::string(kCurrentDirVariable) + '=' + encode_directory(current_);
+  std::string directory =
+      std::string(kCurrentDirVariable) + '=' + encode_directory(view_.current());
   std::string handover = std::string(kHandoverFdVariable) + '=' + std::to_string(write_end.get());
   const std::size_t last = child_environment_.size() - 1;
   child_environment_[last - 2] = directory.data();
@@ -203,19 +202,10 @@ void HostEnv::take_over(std::string_view handed_back) {
   DosDir dir;
   if (!decode_directory(handed_back, &dir)) return;
   // Still where it was: the process is there already.
-  if (dir.host == current_.host && dir.dos == current_.dos) return;
-  // The way back, should the hand-back not be the physical path it claims to be.
-  UniqueFd previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (previous.get() < 0 || ::chdir(dir.host.c_str()) != 0) return;
-  std::error_code error;
-  std::string now = std::filesystem::current_path(error).string();
-  if (!error && now == dir.host) {
-    current_ = std::move(dir);
-    return;
-  }
-  // A path with "..", "." or a link in it names another place than its text says: every check
-  // made on that text would be wrong, so the directory stays the one it was.
-  (void)::fchdir(previous.get());
+  const DosDir& now = view_.current();
+  if (dir.host == now.host && dir.dos == now.dos) return;
+  // A hand-back that is not the physical path it claims to be leaves the directory as it was.
+  (void)view_.take_over(dir);
 }
 
 void HostEnv::write_stdout(std::string_view bytes) {

@@ -1,5 +1,6 @@
-// The Env of a real process on the host: files through host_file.h, the interpreter as a child
-// process, the current directory carried across it as handover.h describes.
+// The Env of a real process on the host: files through the DOS view (dos_view.h), the
+// interpreter as a child process, the current directory carried across it as handover.h
+// describes.
 #pragma once
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_view.h"
 #include "platform/env.h"
 
 namespace platform {
@@ -21,7 +23,7 @@ class HostEnv final : public Env {
   HostEnv(const HostEnv&) = delete;
   HostEnv& operator=(const HostEnv&) = delete;
 
-  const DosDir& current_directory() const override { return current_; }
+  const DosDir& current_directory() const override { return view_.current(); }
   Error resolve_file(std::string_view dos_path, DosFile* out) override;
 
   Error open_input(const DosFile& file, int* handle) override;
@@ -59,12 +61,11 @@ class HostEnv final : public Env {
   [[noreturn]] void end_by_signal(int signal) override;
 
  private:
-  // Takes over the directory an interpreter handed back, only when its host path is the
-  // physical path of the directory it leads to (no "..", "." or link in it, no doubled or
-  // trailing "/"); otherwise the process stays where it was.
+  // Takes over the directory an interpreter handed back (see DosView::take_over); otherwise
+  // the process stays where it was.
   void take_over(std::string_view handed_back);
 
-  DosDir current_;
+  DosView view_;
   bool stdin_is_console_;
   bool stdout_is_console_;
   std::vector<std::string> environment_;

@@ -22,6 +22,12 @@ void UniqueFd::reset(int fd) {
   fd_ = fd;
 }
 
+Error close_fd(UniqueFd fd) {
+  if (::close(fd.release()) != 0 && errno != EINTR)
+    return error_from_errno(errno, FileStep::kClose);
+  return Error::kNone;
+}
+
 Error read_some(int fd, char* buffer, std::size_t size, std::size_t* got) {
   for (;;) {
     ssize_t n = ::read(fd, buffer, size);

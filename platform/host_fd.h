@@ -29,6 +29,8 @@ class UniqueFd {
   int fd_ = -1;
 };
 
+// Closes the descriptor; an interrupted close has still closed it.
+Error close_fd(UniqueFd fd);
 // Reads up to `size` bytes; *got is 0 at the end of the file.
 Error read_some(int fd, char* buffer, std::size_t size, std::size_t* got);
 // Writes all `size` bytes, as many calls as it takes; kDiskFull when the disk takes fewer.

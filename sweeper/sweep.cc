@@ -5,6 +5,7 @@
 
 #include "common/entry_steps.h"
 #include "common/walk.h"
+#include "platform/listing_format.h"
 #include "sweeper/probe_file.h"
 
 namespace sweeper {
@@ -12,9 +13,9 @@ namespace {
 
 constexpr int kProbeChannel = 2;
 constexpr int kLogChannel = 5;
-// An empty subdirectory's probe listing: five heading lines, ".", ".." and the probe file
-// itself; the ninth line is then the summary line, which begins with a blank.
-constexpr int kDroppedProbeLines = 8;
+// An empty subdirectory's probe listing: the heading, ".", ".." and the probe file itself; the
+// line after them is then the summary line, which begins with a blank.
+constexpr int kDroppedProbeLines = platform::kLinesBeforeOwnEntries + 1;
 
 }  // namespace
 

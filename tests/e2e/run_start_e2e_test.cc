@@ -7,6 +7,7 @@
 
 #include "tests/e2e/report_match.h"
 #include "tests/e2e/tree_run.h"
+#include "tests/support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"lower_case_passed_over", {"comspec=/nowhere", "COMSPEC=<real>"}, true},
         ComspecCase{"first_one_wins", {"COMSPEC=/nowhere/command.com", "COMSPEC=<real>"}, false},
         ComspecCase{"none", {}, false}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace e2e

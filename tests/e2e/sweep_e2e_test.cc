@@ -6,6 +6,7 @@
 
 #include "tests/e2e/report_match.h"
 #include "tests/e2e/tree_run.h"
+#include "tests/support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"eight_lines",
                   "printf '1\\r\\n2\\r\\n3\\r\\n4\\r\\n5\\r\\n6\\r\\n7\\r\\n8\\r\\n' > dirtemp.tmp",
                   "Input past end of file"}),
-    [](const auto& param_info) { return std::string(param_info.param.what); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -1,14 +1,10 @@
 #include "tests/e2e/tree_run.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
-#include "platform/dos_fs.h"
+#include "platform/host_path.h"
+#include "tests/support/program_run.h"
 
 namespace e2e {
 
@@ -66,19 +62,12 @@ std::string TreeRun::outside_root() const {
 }
 
 void TreeRun::wrap_interpreter(const std::string& shell_step) {
-  fs::path script = base() / "wrapper.sh";
-  write_file(script, "#!/bin/sh\nROOT='" + root_.string() + "'\n" + shell_step + "\n" +
-                         "printf '%s\\n' \"$2\" >> '" + (base() / "commands.txt").string() +
-                         "'\nexec '" + built_program("command.com") + "' \"$@\"\n");
-  fs::permissions(script, fs::perms::owner_all);
-  comspec_ = script.string();
+  recorder_.emplace(base(), shell_step, std::vector<std::string>{"ROOT=" + root_.string()});
+  comspec_ = recorder_->path();
 }
 
 std::vector<std::string> TreeRun::recorded_commands() const {
-  std::vector<std::string> commands;
-  std::istringstream record(read_file(base() / "commands.txt"));
-  for (std::string line; std::getline(record, line);) commands.push_back(line);
-  return commands;
+  return recorder_ ? recorder_->commands() : std::vector<std::string>{};
 }
 
 std::vector<std::string> TreeRun::default_environment() const {
@@ -101,39 +90,13 @@ RunResult TreeRun::run_with_arguments(const std::string& program,
 
 RunResult TreeRun::launch(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment, bool errors_apart) const {
-  const std::string path = built_program(program);
-  const std::string output = (base() / "output.txt").string();
-  const std::string errors = (base() / "errors.txt").string();
-  std::vector<std::string> env_texts = environment;
-  std::vector<char*> envp;
-  for (std::string& text : env_texts) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> arg_texts = {path};
-  arg_texts.insert(arg_texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : arg_texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = errors_apart ? open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
-    if (in < 0 || out < 0 || err < 0 || chdir(root_.c_str()) != 0) _exit(127);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  const test_support::ProgramRun run = test_support::run_program(
+      {built_program(program), arguments, environment, root_.string(), !errors_apart});
   RunResult result;
-  int wait_status = 0;
-  if (pid > 0 && waitpid(pid, &wait_status, 0) == pid) {
-    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
-  }
-  result.output = read_file(output);
-  if (errors_apart) result.errors = read_file(errors);
+  result.status = run.status;
+  result.signal = run.signal;
+  result.output = run.out;
+  if (errors_apart) result.errors = run.err;
   return result;
 }
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/built_program.h"
+#include "tests/support/recording_interpreter.h"
 #include "tests/support/temp_dir.h"
 
 namespace e2e {
@@ -79,6 +81,7 @@ class TreeRun {
   test_support::TempDir base_{"treerun"};
   fs::path root_;
   std::string comspec_;
+  std::optional<test_support::RecordingInterpreter> recorder_;
 };
 
 }  // namespace e2e

@@ -17,6 +17,10 @@ CwdGuard::CwdGuard() {
   saved_ = path;
 }
 
+void CwdGuard::enter(const std::string& dir) const {
+  if (chdir(dir.c_str()) != 0) throw std::system_error(errno, std::generic_category(), "chdir");
+}
+
 CwdGuard::~CwdGuard() {
   if (chdir(saved_.c_str()) != 0) std::abort();
 }

@@ -10,6 +10,8 @@ class CwdGuard {
   CwdGuard();
   ~CwdGuard();  // ends the run when the directory cannot be restored: later tests would rely on it
   CwdGuard(const CwdGuard&) = delete;
+  // Makes `dir` the working directory until the guard goes; throws when it can't.
+  void enter(const std::string& dir) const;
   CwdGuard& operator=(const CwdGuard&) = delete;
 
  private:

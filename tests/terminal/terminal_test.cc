@@ -4,12 +4,13 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "common/walk.h"
+#include "platform/listing_format.h"
 #include "tests/support/built_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_screen.h"
@@ -30,15 +31,21 @@ void start(PtyScreen& pty, const std::string& program, const fs::path& root) {
             {"COMSPEC=" + test_support::built_program("command.com")});
 }
 
-// The entry names of the top listing that the run left in the root, in the listing's order.
+// The names of the subdirectories the walk takes from the top listing that the run left in the
+// root, in the listing's order, read as the walk reads them.
 std::vector<std::string> listed_names(const fs::path& root) {
-  std::ifstream in(root / "filelist.lst", std::ios::binary);
+  const std::string listing = test_support::read_file(root / "filelist.lst");
   std::vector<std::string> names;
   int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (++number <= 7) continue;  // the heading, "." and ".."
-    if (line.empty() || line[0] == ' ') break;
-    names.push_back(line.substr(0, line.find(' ')));
+  for (std::size_t start = 0, end; (end = listing.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    if (++number <= platform::kLinesBeforeOwnEntries) continue;
+    const common::ListingLine line =
+        common::classify_listing_line(listing.substr(start, end - start));
+    if (line.kind == common::ListingLine::Kind::kEnd) break;
+    // The walk's name ends with the blank after it.
+    if (line.kind == common::ListingLine::Kind::kDirectory)
+      names.push_back(line.name.substr(0, line.name.size() - 1));
   }
   return names;
 }

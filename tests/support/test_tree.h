@@ -1,5 +1,5 @@
-// Test support: a scratch directory tree on the host, removed at the end, with the steps the
-// interpreter's tests need to lay out files.
+// A scratch directory tree on the host, removed at the end, with the steps the tests of the DOS
+// view and of the interpreter need to lay out files.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "platform/dos_fs.h"
 #include "tests/support/temp_dir.h"
 
-namespace interpreter {
+namespace test_support {
 
 class TestTree {
  public:
@@ -21,6 +21,7 @@ class TestTree {
   void make_dir(std::string_view rel) const;
   void make_file(std::string_view rel, std::string_view contents) const;
   void make_link(std::string_view rel, std::string_view points_to) const;
+  void make_fifo(std::string_view rel) const;
   void make_read_only(std::string_view rel) const;
   // Sets the modification time, seconds since the epoch.
   void set_mtime(std::string_view rel, std::int64_t seconds) const;
@@ -29,7 +30,7 @@ class TestTree {
   std::string read(std::string_view rel) const;
 
  private:
-  test_support::TempDir root_{"interp"};  // a fresh directory, by its physical path
+  TempDir root_{"interp"};  // a fresh directory, by its physical path
 };
 
-}  // namespace interpreter
+}  // namespace test_support

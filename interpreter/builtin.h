@@ -4,10 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "interpreter/streams.h"
 #include "interpreter/variables.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_view.h"
 
 namespace interpreter {
 
@@ -65,7 +67,9 @@ struct Surroundings {
 
 // What the commands share beyond their arguments, kept from one command line to the next.
 struct Session {
-  platform::DosDir cwd;  // CD changes it
+  explicit Session(platform::DosDir current) : view(std::move(current)) {}
+
+  platform::DosView view;  // every step on the host goes through it; CD changes its directory
   Variables variables;
   Surroundings surroundings;
   Input* input = nullptr;  // standard input; never null while a command runs

@@ -1,11 +1,11 @@
-// Test support: a date and time of the listing tests, as the broken-down time the layout takes
+// A date and time of the listing tests, as the broken-down time the layout takes
 // and as the seconds a file's modification time is set to.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 
-namespace interpreter {
+namespace test_support {
 
 inline std::tm at(int year, int month, int day, int hour, int minute) {
   std::tm when{};
@@ -23,4 +23,4 @@ inline std::int64_t utc(int year, int month, int day, int hour, int minute) {
   return timegm(&when);
 }
 
-}  // namespace interpreter
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "interpreter/test_tree.h"
+#include "tests/support/test_tree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,9 @@
 
 #include <stdexcept>
 
-namespace interpreter {
+#include "platform/host_path.h"
+
+namespace test_support {
 namespace {
 
 void check(bool ok, std::string_view what) {
@@ -30,11 +32,15 @@ void TestTree::make_dir(std::string_view rel) const {
 }
 
 void TestTree::make_file(std::string_view rel, std::string_view contents) const {
-  test_support::write_file(host(rel), contents);
+  write_file(host(rel), contents);
 }
 
 void TestTree::make_link(std::string_view rel, std::string_view points_to) const {
   check(symlink(std::string(points_to).c_str(), host(rel).c_str()) == 0, "symlink");
+}
+
+void TestTree::make_fifo(std::string_view rel) const {
+  check(mkfifo(host(rel).c_str(), 0644) == 0, "mkfifo");
 }
 
 void TestTree::make_read_only(std::string_view rel) const {
@@ -53,7 +59,7 @@ bool TestTree::exists(std::string_view rel) const {
 }
 
 std::string TestTree::read(std::string_view rel) const {
-  return test_support::read_file(host(rel));
+  return read_file(host(rel));
 }
 
-}  // namespace interpreter
+}  // namespace test_support

@@ -1,6 +1,8 @@
-// Test support: Streams that keep what the interpreter writes, and standard input from a text.
+// Streams that keep what the interpreter writes, and standard input from a text, for the
+// interpreter's tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,344 @@
+#include "platform/dos_view.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/dos_name.h"
+#include "platform/entry_lookup.h"
+#include "platform/host_dir.h"
+#include "platform/host_entry.h"
+#include "platform/new_file.h"
+
+namespace platform {
+namespace {
+
+// The host name a file has, or gets when it is created.
+std::string host_name_of(const DosFile& file) {
+  return file.host_path.substr(file.host_path.rfind('/') + 1);
+}
+
+// Opens the file `name` of `dir_fd` that a stat showed to be fit for the step. Something may
+// have taken its place since: O_NONBLOCK keeps a FIFO from blocking the open, and the rule is
+// asked again of what was opened.
+Error open_checked(int dir_fd, const std::string& name, int flags, FileStep step,
+                   Error (*rule)(const DosEntry&), UniqueFd* out) {
+  UniqueFd opened(::openat(dir_fd, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
+  if (opened.get() < 0) return error_from_errno(errno, step);
+  struct stat st;
+  if (::fstat(opened.get(), &st) != 0) return error_from_errno(errno, step);
+  if (Error e = rule(entry_from_stat(name, st)); e != Error::kNone) return e;
+  const int status = ::fcntl(opened.get(), F_GETFL);
+  if (status < 0 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return error_from_errno(errno, step);
+  }
+  *out = std::move(opened);
+  return Error::kNone;
+}
+
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// The permission bits a copy onto `name` gets: those of the file it replaces (or that a link
+// there names), or, for a new file, what a newly created file gets (0666 less the umask).
+Error copy_mode(int dir_fd, const std::string& name, mode_t* mode) {
+  struct stat st;
+  if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
+    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+    *mode = st.st_mode & 0777;
+    return Error::kNone;
+  }
+  if (errno != ENOENT) return error_from_errno(errno, FileStep::kOpenOutput);
+  *mode = 0666 & ~current_umask();
+  return Error::kNone;
+}
+
+Error copy_contents(int in, int out) {
+  char buffer[64 * 1024];
+  for (;;) {
+    std::size_t got = 0;
+    if (Error e = read_some(in, buffer, sizeof buffer, &got); e != Error::kNone) return e;
+    if (got == 0) return Error::kNone;
+    if (Error e = write_all(out, buffer, got); e != Error::kNone) return e;
+  }
+}
+
+// Places an opened output file as `mode` says.
+Error place(int fd, OutputMode mode) {
+  const bool placed = mode == OutputMode::kKeep     ? true
+                      : mode == OutputMode::kAppend ? ::lseek(fd, 0, SEEK_END) >= 0
+                                                    : ::ftruncate(fd, 0) == 0;
+  return placed ? Error::kNone : error_from_errno(errno, FileStep::kWrite);
+}
+
+// The host components of `path` below `base` ("" when they are the same), or false when it
+// does not lie below it.
+bool below(const std::string& path, const std::string& base, std::string_view* rest) {
+  if (path == base) {
+    *rest = {};
+    return true;
+  }
+  const std::string prefix = join_host(base, "");
+  if (!path.starts_with(prefix)) return false;
+  *rest = std::string_view(path).substr(prefix.size());
+  return true;
+}
+
+// Walks the host components of `rest` down from `from`, never through a link.
+Error walk_down(int from, std::string_view rest, UniqueFd* out) {
+  UniqueFd dir;
+  if (Error e = duplicate(from, &dir); e != Error::kNone) return e;
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find('/');
+    UniqueFd next;
+    if (open_subdirectory(dir.get(), rest.substr(0, sep), &next) != Error::kNone) {
+      return Error::kPathNotFound;
+    }
+    dir = std::move(next);
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+  }
+  *out = std::move(dir);
+  return Error::kNone;
+}
+
+}  // namespace
+
+Error check_readable(const DosEntry& entry) {
+  return entry.kind == EntryKind::kDirectory || entry.kind == EntryKind::kSystem
+             ? Error::kPathFileAccessError
+             : Error::kNone;
+}
+
+Error check_writable(const DosEntry& entry) {
+  return entry.kind == EntryKind::kFile && !entry.read_only ? Error::kNone
+                                                            : Error::kPathFileAccessError;
+}
+
+Error check_replaceable(const DosEntry& entry) {
+  return entry.is_directory() || entry.read_only ? Error::kPathFileAccessError : Error::kNone;
+}
+
+Error check_deletable(const DosEntry& entry) {
+  return entry.kind == EntryKind::kDirectory || entry.kind == EntryKind::kSystem || entry.read_only
+             ? Error::kPathFileAccessError
+             : Error::kNone;
+}
+
+DosView::DosView(DosDir current) {
+  current_.dir = std::move(current);
+  // Without a handle every step fails: its lookups find nothing.
+  (void)open_host_directory(current_.dir.host, &current_.fd);
+}
+
+Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
+  std::string_view rest;
+  OpenDir opened;
+  opened.dir = dir;
+  if (below(dir.host, current_.dir.host, &rest)) {
+    if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
+  } else {
+    UniqueFd root;
+    if (dir.host.empty() || dir.host.front() != '/' || open_root(&root) != Error::kNone ||
+        walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd) != Error::kNone) {
+      return Error::kPathNotFound;
+    }
+  }
+  *out = std::move(opened);
+  return Error::kNone;
+}
+
+Error DosView::resolve_directory(std::string_view dos_path, DosDir* out) const {
+  OpenDir dir;
+  if (Error e = platform::resolve_directory(current_, dos_path, &dir); e != Error::kNone) return e;
+  *out = std::move(dir.dir);
+  return Error::kNone;
+}
+
+Error DosView::resolve_file(std::string_view dos_path, DosFile* out) const {
+  return platform::resolve_file(current_, dos_path, out);
+}
+
+Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const {
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return name_file(opened, dos_name, out);
+}
+
+Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
+  if (Error e = resolve_file(dos_path, out); e != Error::kNone) return e;
+  return out->exists && out->entry.shown() ? Error::kNone : Error::kFileNotFound;
+}
+
+Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
+  entries->clear();
+  OpenDir opened;
+  if (open_dir(dir, &opened) != Error::kNone) return Error::kPathNotFound;
+  return list_directory(opened.fd.get(), entries);
+}
+
+Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
+  OpenDir opened;
+  struct stat st;
+  if (open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
+    return Error::kPathNotFound;
+  }
+  *mtime = static_cast<std::int64_t>(st.st_mtime);
+  return Error::kNone;
+}
+
+// The serial is the file system id with its halves folded together, so both count.
+Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
+  OpenDir opened;
+  struct statvfs vfs;
+  if (open_dir(dir, &opened) != Error::kNone || ::fstatvfs(opened.fd.get(), &vfs) != 0) {
+    return Error::kPathNotFound;
+  }
+  const std::uint64_t fsid = vfs.f_fsid;
+  out->label.clear();
+  out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
+  out->free_bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return Error::kNone;
+}
+
+Error DosView::change_directory(std::string_view dos_path) {
+  OpenDir target;
+  if (platform::resolve_directory(current_, dos_path, &target) != Error::kNone ||
+      ::fchdir(target.fd.get()) != 0) {
+    return Error::kPathNotFound;
+  }
+  current_ = std::move(target);
+  return Error::kNone;
+}
+
+// A path with "..", "." or a link in it names another place than its text says: every check
+// made on that text would be wrong.
+Error DosView::take_over(const DosDir& dir) {
+  std::string_view rest = dir.host;
+  if (!rest.starts_with('/')) return Error::kPathNotFound;
+  rest.remove_prefix(1);
+  UniqueFd fd;
+  if (open_root(&fd) != Error::kNone) return Error::kPathNotFound;
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find('/');
+    const std::string_view part = rest.substr(0, sep);
+    if (part.empty() || part == "." || part == ".." || sep + 1 == rest.size()) {
+      return Error::kPathNotFound;
+    }
+    UniqueFd next;
+    if (open_subdirectory(fd.get(), part, &next) != Error::kNone) return Error::kPathNotFound;
+    fd = std::move(next);
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+  }
+  if (::fchdir(fd.get()) != 0) return Error::kPathNotFound;
+  current_ = {dir, std::move(fd)};
+  return Error::kNone;
+}
+
+Error DosView::remove_directory(std::string_view name) {
+  DosEntry entry;
+  if (find_entry(current_.fd.get(), name, &entry) != Error::kNone || !entry.is_directory()) {
+    return Error::kPathNotFound;
+  }
+  if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
+  }
+  return Error::kNone;
+}
+
+// A link that the lookup saw is read through; a name that was something else is never
+// followed, should a link take its place before the open.
+Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(file);
+  struct stat st;
+  if (::fstatat(dir.fd.get(), name.c_str(), &st, 0) != 0) {
+    return error_from_errno(errno, FileStep::kOpenInput);
+  }
+  if (Error e = check_readable(entry_from_stat(name, st)); e != Error::kNone) return e;
+  const int follow = file.exists && file.entry.kind == EntryKind::kLink ? 0 : O_NOFOLLOW;
+  return open_checked(dir.fd.get(), name, O_RDONLY | follow, FileStep::kOpenInput, check_readable,
+                      fd);
+}
+
+// Nothing is ever written through a link, wherever it points: the check refuses one that is
+// there, and O_NOFOLLOW (ELOOP) or O_EXCL (EEXIST) one that takes the file's place before the
+// open.
+Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const {
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(file);
+  struct stat st;
+  UniqueFd opened;
+  if (::fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW, FileStep::kOpenOutput,
+                               check_writable, &opened);
+        e != Error::kNone) {
+      return e;
+    }
+    if (Error e = place(opened.get(), mode); e != Error::kNone) return e;
+  } else if (errno != ENOENT) {
+    return error_from_errno(errno, FileStep::kOpenOutput);
+  } else {
+    opened.reset(::openat(dir.fd.get(), name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (opened.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
+  }
+  *fd = std::move(opened);
+  return Error::kNone;
+}
+
+Error DosView::delete_file(std::string_view dos_path) const {
+  DosFile file;
+  if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
+  if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), 0) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveFile);
+  }
+  return Error::kNone;
+}
+
+bool DosView::same_file(const DosFile& a, const DosFile& b) const {
+  if (!a.exists || !b.exists) return false;
+  OpenDir dir_a;
+  OpenDir dir_b;
+  struct stat sa {};
+  struct stat sb {};
+  return open_dir(a.dir, &dir_a) == Error::kNone && open_dir(b.dir, &dir_b) == Error::kNone &&
+         ::fstatat(dir_a.fd.get(), a.entry.host_name.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(dir_b.fd.get(), b.entry.host_name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A link in the target's place is replaced by the copy, not written through.
+Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
+  if (target.exists) {
+    if (Error e = check_replaceable(target.entry); e != Error::kNone) return e;
+  }
+  UniqueFd in;
+  if (Error e = open_input(source, &in); e != Error::kNone) return e;
+  OpenDir dir;
+  if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(target);
+  mode_t mode = 0;
+  if (Error e = copy_mode(dir.fd.get(), name, &mode); e != Error::kNone) return e;
+
+  NewFile copy(dir.fd.get());
+  if (Error e = copy.open(); e != Error::kNone) return e;
+  if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+  return copy.finish(name, mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// DosView: the one owner of the DOS view of the host file system for one process. Every step
+// that the interpreter's commands and the utilities take on the host's files and directories
+// goes through it, and every rule about what a step may touch is stated here once:
+//
+//  - Hidden and system entries are not there for DEL and COPY, as DIR does not show them.
+//  - A directory is never deleted, copied, read or written as a file; only a real directory
+//    (never a link) is entered, listed or removed as one.
+//  - A read-only file (no owner's write permission, also for root) is never deleted, replaced
+//    or written.
+//  - A link is never entered, removed as a directory or written through; it is deleted itself,
+//    replaced itself by a copy, and read through to the file it names.
+//  - System entries (devices, FIFOs, sockets) are never opened.
+//  - Wildcards, empty names and characters DOS does not accept name no file (kBadFileName).
+//
+// Directories are reached one component at a time through handles opened without following
+// links, from the current directory the view holds or from the drive's root, never by a host
+// path string resolved again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_path.h"
+#include "platform/host_fd.h"
+
+namespace platform {
+
+// The refusal rules, each decided from the entry alone; kNone when the step may go on.
+// Reading: a directory or a system entry is kPathFileAccessError.
+Error check_readable(const DosEntry& entry);
+// Writing into the file in place: anything but a writable regular file is kPathFileAccessError.
+Error check_writable(const DosEntry& entry);
+// Replacing the entry by a new file (a copy): a directory or a read-only file is
+// kPathFileAccessError; a link is replaced, not written through.
+Error check_replaceable(const DosEntry& entry);
+// Deleting: a directory, a read-only file or a system entry is kPathFileAccessError.
+Error check_deletable(const DosEntry& entry);
+
+// How open_output places an output file.
+enum class OutputMode {
+  kKeep,    // as it is, at its start
+  kEmpty,   // emptied
+  kAppend,  // at its end
+};
+
+class DosView {
+ public:
+  // The view from `current`, reached by its host path ("." is the working directory). When the
+  // host can't reach it, every step fails as for a missing path.
+  explicit DosView(DosDir current);
+
+  const DosDir& current() const { return current_.dir; }
+
+  // Names, from the current directory: see dos_path.h.
+  Error resolve_directory(std::string_view dos_path, DosDir* out) const;
+  Error resolve_file(std::string_view dos_path, DosFile* out) const;
+  // The file `dos_name` in `dir`, as resolve_file names it.
+  Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
+  // The file a DEL or COPY takes: kFileNotFound also for a hidden or system entry.
+  Error find_shown_file(std::string_view dos_path, DosFile* out) const;
+
+  // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be
+  // read.
+  Error list(const DosDir& dir, std::vector<DosEntry>* entries) const;
+  // The modification time of the directory itself.
+  Error directory_mtime(const DosDir& dir, std::int64_t* mtime) const;
+  Error volume_info(const DosDir& dir, VolumeInfo* out) const;
+
+  // Makes the directory that `dos_path` names current, for the process as well.
+  // kPathNotFound when it does not resolve or can't be entered.
+  Error change_directory(std::string_view dos_path);
+  // Makes `dir` current when its host path is the physical path of a directory (no "..", "."
+  // or link in it, no doubled or trailing "/"); kPathNotFound, and nothing changes, otherwise.
+  Error take_over(const DosDir& dir);
+  // Removes the directory `name` of the current directory, the name exactly as given (a blank
+  // at its end is no part of it). kPathNotFound for a name that is not a directory there (a
+  // link among them); what the host reports otherwise (kPathFileAccessError when it holds
+  // anything).
+  Error remove_directory(std::string_view name);
+
+  // Opens an existing file for reading (through a link to a file).
+  Error open_input(const DosFile& file, UniqueFd* fd) const;
+  // Opens a file for writing, placed as `mode` says; a missing file is created (lower-case
+  // host name, ordinary permissions). Refused as check_writable says, a link among them.
+  Error open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const;
+  // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
+  // as find_shown_file and check_deletable say.
+  Error delete_file(std::string_view dos_path) const;
+  // True when both exist and are the same host entry.
+  bool same_file(const DosFile& a, const DosFile& b) const;
+  // Copies `source` onto `target`, replacing it, as check_replaceable and check_readable say.
+  // The copy gets its name only once it is whole (see new_file.h), so a failed copy leaves no
+  // partial file behind.
+  Error copy_file(const DosFile& source, const DosFile& target) const;
+
+ private:
+  // A handle on `dir`: from the current directory when it lies below it, otherwise from the
+  // root, one host component at a time.
+  Error open_dir(const DosDir& dir, OpenDir* out) const;
+
+  OpenDir current_;
+};
+
+}  // namespace platform

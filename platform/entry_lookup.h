@@ -1,0 +1,30 @@
+// The entries of one host directory in the DOS view, through a descriptor of that directory
+// (O_PATH is enough for lookups; listing reads it): every entry is looked at by fstatat without
+// following links, so a name is never resolved from a path string again.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_fs.h"
+
+namespace platform {
+
+// Every entry of the directory except "." and "..", in the host directory's own order, with
+// DOS names assigned; hidden and system entries included and marked. An entry that can't be
+// looked at is left out. kPathNotFound when the directory can't be read.
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries);
+
+// Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
+// A name that the host spells in upper or lower case is found without reading the directory;
+// any other is settled from the directory's names, and only the entry found is looked at.
+// kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry);
+
+// The DOS name of the subdirectory `host_name` of the directory, taking the fast path when the
+// host spelling settles it. kPathNotFound when it is missing or not a directory.
+Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name);
+
+}  // namespace platform
