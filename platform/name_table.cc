@@ -134,18 +134,22 @@ bool NameTable::follow_growth() {
     mapped_ = size;
     h = header();
   }
+  // Every bound is checked without a sum that could wrap around, and no more records are
+  // counted than the file could hold, so that a chain that runs in a circle ends.
   return h->bucket_count != 0 && (h->bucket_count & (h->bucket_count - 1)) == 0 &&
-         h->used <= h->size && h->buckets % 8 == 0 && h->buckets >= sizeof(Header) &&
-         h->buckets + std::uint64_t{h->bucket_count} * 8 <= h->used;
+         h->used <= h->size && h->size <= mapped_ && h->used % 8 == 0 && h->buckets % 8 == 0 &&
+         h->buckets >= sizeof(Header) && h->buckets <= h->used &&
+         (h->used - h->buckets) / 8 >= h->bucket_count && h->records <= h->used / sizeof(Record);
 }
 
 const NameTable::Record* NameTable::record_at(std::uint64_t offset) const {
   const std::uint64_t used = header()->used;
-  if (offset < sizeof(Header) || offset % 8 != 0 || offset + sizeof(Record) > used) {
+  if (offset < sizeof(Header) || offset % 8 != 0 || offset > used ||
+      used - offset < sizeof(Record)) {
     return nullptr;
   }
   const Record* record = reinterpret_cast<const Record*>(base_ + offset);
-  if (record->dos_len > kMaxDosName || offset + sizeof(Record) + record->host_len > used) {
+  if (record->dos_len > kMaxDosName || used - offset - sizeof(Record) < record->host_len) {
     return nullptr;
   }
   return record;

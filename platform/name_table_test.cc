@@ -134,5 +134,39 @@ TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
   }
 }
 
+// A header whose numbers lead outside the file, or past the ends of the numbers themselves, is
+// refused: the table is not taken up at all.
+TEST(NameTableTest, DamagedHeaderIsRefused) {
+  struct Damage {
+    const char* what;
+    off_t at;  // the header's fields: magic, version, bucket_count, buckets, used, size, records
+    std::uint64_t value;
+  };
+  for (const Damage& damage : {Damage{"used_not_aligned", 24, 8192 + 48 + 1},
+                               Damage{"buckets_past_the_end", 16, ~std::uint64_t{7}},
+                               Damage{"more_records_than_fit", 40, std::uint64_t{1} << 60}}) {
+    std::unique_ptr<NameTable> table = NameTable::create();
+    ASSERT_TRUE(table->record({7, 100}, named("N", "h", 1)));
+    ASSERT_EQ(::pwrite(table->fd(), &damage.value, sizeof damage.value, damage.at),
+              static_cast<ssize_t>(sizeof damage.value));
+    const int fd = ::fcntl(table->fd(), F_DUPFD_CLOEXEC, 3);
+    EXPECT_EQ(NameTable::attach(fd), nullptr) << damage.what;
+    ::close(fd);
+  }
+}
+
+// Record offsets so large that the record's end would wrap around lead nowhere.
+TEST(NameTableTest, OffsetsNearTheEndOfTheNumbersLeadNowhere) {
+  std::unique_ptr<NameTable> table = NameTable::create();
+  const DirId dir{7, 100};
+  ASSERT_TRUE(table->record(dir, named("N", "h", 1)));
+  const std::vector<std::uint64_t> buckets(1024, ~std::uint64_t{7});
+  const std::size_t bytes = buckets.size() * sizeof(std::uint64_t);
+  ASSERT_EQ(::pwrite(table->fd(), buckets.data(), bytes, 48), static_cast<ssize_t>(bytes));
+  NamedEntry found;
+  EXPECT_FALSE(table->find(dir, "N", &found));
+  EXPECT_TRUE(table->names_in(dir).empty());
+}
+
 }  // namespace
 }  // namespace platform
