@@ -1,0 +1,60 @@
+// The run's name table read from a file that another process could have written anything into:
+// a table holding a few records is overwritten in part with the input's bytes, then taken up
+// again as an interpreter takes it up. Every look-up stays inside the file, and a name recorded
+// afterwards is found under that name.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/name_table.h"
+
+namespace {
+
+constexpr platform::DirId kDir{1, 2};
+constexpr platform::DirId kOtherDir{1, 3};
+
+platform::NamedEntry entry(int i) {
+  return {"NAME" + std::to_string(i), "host name " + std::to_string(i), 1,
+          static_cast<std::uint64_t>(100 + i), 0100000};
+}
+
+void use(platform::NameTable& table) {
+  platform::NamedEntry found;
+  for (const platform::NamedEntry& named : table.names_in(kDir)) {
+    if (named.dos_name.empty() || named.host_name.empty()) std::abort();
+  }
+  for (int i = 0; i < 8; ++i) table.find(kDir, entry(i).dos_name, &found);
+  const platform::NamedEntry added = entry(99);
+  if (table.record(kOtherDir, added) &&
+      (!table.find(kOtherDir, added.dos_name, &found) || found.host_name != added.host_name ||
+       found.ino != added.ino)) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  std::unique_ptr<platform::NameTable> written = platform::NameTable::create();
+  if (!written) std::abort();
+  for (int i = 0; i < 8; ++i) written->record(kDir, entry(i));
+  // The first two bytes say where the rest goes: anywhere in the header or the records.
+  const off_t at = (data[0] | data[1] << 8) % 2048;
+  if (::pwrite(written->fd(), data + 2, size - 2, at) != static_cast<ssize_t>(size - 2)) {
+    std::abort();
+  }
+  const int fd = ::dup(written->fd());
+  std::unique_ptr<platform::NameTable> taken = platform::NameTable::attach(fd);
+  if (!taken) {
+    ::close(fd);
+    return 0;
+  }
+  use(*taken);
+  return 0;
+}
