@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,14 @@ std::string first_line_starting(const std::string& path, const std::string& pref
   return "?";
 }
 
+// The machine's load over the last 1, 5 and 15 minutes: other work that ran beside the benchmark.
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " / " + five + " / " + fifteen;
+}
+
 // The type of the file system holding `dir`: the mount with the longest matching mount point.
 std::string file_system_of(const fs::path& dir) {
   const std::string path = fs::canonical(dir).string();
@@ -184,6 +193,8 @@ class Table {
   explicit Table(Options options) : options_(std::move(options)) {}
 
   void measure() {
+    const auto start = std::chrono::steady_clock::now();
+    load_before_ = load_average();
     fs::remove_all(options_.scratch);
     fs::create_directories(options_.scratch);
     output_ = (options_.scratch / "output.txt").string();
@@ -193,6 +204,8 @@ class Table {
       measure_comparisons(size);
     }
     fs::remove_all(options_.scratch);
+    load_after_ = load_average();
+    minutes_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
   }
 
   void print() const {
@@ -285,9 +298,12 @@ class Table {
   void print_machine() const {
     utsname host{};
     ::uname(&host);
-    std::printf("Machine: %s, %u cores, Linux %s, %s file system.\n\n",
-                first_line_starting("/proc/cpuinfo", "model name\t: ").c_str(),
-                std::thread::hardware_concurrency(), host.release, file_system_.c_str());
+    std::printf(
+        "Machine: %s, %u cores, Linux %s, %s file system. The benchmark took %.1f "
+        "minutes; load average before it %s, after it %s.\n\n",
+        first_line_starting("/proc/cpuinfo", "model name\t: ").c_str(),
+        std::thread::hardware_concurrency(), host.release, file_system_.c_str(), minutes_,
+        load_before_.c_str(), load_after_.c_str());
     std::printf(
         "One bare start (a static `int main() { return 0; }`): %.0f us, the median of "
         "%zu blocks of %d starts measured before and after every run (%.0f to %.0f us); "
@@ -388,6 +404,9 @@ class Table {
   const Options options_;
   std::string output_;
   std::string file_system_;
+  std::string load_before_;
+  std::string load_after_;
+  double minutes_ = 0;
   std::vector<double> bare_;  // seconds of one bare start, one entry per block
   std::map<std::pair<int, Names>, TreeFigures> trees_;
   std::map<int, double> find_;
