@@ -17,8 +17,6 @@
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kAskCursor = "\x1b[6n";
 
@@ -210,7 +208,8 @@ std::optional<Position> TerminalConsole::find_cursor() {
   if (!asks_ || pending_input() > 0) return std::nullopt;
   out_ += kAskCursor;
   flush();
-  std::optional<Position> reply = read_cursor_report();
+  asked_at_ = Clock::now();
+  std::optional<Position> reply = read_cursor_report(asked_at_ + waits_.reply);
   if (!reply) {
     // Not asked again: every later wait would be as long and as vain.
     asks_ = false;
@@ -406,8 +405,7 @@ int TerminalConsole::pending_input() const {
   return count;
 }
 
-std::optional<Position> TerminalConsole::read_cursor_report() {
-  const Clock::time_point deadline = Clock::now() + waits_.reply;
+std::optional<Position> TerminalConsole::read_cursor_report(Clock::time_point deadline) {
   CursorReportParser parser;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -430,7 +428,9 @@ std::optional<Position> TerminalConsole::read_cursor_report() {
 void TerminalConsole::settle_reply() {
   if (!reply_outstanding_) return;
   reply_outstanding_ = false;
-  (void)read_cursor_report();  // only to take it out of the input
+  // Only to take it out of the input. A reply later than this is not told from typed keys,
+  // which are left to the next reader.
+  (void)read_cursor_report(asked_at_ + 2 * waits_.reply);
 }
 
 void TerminalConsole::take_position(std::optional<Position> at) {

@@ -9,8 +9,9 @@
 // The cursor is asked for ("ESC [6n") only when a command may have moved it and no typed key
 // waits to be read: the reply arrives behind such keys, and reading it would take them from
 // whoever reads the terminal next. A terminal that has left one request unanswered is not asked
-// again in the run; its reply, should it come late, is awaited once more before the terminal
-// is given back, so that the shell never reads it.
+// again in the run; should the run end soon after, its reply is awaited once more, up to twice
+// the reply wait after the request, before the terminal is given back, so that the shell never
+// reads it.
 //
 // Scrolling goes through the terminal's own line feed at the last row, never through a scroll
 // region, so that lines leaving the top reach the terminal's scrollback.
@@ -97,7 +98,9 @@ class TerminalConsole final : public Console {
   void restore_modes();
   // Bytes typed and not yet read.
   int pending_input() const;
-  std::optional<Position> read_cursor_report();
+  using Clock = std::chrono::steady_clock;
+  // Waits until `deadline` at most.
+  std::optional<Position> read_cursor_report(Clock::time_point deadline);
   // Reads the reply to the one request left unanswered, if any.
   void settle_reply();
   // The terminal's cursor is at `at`, or unknown.
@@ -120,6 +123,7 @@ class TerminalConsole final : public Console {
   // The terminal has answered every request so far: it may be asked.
   bool asks_ = false;
   bool reply_outstanding_ = false;
+  Clock::time_point asked_at_;
 
   std::string out_;  // bytes not yet written to out_fd_
   // Where the terminal's cursor is; nothing when unknown.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised, in build-bench/ or $BUILD_DIR) and prints the table of what
-# one subdirectory costs (options: see `treetools_table --help`). With --micro first, runs the
+# one subdirectory costs (options: see `treetools_table --help`), then, in a section of its own,
+# what a terminal that never answers the cursor report costs. With --micro first, runs the
 # micro-benchmarks instead, passing the other arguments on.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,5 +13,6 @@ if [ "${1:-}" = --micro ]; then
   cmake --build "$build" -j"$(nproc)" --target treetools_bench >/dev/null
   exec "$build/bench/treetools_bench" "$@"
 fi
-cmake --build "$build" -j"$(nproc)" --target treetools_table >/dev/null
-exec "$build/bench/treetools_table" "$@"
+cmake --build "$build" -j"$(nproc)" --target treetools_table treetools_silent_terminal >/dev/null
+"$build/bench/treetools_table" "$@"
+exec "$build/bench/treetools_silent_terminal"
