@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,33 @@ TEST(ConsoleTest, TerminalWithoutEscapeSequencesGetsNone) {
     EXPECT_EQ(report, (std::vector<std::string>{"screen 0", own, user, "end none", own, user}));
     EXPECT_EQ(pty.transcript().find('\x1b'), std::string::npos) << pty.transcript();
   }
+}
+
+// Ctrl-Z: while the driver is stopped the terminal has the user's modes; continued in the
+// foreground, the driver has its own again and counts the screen as changed. A shell with job
+// control runs it, notes the modes while it is stopped and brings it back with "fg".
+TEST(ConsoleTest, StoppedTheTerminalHasTheUsersModes) {
+  PtyScreen pty(25, 80);
+  test_support::TempDir dir{"stop"};
+  const std::string stopped_modes = dir.host("stopped_modes");
+  const std::string script = "set -m; \"$0\" \"$@\"; stty -a > '" + stopped_modes + "'; fg";
+  pty.start("/bin/bash",
+            {"-c", script, kDriver, dir.host("report"), waits_for(pty), "hold", "modes", "changed"},
+            dir.host());
+  ASSERT_TRUE(pty.wait_until([&] { return (pty.modes().c_lflag & ECHO) == 0; }));
+  pty.send("\x1a");
+  ASSERT_TRUE(pty.wait_until([&] { return fs::exists(stopped_modes); })) << pty.dump();
+  pty.send("h");
+  std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty.dump();
+
+  const std::string modes = test_support::read_file(stopped_modes);
+  EXPECT_TRUE(std::regex_search(modes, std::regex("(^|\\s)icanon(\\s|$)"))) << modes;
+  EXPECT_TRUE(std::regex_search(modes, std::regex("(^|\\s)echo(\\s|$)"))) << modes;
+  std::ifstream in(dir.path() / "report");
+  std::vector<std::string> report;
+  for (std::string line; std::getline(in, line);) report.push_back(line);
+  EXPECT_EQ(report, (std::vector<std::string>{"modes echo=0 icanon=0 isig=1", "changed 1 80 25"}));
 }
 
 // A new size is taken at the next look, once.
