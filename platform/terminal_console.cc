@@ -37,7 +37,6 @@ SignalShared shared;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 constexpr int kHandledSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-struct sigaction old_actions[3];
 
 void on_resize(int) {
   shared.changed = true;
@@ -95,6 +94,7 @@ ssize_t read_within(int fd, char* buffer, std::size_t size, int wait_ms) {
 
 // Sleeps for `pause`, cut short by a stop signal; false when one came.
 bool pause_unless_stopped(std::chrono::milliseconds pause) {
+  if (stop_signal() != 0) return false;
   timespec left{static_cast<time_t>(pause.count() / 1000),
                 static_cast<long>(pause.count() % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0) {
@@ -223,9 +223,7 @@ std::optional<Position> TerminalConsole::find_cursor() {
 
 void TerminalConsole::clear() {
   out_ += "\x1b[H\x1b[2J";
-  cursor_ = Position{1, 1};
-  wrap_pending_ = false;
-  text_on_last_row_ = false;
+  take_position(Position{1, 1});
   flush();
 }
 
@@ -378,11 +376,11 @@ void TerminalConsole::install_signal_handlers() {
   }
   void (*const handlers[])(int) = {on_resize, on_stop, on_continue};
   for (int i = 0; i < 3; ++i) {
-    sigaction(kHandledSignals[i], nullptr, &old_actions[i]);
+    sigaction(kHandledSignals[i], nullptr, &old_actions_[i]);
     // Without a screen a size means nothing; without modes a stop needs nothing of ours.
     const bool needed = kHandledSignals[i] == SIGWINCH ? has_screen_ : has_modes_;
     // A stop the user's shell ignores (no job control) stays ignored.
-    if (!needed || old_actions[i].sa_handler == SIG_IGN) continue;
+    if (!needed || old_actions_[i].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = handlers[i];
     action.sa_flags = SA_RESTART;
@@ -395,7 +393,7 @@ void TerminalConsole::restore_modes() {
   if (restored_) return;
   restored_ = true;
   if (has_modes_) give_user_mode();
-  for (int i = 0; i < 3; ++i) sigaction(kHandledSignals[i], &old_actions[i], nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kHandledSignals[i], &old_actions_[i], nullptr);
   shared.active = false;
 }
 

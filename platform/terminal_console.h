@@ -17,6 +17,7 @@
 // region, so that lines leaving the top reach the terminal's scrollback.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <chrono>
@@ -119,6 +120,8 @@ class TerminalConsole final : public Console {
   bool has_modes_ = false;  // there is a terminal to talk to: the modes are ours to switch
   termios user_{};
   termios own_{};
+  // What SIGWINCH, SIGTSTP and SIGCONT did before the console took them.
+  struct sigaction old_actions_[3] = {};
   bool restored_ = false;
   // The terminal has answered every request so far: it may be asked.
   bool asks_ = false;
