@@ -67,7 +67,7 @@ struct Surroundings {
 
 // What the commands share beyond their arguments, kept from one command line to the next.
 struct Session {
-  explicit Session(platform::DosDir current) : view(std::move(current)) {}
+  explicit Session(platform::DosView current) : view(std::move(current)) {}
 
   platform::DosView view;  // every step on the host goes through it; CD changes its directory
   Variables variables;

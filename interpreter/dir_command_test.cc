@@ -81,7 +81,7 @@ class DirCommandTest : public ::testing::Test {
 
   CommandOutput dir(std::string_view args) {
     CommandOutput output;
-    Session session(cwd_);
+    Session session{platform::DosView(cwd_)};
     run_dir(args, &session, &output);
     return output;
   }

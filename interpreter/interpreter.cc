@@ -48,9 +48,9 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
 
 }  // namespace
 
-Interpreter::Interpreter(platform::DosDir current, Streams* streams, Input* input,
+Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
                          Surroundings surroundings, Variables variables)
-    : session_(std::move(current)), streams_(streams) {
+    : session_(std::move(view)), streams_(streams) {
   session_.variables = std::move(variables);
   session_.surroundings = surroundings;
   session_.input = input != nullptr ? input : &ended_input_;

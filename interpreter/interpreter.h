@@ -4,19 +4,26 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "interpreter/builtin.h"
 #include "interpreter/streams.h"
 #include "interpreter/variables.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_view.h"
 
 namespace interpreter {
 
 class Interpreter {
  public:
   // Without `input` standard input is at its end: every question is answered "no".
-  Interpreter(platform::DosDir current, Streams* streams, Input* input = nullptr,
+  Interpreter(platform::DosView view, Streams* streams, Input* input = nullptr,
               Surroundings surroundings = {}, Variables variables = {});
+  // The view from `current`, reached by its host path.
+  Interpreter(platform::DosDir current, Streams* streams, Input* input = nullptr,
+              Surroundings surroundings = {}, Variables variables = {})
+      : Interpreter(platform::DosView(std::move(current)), streams, input, surroundings,
+                    std::move(variables)) {}
 
   // Runs one command line: a command word of the command table, in any case; anything else
   // gives "Bad command or file name", a line of blanks does nothing. "/?" anywhere after the

@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
       .stdout_is_console = platform::is_terminal(STDOUT_FILENO),
       .screen_rows = platform::terminal_rows(STDOUT_FILENO),
   };
-  interpreter::Interpreter interp(platform::incoming_directory(), &streams, &input, surroundings,
-                                  interpreter::Variables(user_environment()));
+  interpreter::Interpreter interp(
+      platform::DosView::of_working_directory(platform::incoming_directory()), &streams, &input,
+      surroundings, interpreter::Variables(user_environment()));
   if (const std::optional<std::string> line = interpreter::command_from_args(argc, argv)) {
     interp.run(*line);
   } else {

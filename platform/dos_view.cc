@@ -139,6 +139,14 @@ DosView::DosView(DosDir current) {
   (void)open_host_directory(current_.dir.host, &current_.fd);
 }
 
+DosView DosView::of_working_directory(DosDir current) {
+  OpenDir here;
+  here.dir = std::move(current);
+  // Without a handle every step fails: its lookups find nothing.
+  (void)open_host_directory(".", &here.fd);
+  return DosView(std::move(here));
+}
+
 Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
   std::string_view rest;
   OpenDir opened;

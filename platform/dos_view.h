@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -51,6 +52,9 @@ class DosView {
   // The view from `current`, reached by its host path ("." is the working directory). When the
   // host can't reach it, every step fails as for a missing path.
   explicit DosView(DosDir current);
+  // The view from the working directory, which `current` names: the directory the process
+  // holds, whatever its path leads to by now.
+  static DosView of_working_directory(DosDir current);
 
   const DosDir& current() const { return current_.dir; }
 
@@ -97,6 +101,8 @@ class DosView {
   Error copy_file(const DosFile& source, const DosFile& target) const;
 
  private:
+  explicit DosView(OpenDir current) : current_(std::move(current)) {}
+
   // A handle on `dir`: from the current directory when it lies below it, otherwise from the
   // root, one host component at a time.
   Error open_dir(const DosDir& dir, OpenDir* out) const;

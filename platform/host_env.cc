@@ -100,7 +100,7 @@ std::string drain(int fd) {
 }  // namespace
 
 HostEnv::HostEnv()
-    : view_(working_directory_view()),
+    : view_(DosView::of_working_directory(working_directory_view())),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
       environment_(entries_of(environ)),
