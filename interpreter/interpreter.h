@@ -39,6 +39,8 @@ class Interpreter {
   void run(std::string_view line);
 
   const platform::DosDir& current() const { return session_.view.current(); }
+  // The host's identity of the current directory.
+  platform::Error identity(platform::DirIdentity* out) const { return session_.view.identity(out); }
   // ECHO OFF hides the prompt.
   bool echo() const { return session_.echo; }
   // EXIT has run: no further line is to be read.

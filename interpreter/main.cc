@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
   } else {
     interpreter::run_prompt_loop(&input, &interp, &streams);
   }
-  platform::hand_back(interp.current(), streams.tally().facts());
+  platform::DirIdentity identity;
+  // A directory that can't say what it is is handed back with an identity that matches none.
+  (void)interp.identity(&identity);
+  platform::hand_back(interp.current(), identity, streams.tally().facts());
   return 0;
 }

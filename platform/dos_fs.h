@@ -50,6 +50,13 @@ struct DosFile {
   DosEntry entry;  // valid when `exists`
 };
 
+// A directory as the host knows it whatever its path: its device and inode.
+struct DirIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const DirIdentity&) const = default;
+};
+
 struct VolumeInfo {
   std::string label;  // empty: no label
   std::uint32_t serial = 0;

@@ -229,7 +229,14 @@ Error DosView::change_directory(std::string_view dos_path) {
 
 // A path with "..", "." or a link in it names another place than its text says: every check
 // made on that text would be wrong.
-Error DosView::take_over(const DosDir& dir) {
+Error DosView::identity(DirIdentity* out) const {
+  struct stat st;
+  if (::fstat(current_.fd.get(), &st) != 0) return Error::kPathNotFound;
+  *out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return Error::kNone;
+}
+
+Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
   std::string_view rest = dir.host;
   if (!rest.starts_with('/')) return Error::kPathNotFound;
   rest.remove_prefix(1);
@@ -246,7 +253,12 @@ Error DosView::take_over(const DosDir& dir) {
     fd = std::move(next);
     rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
   }
-  if (::fchdir(fd.get()) != 0) return Error::kPathNotFound;
+  // A directory put in the place of the one handed back, by a rename, is not that one.
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != identity.device ||
+      static_cast<std::uint64_t>(st.st_ino) != identity.inode || ::fchdir(fd.get()) != 0) {
+    return Error::kPathNotFound;
+  }
   current_ = {dir, std::move(fd)};
   return Error::kNone;
 }

@@ -76,9 +76,12 @@ class DosView {
   // Makes the directory that `dos_path` names current, for the process as well.
   // kPathNotFound when it does not resolve or can't be entered.
   Error change_directory(std::string_view dos_path);
+  // The identity of the current directory.
+  Error identity(DirIdentity* out) const;
   // Makes `dir` current when its host path is the physical path of a directory (no "..", "."
-  // or link in it, no doubled or trailing "/"); kPathNotFound, and nothing changes, otherwise.
-  Error take_over(const DosDir& dir);
+  // or link in it, no doubled or trailing "/") and that directory is `identity`; kPathNotFound,
+  // and nothing changes, otherwise.
+  Error take_over(const DosDir& dir, const DirIdentity& identity);
   // Removes the directory `name` of the current directory, the name exactly as given (a blank
   // at its end is no part of it). kPathNotFound for a name that is not a directory there (a
   // link among them); what the host reports otherwise (kPathFileAccessError when it holds

@@ -44,8 +44,15 @@ int handover_fd() {
   return fd;
 }
 
-// Between the directory and the console facts in a hand-back: a NUL, which no path holds.
+// Between the directory and the parts after it in a hand-back: a NUL, which no path holds.
+constexpr std::string_view kIdentityPart{"\0identity ", 10};
 constexpr std::string_view kConsolePart{"\0console ", 9};
+
+// A decimal number that is all of `text`.
+bool parse_number(std::string_view text, std::uint64_t* value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
 
 }  // namespace
 
@@ -64,6 +71,20 @@ bool decode_directory(std::string_view text, DosDir* out) {
   }
   *out = {std::string(dos), std::string(host)};
   return true;
+}
+
+std::optional<DirIdentity> handed_back_identity(std::string_view handed_back) {
+  const std::size_t part = handed_back.find(kIdentityPart);
+  if (part == std::string_view::npos) return std::nullopt;
+  std::string_view text = handed_back.substr(part + kIdentityPart.size());
+  text = text.substr(0, text.find('\0'));
+  const std::size_t blank = text.find(' ');
+  DirIdentity identity;
+  if (blank == std::string_view::npos || !parse_number(text.substr(0, blank), &identity.device) ||
+      !parse_number(text.substr(blank + 1), &identity.inode)) {
+    return std::nullopt;
+  }
+  return identity;
 }
 
 std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back) {
@@ -94,10 +115,12 @@ DosDir incoming_directory() {
   return working_directory_view();
 }
 
-void hand_back(const DosDir& dir, const ConsoleFacts& console) {
+void hand_back(const DosDir& dir, const DirIdentity& identity, const ConsoleFacts& console) {
   int fd = handover_fd();
   if (fd < 0) return;
   std::string text = encode_directory(dir);
+  text += kIdentityPart;
+  text += std::to_string(identity.device) + ' ' + std::to_string(identity.inode);
   text += kConsolePart;
   text += encode_console_facts(console);
   // The program that started the interpreter learns of a lost hand-back by getting none.

@@ -4,10 +4,13 @@
 //   DOS_CURRENT_DIR  = "<DOS path>\n<host path>"   (trusted only while the host path is the
 //                                                  interpreter's real working directory)
 //   DOS_HANDOVER_FD  = the pipe's write end, where the interpreter writes, as it ends, the same
-//                      "<DOS path>\n<host path>" text, then a NUL and "console " with what it
-//                      wrote to the console (console_facts.h), so that the starting program
-//                      knows where the terminal's cursor went. An interpreter that hands back
-//                      only its directory tells nothing of the console.
+//                      "<DOS path>\n<host path>" text, then a NUL and "identity <device>
+//                      <inode>" of that directory, so that the starting program takes that very
+//                      directory and no other put under its name, then a NUL and "console "
+//                      with what it wrote to the console (console_facts.h), so that the
+//                      starting program knows where the terminal's cursor went. An interpreter
+//                      that hands back no identity is not followed; one that hands back no
+//                      console facts tells nothing of the console.
 // Started by hand, without these, the interpreter works its directory out from the host and
 // hands nothing back.
 #pragma once
@@ -27,6 +30,9 @@ inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
 std::string encode_directory(const DosDir& dir);
 // The directory text ends at a NUL, if there is one: the console facts may follow.
 bool decode_directory(std::string_view text, DosDir* out);
+// The identity that follows the directory in a hand-back; nothing when the interpreter told
+// none (or it is malformed).
+std::optional<DirIdentity> handed_back_identity(std::string_view handed_back);
 // The console facts that follow the directory in a hand-back; nothing when the interpreter
 // told none (or they are malformed).
 std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back);
@@ -40,7 +46,8 @@ bool started_by_program();
 // Interpreter side: the current directory at start, from the environment when it still
 // matches the working directory, otherwise working_directory_view().
 DosDir incoming_directory();
-// Interpreter side, at its end: hands `dir` and `console` back when a hand-over pipe was given.
-void hand_back(const DosDir& dir, const ConsoleFacts& console);
+// Interpreter side, at its end: hands `dir`, its identity and `console` back when a hand-over
+// pipe was given.
+void hand_back(const DosDir& dir, const DirIdentity& identity, const ConsoleFacts& console);
 
 }  // namespace platform

@@ -180,9 +180,11 @@ TEST(HandoverTest, TallyCountsPlainLinesAndLosesTrackOfAnythingElse) {
 TEST_F(HandoverEnvTest, HandBackWritesTheDirectoryOnceAndClosesThePipe) {
   Pipe pipe;
   ::setenv(kHandoverFdVariable, std::to_string(pipe.write_end).c_str(), 1);
-  hand_back({"C:\\TREE", "/tree"}, ConsoleFacts{true, 1, 3, 14});
+  hand_back({"C:\\TREE", "/tree"}, {2049, 131}, ConsoleFacts{true, 1, 3, 14});
   bool at_end = false;
-  EXPECT_EQ(pipe.drain(&at_end), std::string("C:\\TREE\n/tree\0console 1 3 14", 28));
+  const std::string text = pipe.drain(&at_end);
+  EXPECT_EQ(text, std::string("C:\\TREE\n/tree\0identity 2049 131\0console 1 3 14", 46));
+  EXPECT_EQ(handed_back_identity(text), (DirIdentity{2049, 131}));
   EXPECT_TRUE(at_end);
   EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
   pipe.write_end = -1;  // closed by hand_back
@@ -194,7 +196,7 @@ TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
   for (const std::string& value : {fd + "x", "+" + fd, " " + fd, fd + ".0", std::string("1")}) {
     SCOPED_TRACE(value);
     ::setenv(kHandoverFdVariable, value.c_str(), 1);
-    hand_back({"C:\\TREE", "/tree"}, {});
+    hand_back({"C:\\TREE", "/tree"}, {}, {});
     bool at_end = false;
     EXPECT_EQ(pipe.drain(&at_end), "");
     EXPECT_FALSE(at_end);

@@ -204,8 +204,10 @@ void HostEnv::take_over(std::string_view handed_back) {
   // Still where it was: the process is there already.
   const DosDir& now = view_.current();
   if (dir.host == now.host && dir.dos == now.dos) return;
-  // A hand-back that is not the physical path it claims to be leaves the directory as it was.
-  (void)view_.take_over(dir);
+  // A hand-back that is not the physical path of the directory it names, or that does not say
+  // which directory that is, leaves the directory as it was.
+  const std::optional<DirIdentity> identity = handed_back_identity(handed_back);
+  if (identity) (void)view_.take_over(dir, *identity);
 }
 
 void HostEnv::write_stdout(std::string_view bytes) {

@@ -97,7 +97,13 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
   fs::create_directory(path("sub/deeper"));
   fs::create_directory_symlink("sub", path("linked"));
   std::string hand_over = "cat " + path("handover") + " > /proc/self/fd/$DOS_HANDOVER_FD";
-  auto handed = [](const std::string& host) { return encode_directory({"C:\\HANDED", host}); };
+  // The directory text, and the identity of `identity_of` (the directory itself by default).
+  auto handed = [](const std::string& host, std::string identity_of = "") {
+    struct stat st {};
+    (void)::stat((identity_of.empty() ? host : identity_of).c_str(), &st);
+    return encode_directory({"C:\\HANDED", host}) + std::string("\0identity ", 10) +
+           std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+  };
   struct Case {
     const char* what;
     std::string handed_back;
@@ -113,6 +119,8 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
       {"through .", handed(path("sub/.")), hand_over, false},
       {"through a link", handed(path("linked")), hand_over, false},
       {"trailing slash", handed(path("sub") + "/"), hand_over, false},
+      {"another directory's identity", handed(path("sub"), path("sub/deeper")), hand_over, false},
+      {"no identity", encode_directory({"C:\\HANDED", path("sub")}), hand_over, false},
       {"handed back", handed(path("sub")), hand_over, true},
   };
   for (const Case& c : cases) {
