@@ -49,8 +49,9 @@ mode_t current_umask() {
 }
 
 // The permission bits a copy onto `name` gets: those of the file it replaces (or that a link
-// there names), or, for a new file, what a newly created file gets (0666 less the umask).
-Error copy_mode(int dir_fd, const std::string& name, mode_t* mode) {
+// there names), or, for a new file, the source's less the umask, so that a copy never grants
+// more than the file it copies (as cp does).
+Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t* mode) {
   struct stat st;
   if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
     if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
@@ -58,7 +59,7 @@ Error copy_mode(int dir_fd, const std::string& name, mode_t* mode) {
     return Error::kNone;
   }
   if (errno != ENOENT) return error_from_errno(errno, FileStep::kOpenOutput);
-  *mode = 0666 & ~current_umask();
+  *mode = source_mode & 0777 & ~current_umask();
   return Error::kNone;
 }
 
@@ -72,12 +73,10 @@ Error copy_contents(int in, int out) {
   }
 }
 
-// Places an opened output file as `mode` says.
+// Places an opened output file at its end for appending.
 Error place(int fd, OutputMode mode) {
-  const bool placed = mode == OutputMode::kKeep     ? true
-                      : mode == OutputMode::kAppend ? ::lseek(fd, 0, SEEK_END) >= 0
-                                                    : ::ftruncate(fd, 0) == 0;
-  return placed ? Error::kNone : error_from_errno(errno, FileStep::kWrite);
+  if (mode != OutputMode::kAppend || ::lseek(fd, 0, SEEK_END) >= 0) return Error::kNone;
+  return error_from_errno(errno, FileStep::kWrite);
 }
 
 // The host components of `path` below `base` ("" when they are the same), or false when it
@@ -301,8 +300,10 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   UniqueFd opened;
   if (::fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
-    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW, FileStep::kOpenOutput,
-                               check_writable, &opened);
+    // ">" empties the file as it opens it.
+    const int empty = mode == OutputMode::kEmpty ? O_TRUNC : 0;
+    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW | empty,
+                               FileStep::kOpenOutput, check_writable, &opened);
         e != Error::kNone) {
       return e;
     }
@@ -353,7 +354,11 @@ Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
   if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(target);
   mode_t mode = 0;
-  if (Error e = copy_mode(dir.fd.get(), name, &mode); e != Error::kNone) return e;
+  struct stat source_status;
+  if (::fstat(in.get(), &source_status) != 0) return error_from_errno(errno, FileStep::kRead);
+  if (Error e = copy_mode(dir.fd.get(), name, source_status.st_mode, &mode); e != Error::kNone) {
+    return e;
+  }
 
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;

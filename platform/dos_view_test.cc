@@ -221,24 +221,30 @@ TEST_F(DosViewTest, RemoveDirectoryTakesOnlyAnEmptyRealDirectory) {
   EXPECT_TRUE(present("target"));
 }
 
-TEST_F(DosViewTest, CopyFileReplacesTheTargetAndKeepsItsPermissions) {
-  make_file("site.nfo", "fresh");
+// A copy onto an existing file keeps that file's permissions; a new copy gets the source's
+// (through a link, the file it names) less the umask, never more than the source grants.
+TEST_F(DosViewTest, CopyFileReplacesTheTargetAndNeverWidensAccess) {
   make_file("old.nfo", "an older and much longer text", 0600);
   ASSERT_EQ(::symlink("site.nfo", path("linked.nfo").c_str()), 0);
-
   struct Case {
+    mode_t source_mode;
+    mode_t umask;
     const char* target;
     mode_t mode;
   } cases[] = {
-      {"old.nfo", 0600}, {"new.nfo", 0644},  // a new copy: 0666 less the umask
+      {0644, 022, "old.nfo", 0600}, {0644, 022, "new.nfo", 0644}, {0600, 022, "own.nfo", 0600},
+      {0666, 027, "grp.nfo", 0640}, {0755, 022, "exe.nfo", 0755},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
+    make_file("site.nfo", "fresh", c.source_mode);
+    ::umask(c.umask);
     EXPECT_EQ(view().copy_file(file("linked.nfo"), file(c.target)), Error::kNone);
     EXPECT_EQ(contents(c.target), "fresh");
     EXPECT_EQ(mode_of(c.target), c.mode);
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{"linked.nfo", "new.nfo", "old.nfo", "site.nfo"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"exe.nfo", "grp.nfo", "linked.nfo", "new.nfo",
+                                               "old.nfo", "own.nfo", "site.nfo"}));
 }
 
 TEST_F(DosViewTest, FailedCopyLeavesTheTargetAndNoTemporaryFile) {
