@@ -37,12 +37,15 @@ struct CommandOutput {
     err += kLineEnd;
   }
   // Text whose lines end in LF, as the message table keeps them, written with CR LF ends.
-  void out_text(std::string_view text) {
+  void out_text(std::string_view text) { add_text(text, &out); }
+  void err_text(std::string_view text) { add_text(text, &err); }
+  static void add_text(std::string_view text, std::string* to) {
     for (char c : text) {
-      if (c == '\n') out += '\r';
-      out += c;
+      if (c == '\n') *to += '\r';
+      *to += c;
     }
   }
+
   // Writes what has gathered so far, errors first as at the end, when standard output is not
   // redirected: a question or a page is seen before the command waits for the user. Redirected
   // text stays gathered.

@@ -65,15 +65,6 @@ std::vector<std::string_view> split_arguments(std::string_view args) {
   return words;
 }
 
-PathParts split_last_part(std::string_view path) {
-  const platform::DrivePath split = platform::split_drive(platform::trim_trailing_blanks(path));
-  const std::size_t slash = split.rest.rfind('\\');
-  if (slash == std::string_view::npos) return {split.drive, split.rest};
-  // A backslash that starts the path, or follows "C:", names the root.
-  const std::size_t directory_end = split.drive.size() + (slash == 0 ? 1 : slash);
-  return {path.substr(0, directory_end), split.rest.substr(slash + 1)};
-}
-
 std::string_view trim_blanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};

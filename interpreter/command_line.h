@@ -36,15 +36,6 @@ CommandWord split_command_word(std::string_view command);
 // The blank-separated words of `args`, without their blanks.
 std::vector<std::string_view> split_arguments(std::string_view args);
 
-struct PathParts {
-  std::string_view directory;  // empty: the current directory
-  std::string_view last;
-};
-
-// Splits a DOS path before its last part, the blanks at its end dropped: "A\B\*.TXT" into
-// "A\B" and "*.TXT", "\X" into "\" and "X", "C:\X" into "C:\" and "X", "C:X" into "C:" and "X".
-PathParts split_last_part(std::string_view path);
-
 // `text` without the blanks at its start and end.
 std::string_view trim_blanks(std::string_view text);
 

@@ -70,23 +70,6 @@ TEST(SplitArgumentsTest, DropsEveryBlank) {
   EXPECT_TRUE(split_arguments("   ").empty());
 }
 
-TEST(SplitLastPartTest, DirectoryAndLastPart) {
-  const struct {
-    std::string path, directory, last;
-  } cases[] = {
-      {"*.TXT", "", "*.TXT"}, {"A\\B\\*.TXT ", "A\\B", "*.TXT"},
-      {"\\X", "\\", "X"},     {"C:\\X", "C:\\", "X"},
-      {"C:X", "C:", "X"},     {"C:", "C:", ""},
-      {"A\\", "A", ""},       {"..\\*.*", "..", "*.*"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    const PathParts parts = split_last_part(c.path);
-    EXPECT_EQ(parts.directory, c.directory);
-    EXPECT_EQ(parts.last, c.last);
-  }
-}
-
 TEST(TrimBlanksTest, BothEnds) {
   EXPECT_EQ(trim_blanks("  GAMES  "), "GAMES");
   EXPECT_EQ(trim_blanks("A B"), "A B");

@@ -7,9 +7,12 @@
 #include "interpreter/copy_command.h"
 #include "interpreter/del_command.h"
 #include "interpreter/dir_command.h"
+#include "interpreter/directory_commands.h"
 #include "interpreter/help_command.h"
 #include "interpreter/messages.h"
+#include "interpreter/ren_command.h"
 #include "interpreter/session_commands.h"
+#include "interpreter/type_vol_commands.h"
 #include "interpreter/variable_commands.h"
 
 namespace interpreter {
@@ -26,10 +29,18 @@ constexpr std::array kCommands = {
     CommandInfo{"ERASE", run_del, msg::kDelUsage},
     CommandInfo{"EXIT", run_exit, msg::kExitUsage},
     CommandInfo{"HELP", run_help, msg::kHelpUsage},
+    CommandInfo{"MD", run_md, msg::kMdUsage},
+    CommandInfo{"MKDIR", run_md, msg::kMdUsage},
     CommandInfo{"PATH", run_path, msg::kPathUsage},
     CommandInfo{"PROMPT", run_prompt, msg::kPromptUsage},
+    CommandInfo{"RD", run_rd, msg::kRdUsage},
+    CommandInfo{"REN", run_ren, msg::kRenUsage},
+    CommandInfo{"RENAME", run_ren, msg::kRenUsage},
+    CommandInfo{"RMDIR", run_rd, msg::kRdUsage},
     CommandInfo{"SET", run_set, msg::kSetUsage},
+    CommandInfo{"TYPE", run_type, msg::kTypeUsage},
     CommandInfo{"VER", run_ver, msg::kVerUsage},
+    CommandInfo{"VOL", run_vol, msg::kVolUsage},
 };
 
 }  // namespace

@@ -1,10 +1,9 @@
-// COPY: copy one file into a directory or onto a file.
+// COPY: copy files into a directory or onto files, or put several into one.
 #pragma once
 
 #include <string_view>
 
 #include "interpreter/builtin.h"
-#include "platform/dos_fs.h"
 
 namespace interpreter {
 
@@ -13,11 +12,17 @@ namespace interpreter {
 // directory. An existing target is replaced in place (its host spelling kept); a new one gets
 // the lower-case DOS name. A failed copy leaves no partial file.
 //
-// Standard output gets "        1 file(s) copied" or "        0 file(s) copied". Standard
-// error gets the reason for a failure: "File not found - SRC" (as typed) for a missing source,
-// "Access denied" for a read-only target or a directory in the target's place, "File cannot
-// be copied onto itself", "Directories cannot be copied" for a directory as the source,
-// "Wildcards are not supported" for a pattern in either name.
+// With wildcards SRC selects files (never a directory, a hidden or a system entry), each
+// copied as above or named from DEST's own wildcards the way REN names them ("copy *.txt
+// *.bak"), and each named on standard output. Sources joined by "+" ("copy a.txt+b.txt
+// c.txt"), or a wildcard source with a plain file as DEST, go one after the other into one
+// file: DEST, or without it the first source. Either way the count follows: "        N file(s)
+// copied".
+//
+// On standard error, for each file not copied: "File not found - SRC" (as typed) when a
+// source names nothing, "Access denied" for a read-only target or a directory in the target's
+// place, "File cannot be copied onto itself", "Directories cannot be copied" for a directory
+// as the single source.
 void run_copy(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

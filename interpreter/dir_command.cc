@@ -44,7 +44,7 @@ bool resolve_target(std::string_view arg, const platform::DosView& view, Target*
     target->pattern = "*.*";
     return true;
   }
-  const PathParts parts = split_last_part(arg);
+  const platform::PathParts parts = platform::split_last_part(arg);
   target->pattern = listing_pattern(parts.last);
   target->dir = view.current();
   return parts.directory.empty() ||

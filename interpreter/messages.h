@@ -15,6 +15,16 @@ inline constexpr std::string_view kTooManyParameters = "Too many parameters - ";
 inline constexpr std::string_view kParameterFormat = "Parameter format not correct - ";
 inline constexpr std::string_view kRequiredParameterMissing = "Required parameter missing";
 inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+inline constexpr std::string_view kInvalidParameter = "Invalid parameter";
+
+// File steps.
+inline constexpr std::string_view kFileNotFoundNamed = "File not found - ";
+inline constexpr std::string_view kInvalidFileName = "Invalid filename or file not found";
+
+// COPY; the count of copies follows nine columns of a right-aligned number.
+inline constexpr std::string_view kFilesCopied = " file(s) copied";
+inline constexpr std::string_view kCopiedOntoItself = "File cannot be copied onto itself";
+inline constexpr std::string_view kDirectoriesNotCopied = "Directories cannot be copied";
 
 // ECHO, VER, SET, PATH, CLS.
 inline constexpr std::string_view kEchoIsOn = "ECHO is on";

@@ -63,6 +63,24 @@ Error remove_file_error(int e) {
   return Error::kPathFileAccessError;
 }
 
+Error make_directory_error(int e) {
+  if (e == EEXIST) return Error::kFileAlreadyExists;
+  if (is_one_of(e, {ENOENT, ENOTDIR})) return Error::kPathNotFound;
+  if (is_one_of(e, {ENOSPC, EDQUOT})) return Error::kDiskFull;
+  if (e == EROFS) return Error::kPermissionDenied;
+  if (e == ENAMETOOLONG) return Error::kBadFileName;
+  return Error::kPathFileAccessError;
+}
+
+Error rename_error(int e) {
+  if (is_one_of(e, {EEXIST, ENOTEMPTY})) return Error::kFileAlreadyExists;
+  if (e == ENOENT) return Error::kFileNotFound;
+  if (e == ENOTDIR) return Error::kPathNotFound;
+  if (e == EROFS) return Error::kPermissionDenied;
+  if (e == ENAMETOOLONG) return Error::kBadFileName;
+  return Error::kPathFileAccessError;
+}
+
 Error start_program_error(int e) {
   if (is_one_of(e, {ENOMEM, EAGAIN})) return Error::kOutOfMemory;
   return Error::kIllegalFunctionCall;
@@ -94,6 +112,8 @@ std::string_view error_message(Error error) {
       return "File already open";
     case Error::kDeviceIoError:
       return "Device I/O error";
+    case Error::kFileAlreadyExists:
+      return "File already exists";
     case Error::kDiskFull:
       return "Disk full";
     case Error::kInputPastEndOfFile:
@@ -138,6 +158,10 @@ Error error_from_errno(int host_errno, FileStep step) {
       return remove_directory_error(host_errno);
     case FileStep::kRemoveFile:
       return remove_file_error(host_errno);
+    case FileStep::kMakeDirectory:
+      return make_directory_error(host_errno);
+    case FileStep::kRename:
+      return rename_error(host_errno);
     case FileStep::kStartProgram:
       return start_program_error(host_errno);
   }

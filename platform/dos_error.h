@@ -21,6 +21,7 @@ enum class [[nodiscard]] Error : int{
     kBadFileMode = 54,
     kFileAlreadyOpen = 55,
     kDeviceIoError = 57,
+    kFileAlreadyExists = 58,
     kDiskFull = 61,
     kInputPastEndOfFile = 62,
     kBadFileName = 64,
@@ -47,6 +48,8 @@ enum class FileStep {
   kClose,
   kRemoveDirectory,
   kRemoveFile,
+  kMakeDirectory,
+  kRename,
   kStartProgram,
 };
 

@@ -48,6 +48,10 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {ENOENT, S::kRemoveFile, E::kFileNotFound},
       {EACCES, S::kRemoveFile, E::kPathFileAccessError},
 
+      {EEXIST, S::kMakeDirectory, E::kFileAlreadyExists},
+      {ENOENT, S::kMakeDirectory, E::kPathNotFound},
+      {EEXIST, S::kRename, E::kFileAlreadyExists},
+
       {ENOMEM, S::kStartProgram, E::kOutOfMemory},
       {ENOENT, S::kStartProgram, E::kIllegalFunctionCall},
   };

@@ -49,6 +49,14 @@ DrivePath split_drive(std::string_view dos_path) {
   return {{}, dos_path};
 }
 
+PathParts split_last_part(std::string_view dos_path) {
+  const std::string_view path = trim_trailing_blanks(dos_path);
+  const std::size_t slash = path.rfind('\\');
+  const std::size_t start =
+      slash != std::string_view::npos ? slash + 1 : split_drive(path).drive.size();
+  return {path.substr(0, start), path.substr(start)};
+}
+
 bool is_host_drive(std::string_view drive) {
   return drive == "C:" || drive == "c:";
 }

@@ -89,6 +89,14 @@ struct DrivePath {
 };
 DrivePath split_drive(std::string_view dos_path);
 
+// A DOS path split before its last part, the blanks at its end dropped: "A\B\*.TXT" gives
+// "A\B\" and "*.TXT", "\X" gives "\" and "X", "C:X" gives "C:" and "X", "X" gives "" and "X".
+struct PathParts {
+  std::string_view directory;  // "": the current directory
+  std::string_view last;
+};
+PathParts split_last_part(std::string_view dos_path);
+
 // True for the drive that holds the host file system, "C:" in either case.
 bool is_host_drive(std::string_view drive);
 

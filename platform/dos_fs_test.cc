@@ -67,5 +67,23 @@ TEST(DosDirTest, SplitDrive) {
   EXPECT_FALSE(is_host_drive("D:"));
 }
 
+TEST(DosDirTest, SplitLastPart) {
+  struct Case {
+    std::string path;
+    std::string directory;
+    std::string last;
+  } cases[] = {
+      {"*.TXT", "", "*.TXT"}, {"A\\B\\*.TXT ", "A\\B\\", "*.TXT"},
+      {"\\X", "\\", "X"},     {"C:\\X", "C:\\", "X"},
+      {"C:X", "C:", "X"},     {"C:", "C:", ""},
+      {"A\\", "A\\", ""},     {"..\\*.*", "..\\", "*.*"},
+  };
+  for (const Case& c : cases) {
+    const PathParts parts = split_last_part(c.path);
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+    EXPECT_EQ(parts.last, c.last) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -98,6 +98,13 @@ bool has_wildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
+bool is_valid_dos_pattern(std::string_view pattern) {
+  if (pattern.empty() || pattern == "." || pattern.find('.') != pattern.rfind('.')) return false;
+  return std::all_of(pattern.begin(), pattern.end(), [](char c) {
+    return c == '.' || c == '*' || c == '?' || is_dos_name_char(c);
+  });
+}
+
 // Form: the first character of the cleaned base ("_" when there is none), name_hash() as five
 // base-32 digits (0-9 then A-V, most significant first), "~" and the tail; the tail eats into the
 // front part when it has more than one digit, so the base stays at eight characters. The

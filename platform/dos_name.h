@@ -25,6 +25,10 @@ bool is_valid_dos_name(std::string_view name);
 
 bool has_wildcards(std::string_view name);
 
+// True for a name or a pattern that selects names: DOS name characters, "*" and "?", at most
+// one dot, neither empty nor ".".
+bool is_valid_dos_pattern(std::string_view pattern);
+
 // The short alias of a host name that has no 8.3 form, with `tail` as the number after "~"
 // (1 unless two aliases clash): the first character of the name, five characters of a 25-bit
 // hash of the whole host name and the tail, as "My Photos 2024" -> "MFNPVK~1". It depends on the

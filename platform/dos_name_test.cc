@@ -163,6 +163,15 @@ TEST(DosNameTest, RenameByPattern) {
   }
 }
 
+TEST(DosNameTest, ValidPatterns) {
+  for (const char* valid : {"*.*", "A?.TXT", "*.", "readme", "X*", "~1.?"}) {
+    EXPECT_TRUE(is_valid_dos_pattern(valid)) << valid;
+  }
+  for (const char* invalid : {"", ".", "..", "A.B.C", "A B", "A+B", "*.t/"}) {
+    EXPECT_FALSE(is_valid_dos_pattern(invalid)) << invalid;
+  }
+}
+
 TEST(DosNameTest, PatternsThatMatchEveryName) {
   for (const char* every : {"*.*", "*", "????????.???", "??????????", "?*.*", "*.???", "*.?*"}) {
     EXPECT_TRUE(matches_every_name(every)) << every;

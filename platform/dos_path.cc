@@ -65,19 +65,13 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
 // Every DOS name is a valid 8.3 name (aliases included), so one test covers wildcards, empty
 // names and refused characters alike. The name is checked before the directory.
 Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, OpenDir* dir) {
-  const std::string_view path = trim_trailing_blanks(dos_path);
-  std::size_t name_start = path.rfind('\\');
-  if (name_start != std::string_view::npos) {
-    ++name_start;
-  } else {
-    name_start = split_drive(path).drive.size();
-  }
-  const std::string name = to_upper(path.substr(name_start));
+  const PathParts parts = split_last_part(dos_path);
+  const std::string name = to_upper(parts.last);
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
 
   OpenDir found;
-  const Error located = name_start > 0 ? resolve_directory(cwd, path.substr(0, name_start), &found)
-                                       : copy_of(cwd, &found);
+  const Error located = !parts.directory.empty() ? resolve_directory(cwd, parts.directory, &found)
+                                                 : copy_of(cwd, &found);
   if (located != Error::kNone) return Error::kPathNotFound;
   if (Error e = name_file(found, name, out); e != Error::kNone) return e;
   if (dir) *dir = std::move(found);

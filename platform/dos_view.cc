@@ -185,6 +185,34 @@ Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
   return out->exists && out->entry.shown() ? Error::kNone : Error::kFileNotFound;
 }
 
+// A name without wildcards selects the one entry of that name, as find_shown_file takes it.
+Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
+  files->clear();
+  const PathParts parts = split_last_part(dos_path);
+  const std::string pattern = to_upper(parts.last);
+  if (!is_valid_dos_pattern(pattern)) return Error::kBadFileName;
+  OpenDir dir;
+  const Error located = parts.directory.empty()
+                            ? open_dir(current_.dir, &dir)
+                            : platform::resolve_directory(current_, parts.directory, &dir);
+  std::vector<DosEntry> entries;
+  if (located != Error::kNone || list_directory(dir.fd.get(), &entries) != Error::kNone) {
+    return Error::kPathNotFound;
+  }
+  const bool wild = has_wildcards(pattern);
+  for (const DosEntry& entry : entries) {
+    const bool selected =
+        wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
+    DosFile file;
+    if (!selected || !entry.shown() || entry.is_directory() ||
+        name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
+      continue;
+    }
+    files->push_back(std::move(file));
+  }
+  return Error::kNone;
+}
+
 Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   entries->clear();
   OpenDir opened;
@@ -343,13 +371,19 @@ bool DosView::same_file(const DosFile& a, const DosFile& b) const {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// A link in the target's place is replaced by the copy, not written through.
 Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
+  return copy_files({source}, target);
+}
+
+// A link in the target's place is replaced by the copy, not written through.
+Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& target) const {
   if (target.exists) {
     if (Error e = check_replaceable(target.entry); e != Error::kNone) return e;
   }
-  UniqueFd in;
-  if (Error e = open_input(source, &in); e != Error::kNone) return e;
+  std::vector<UniqueFd> inputs(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (Error e = open_input(sources[i], &inputs[i]); e != Error::kNone) return e;
+  }
   OpenDir dir;
   if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(target);
@@ -362,8 +396,60 @@ Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
 
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;
-  if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+  for (const UniqueFd& in : inputs) {
+    if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+  }
   return copy.finish(name, mode);
+}
+
+Error DosView::make_directory(std::string_view dos_path) const {
+  DosFile file;
+  OpenDir dir;
+  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
+    return e;
+  }
+  if (file.exists) return Error::kFileAlreadyExists;
+  if (::mkdirat(dir.fd.get(), host_name_of(file).c_str(), 0777) != 0) {
+    return error_from_errno(errno, FileStep::kMakeDirectory);
+  }
+  return Error::kNone;
+}
+
+Error DosView::remove_directory_at(std::string_view dos_path) const {
+  DosFile file;
+  OpenDir dir;
+  if (platform::resolve_file(current_, dos_path, &file, &dir) != Error::kNone || !file.exists ||
+      !file.entry.is_directory()) {
+    return Error::kPathNotFound;
+  }
+  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
+  }
+  return Error::kNone;
+}
+
+// The entry is looked at again through the directory's handle, and the new name is never
+// taken over: renameat2 refuses it when something has taken it since the lookup.
+Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
+  const std::string name = to_upper(trim_trailing_blanks(new_name));
+  if (!is_valid_dos_name(name)) return Error::kBadFileName;
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  struct stat st;
+  if (::fstatat(dir.fd.get(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return error_from_errno(errno, FileStep::kRename);
+  }
+  const DosEntry entry = entry_from_stat(file.entry.host_name, st);
+  if (entry.is_directory() || entry.kind == EntryKind::kSystem) {
+    return Error::kPathFileAccessError;
+  }
+  DosEntry taken;
+  if (find_entry(dir.fd.get(), name, &taken) == Error::kNone) return Error::kFileAlreadyExists;
+  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), to_lower(name).c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    return error_from_errno(errno, FileStep::kRename);
+  }
+  return Error::kNone;
 }
 
 }  // namespace platform

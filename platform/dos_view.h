@@ -2,7 +2,8 @@
 // that the interpreter's commands and the utilities take on the host's files and directories
 // goes through it, and every rule about what a step may touch is stated here once:
 //
-//  - Hidden and system entries are not there for DEL and COPY, as DIR does not show them.
+//  - Hidden and system entries are not there for DEL, COPY and REN, as DIR does not show them;
+//    a wildcard never selects one, nor a directory.
 //  - A directory is never deleted, copied, read or written as a file; only a real directory
 //    (never a link) is entered, listed or removed as one.
 //  - A read-only file (no owner's write permission, also for root) is never deleted, replaced
@@ -65,6 +66,11 @@ class DosView {
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
   // The file a DEL or COPY takes: kFileNotFound also for a hidden or system entry.
   Error find_shown_file(std::string_view dos_path, DosFile* out) const;
+  // The files that the last part of `dos_path`, a name or a pattern with wildcards, selects in
+  // its directory, in the directory's order: those find_shown_file would take, directories
+  // left out. kPathNotFound when the directory part does not resolve or can't be read;
+  // kBadFileName when the last part is neither a name nor a pattern.
+  Error find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const;
 
   // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be
   // read.
@@ -102,6 +108,22 @@ class DosView {
   // The copy gets its name only once it is whole (see new_file.h), so a failed copy leaves no
   // partial file behind.
   Error copy_file(const DosFile& source, const DosFile& target) const;
+  // Copies the sources one after the other into `target`, as copy_file does with one; every
+  // source is opened before anything is written, so `target` may be one of them.
+  Error copy_files(const std::vector<DosFile>& sources, const DosFile& target) const;
+
+  // Makes the directory that `dos_path` names, its host name the DOS name in lower case, in a
+  // parent that exists. kFileAlreadyExists when the parent holds an entry of that name;
+  // kBadFileName and kPathNotFound as resolve_file says.
+  Error make_directory(std::string_view dos_path) const;
+  // Removes the directory that `dos_path` names, as remove_directory removes one of the
+  // current directory.
+  Error remove_directory_at(std::string_view dos_path) const;
+  // Gives `file` the DOS name `new_name` in its directory, its host name that name in lower
+  // case; a link is renamed itself, a directory or a system entry never
+  // (kPathFileAccessError). kFileAlreadyExists when the directory holds an entry of the new
+  // name, kBadFileName when it is not a valid DOS name.
+  Error rename_file(const DosFile& file, std::string_view new_name) const;
 
  private:
   explicit DosView(OpenDir current) : current_(std::move(current)) {}

@@ -1,0 +1,312 @@
+// DEL, COPY, REN, MD, RD, TYPE and VOL, run by the interpreter against a scratch tree, with the
+// tree checked afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interpreter/interpreter.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_tree.h"
+
+namespace interpreter {
+namespace {
+
+// tree/ a.txt "A", b.txt "B", c.doc "C", ro.txt "R" (read-only), link.txt -> a.txt,
+//       .hid.txt "H" (hidden), pipe.txt (a FIFO, a system entry), SUB/ (x.txt "X"), EMPTY/
+struct Scene {
+  Scene() {
+    tree.make_dir("tree");
+    tree.make_file("tree/a.txt", "A");
+    tree.make_file("tree/b.txt", "B");
+    tree.make_file("tree/c.doc", "C");
+    tree.make_file("tree/ro.txt", "R");
+    tree.make_read_only("tree/ro.txt");
+    tree.make_link("tree/link.txt", "a.txt");
+    tree.make_file("tree/.hid.txt", "H");
+    tree.make_fifo("tree/pipe.txt");
+    tree.make_dir("tree/SUB");
+    tree.make_file("tree/SUB/x.txt", "X");
+    tree.make_dir("tree/EMPTY");
+  }
+
+  void run(const std::string& line, const std::string& input = "", Surroundings surroundings = {},
+           std::string_view start = "tree") {
+    ScriptedInput keys(input);
+    Interpreter interp(tree.dos_dir(start), &streams, &keys, surroundings);
+    interp.run(line);
+  }
+
+  test_support::TestTree tree;
+  RecordingStreams streams;
+  test_support::CwdGuard cwd_guard;  // restored before the tree goes
+};
+
+// The entry `rel` holds `contents`; nullopt: there is no such entry. Of an entry that is not a
+// file (or a link to one), a directory or a FIFO, only its being there is checked.
+struct Check {
+  std::string rel;
+  std::optional<std::string> contents;
+};
+
+struct Case {
+  std::string line;
+  std::string out;
+  std::string err;
+  std::vector<Check> checks;
+  std::string input = "";
+  Surroundings surroundings = {};
+};
+
+// The lines of `text` in order of their bytes: the host's directory order is no concern here.
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start) + " (no line end)");
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+void run_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " [" + c.input + "]");
+    Scene scene;
+    scene.run(c.line, c.input, c.surroundings);
+    EXPECT_EQ(sorted_lines(scene.streams.out), sorted_lines(c.out));
+    EXPECT_EQ(scene.streams.err, c.err);
+    for (const Check& check : c.checks) {
+      SCOPED_TRACE(check.rel);
+      const bool is_file = std::filesystem::is_regular_file(scene.tree.host(check.rel));
+      EXPECT_EQ(scene.tree.exists(check.rel), check.contents.has_value());
+      if (check.contents && is_file) EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
+    }
+  }
+}
+
+constexpr char kAsk[] = "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n";
+// At a terminal the user's Enter ends the line.
+constexpr char kAskAtTerminal[] = "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+const Surroundings kByHand{.stdin_is_console = true};
+const std::vector<Check> kAllKept = {{"tree/a.txt", "A"},     {"tree/b.txt", "B"},
+                                     {"tree/c.doc", "C"},     {"tree/link.txt", "A"},
+                                     {"tree/SUB/x.txt", "X"}, {"tree/ro.txt", "R"}};
+const std::vector<Check> kFilesGone = {
+    {"tree/a.txt", std::nullopt},    {"tree/b.txt", std::nullopt}, {"tree/c.doc", std::nullopt},
+    {"tree/link.txt", std::nullopt}, {"tree/ro.txt", "R"},         {"tree/.hid.txt", "H"},
+    {"tree/pipe.txt", ""},           {"tree/SUB/x.txt", "X"}};
+
+TEST(FileCommandsTest, Del) {
+  run_cases({
+      {"del *.doc", "", "", {{"tree/c.doc", std::nullopt}, {"tree/a.txt", "A"}}},
+      {"erase *.txt",
+       "",
+       "Access denied\r\n",
+       {{"tree/a.txt", std::nullopt},
+        {"tree/b.txt", std::nullopt},
+        {"tree/link.txt", std::nullopt},
+        {"tree/ro.txt", "R"},
+        {"tree/.hid.txt", "H"},
+        {"tree/pipe.txt", ""},
+        {"tree/c.doc", "C"},
+        {"tree/SUB/x.txt", "X"}}},
+      {"del SUB\\*.TXT", "", "", {{"tree/SUB/x.txt", std::nullopt}, {"tree/a.txt", "A"}}},
+      {"del ?.txt",
+       "",
+       "",
+       {{"tree/a.txt", std::nullopt}, {"tree/b.txt", std::nullopt}, {"tree/link.txt", ""}}},
+      {"del *.xyz", "", "File not found\r\n", kAllKept},
+      {"del nosuch\\*.txt", "", "Path not found\r\n", kAllKept},
+      {"del pipe.txt", "", "File not found\r\n", {{"tree/pipe.txt", ""}}},
+      {"del *.*", kAsk, "", kAllKept, "n\n"},
+      {"del *.*", kAsk, "", kAllKept, ""},
+      {"del *.*", kAsk, "Access denied\r\n", kFilesGone, "y\n"},
+      {"del *", std::string(kAsk) + "Are you sure (Y/N)?\r\n", "Access denied\r\n", kFilesGone,
+       "maybe\n  Y\n"},
+      {"del .", "", "Access denied\r\n", kAllKept},
+      {"del .", kAskAtTerminal, "Access denied\r\n", kFilesGone, "y\n", kByHand},
+      {"del SUB", "", "Access denied\r\n", {{"tree/SUB/x.txt", "X"}}, "y\n"},
+      {"del SUB",
+       "",
+       "Access denied\r\n",
+       {{"tree/SUB/x.txt", "X"}},
+       "y\n",
+       {.started_by_program = true, .stdin_is_console = true}},
+      {"del SUB",
+       kAskAtTerminal,
+       "",
+       {{"tree/SUB", ""}, {"tree/SUB/x.txt", std::nullopt}},
+       "y\n",
+       kByHand},
+      {"del SUB", kAskAtTerminal, "", {{"tree/SUB/x.txt", "X"}}, "n\n", kByHand},
+  });
+}
+
+TEST(FileCommandsTest, Copy) {
+  const std::string none = "        0 file(s) copied\r\n";
+  run_cases({
+      {"copy *.txt SUB",
+       "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
+       "",
+       {{"tree/SUB/a.txt", "A"},
+        {"tree/SUB/b.txt", "B"},
+        {"tree/SUB/link.txt", "A"},
+        {"tree/SUB/ro.txt", "R"},
+        {"tree/SUB/pipe.txt", std::nullopt},
+        {"tree/a.txt", "A"}}},
+      {"copy *.txt *.bak",
+       "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
+       "",
+       {{"tree/a.bak", "A"}, {"tree/b.bak", "B"}, {"tree/link.bak", "A"}, {"tree/ro.bak", "R"}}},
+      {"copy SUB\\*.* .", "X.TXT\r\n        1 file(s) copied\r\n", "", {{"tree/x.txt", "X"}}},
+      {"copy a.txt+b.txt ab.txt",
+       "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
+       "",
+       {{"tree/ab.txt", "AB"}, {"tree/a.txt", "A"}}},
+      {"copy a.txt + b.txt",
+       "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
+       "",
+       {{"tree/a.txt", "AB"}, {"tree/b.txt", "B"}}},
+      {"copy b.txt+*.doc SUB\\both.dat",
+       "B.TXT\r\nC.DOC\r\n        1 file(s) copied\r\n",
+       "",
+       {{"tree/SUB/both.dat", "BC"}}},
+      {"copy *.doc one.dat", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/one.dat", "C"}}},
+      {"copy a.txt+b.txt ro.txt",
+       "A.TXT\r\nB.TXT\r\n" + none,
+       "Access denied\r\n",
+       {{"tree/ro.txt", "R"}}},
+      {"copy *.xyz SUB", none, "File not found - *.xyz\r\n", {}},
+      {"copy a.txt+nosuch.txt c.txt",
+       none,
+       "File not found - nosuch.txt\r\n",
+       {{"tree/c.txt", std::nullopt}, {"tree/c.doc", "C"}}},
+      {"copy *.txt NOSUCH\\*.bak", none, "Path not found\r\n", {}},
+      {"copy *.doc",
+       "C.DOC\r\n" + none,
+       "File cannot be copied onto itself\r\n",
+       {{"tree/c.doc", "C"}}},
+      {"copy *.doc ro.*", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/ro.doc", "C"}}},
+      {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
+      // Names in arguments name entries, whatever DOS devices they spell.
+      {"copy a.txt nul", "        1 file(s) copied\r\n", "", {{"tree/nul", "A"}}},
+  });
+}
+
+TEST(FileCommandsTest, Ren) {
+  const std::string taken = "Duplicate file name or file not found\r\n";
+  run_cases({
+      {"ren a.txt z.txt", "", "", {{"tree/z.txt", "A"}, {"tree/a.txt", std::nullopt}}},
+      {"rename *.txt *.old",
+       "",
+       "",
+       {{"tree/a.old", "A"},
+        {"tree/b.old", "B"},
+        {"tree/link.old", ""},  // still the link, to the a.txt that is gone
+        {"tree/ro.old", "R"},
+        {"tree/pipe.txt", ""},
+        {"tree/.hid.txt", "H"},
+        {"tree/SUB/x.txt", "X"}}},
+      {"ren c.doc ?x.*", "", "", {{"tree/cx.doc", "C"}, {"tree/c.doc", std::nullopt}}},
+      {"ren SUB\\x.txt y.txt", "", "", {{"tree/SUB/y.txt", "X"}, {"tree/y.txt", std::nullopt}}},
+      {"ren a.txt b.txt", "", taken, {{"tree/a.txt", "A"}, {"tree/b.txt", "B"}}},
+      {"ren a.txt A.TXT", "", taken, {{"tree/a.txt", "A"}}},
+      {"ren nosuch.txt x.txt", "", taken, {{"tree/x.txt", std::nullopt}}},
+      {"ren SUB NEW", "", taken, {{"tree/SUB/x.txt", "X"}, {"tree/new", std::nullopt}}},
+      {"ren pipe.txt p.txt", "", taken, {{"tree/pipe.txt", ""}}},
+      {"ren a.txt *.+", "", taken, {{"tree/a.txt", "A"}}},
+      {"ren a.txt SUB\\z.txt", "", "Invalid parameter\r\n", {{"tree/a.txt", "A"}}},
+      {"ren a.txt", "", "Required parameter missing\r\n", {{"tree/a.txt", "A"}}},
+  });
+}
+
+TEST(FileCommandsTest, MdAndRd) {
+  const std::string unable = "Unable to create directory\r\n";
+  const std::string refused = "Invalid path, not directory,\r\nor directory not empty\r\n";
+  run_cases({
+      {"md new", "", "", {{"tree/new", ""}}},
+      {"mkdir SUB\\Deeper", "", "", {{"tree/SUB/deeper", ""}}},
+      {"md SUB", "", unable, {{"tree/SUB/x.txt", "X"}}},
+      {"md a.txt", "", unable, {{"tree/a.txt", "A"}}},
+      {"md nosuch\\x", "", unable, {{"tree/nosuch", std::nullopt}}},
+      {"md *.x", "", unable, {}},
+      {"md", "", "Required parameter missing\r\n", {}},
+      {"rd EMPTY", "", "", {{"tree/EMPTY", std::nullopt}}},
+      {"rmdir SUB", "", refused, {{"tree/SUB/x.txt", "X"}}},
+      {"rd a.txt", "", refused, {{"tree/a.txt", "A"}}},
+      {"rd link.txt", "", refused, {{"tree/link.txt", "A"}}},
+      {"rd nosuch", "", refused, {}},
+      {"rd", "", "Required parameter missing\r\n", {}},
+      {"rd .", "", "Attempt to remove current directory - .\r\n", {{"tree", ""}}},
+      {"rd ..", "", "Attempt to remove current directory - ..\r\n", {{"tree", ""}}},
+  });
+}
+
+TEST(FileCommandsTest, RdRefusesALinkToAnEmptyDirectory) {
+  Scene scene;
+  scene.tree.make_link("tree/dirlink", "EMPTY");
+  scene.run("rd dirlink");
+  EXPECT_EQ(scene.streams.err, "Invalid path, not directory,\r\nor directory not empty\r\n");
+  EXPECT_TRUE(scene.tree.exists("tree/dirlink"));
+  EXPECT_TRUE(scene.tree.exists("tree/EMPTY"));
+}
+
+TEST(FileCommandsTest, TypeAndVol) {
+  run_cases({
+      {"type a.txt", "A", "", {}},
+      {"type link.txt", "A", "", {}},
+      {"type SUB\\x.txt", "X", "", {}},
+      {"type a.txt > out.txt", "", "", {{"tree/out.txt", "A"}}},
+      {"type nosuch.txt", "", "File not found - nosuch.txt\r\n", {}},
+      {"type *.txt", "", "Invalid filename or file not found\r\n", {}},
+      {"type SUB", "", "Access denied\r\n", {}},
+      {"type pipe.txt", "", "Access denied\r\n", {}},
+      {"type", "", "Required parameter missing\r\n", {}},
+      {"vol d:", "", "Invalid drive specification\r\n", {}},
+  });
+}
+
+TEST(FileCommandsTest, TypeStopsAtTheEndOfText) {
+  Scene scene;
+  scene.tree.make_file("tree/t.txt", std::string("one\r\ntwo") + '\x1a' + " after the end");
+  scene.run("type t.txt");
+  EXPECT_EQ(scene.streams.out, "one\r\ntwo");
+}
+
+TEST(FileCommandsTest, VolShowsTheLinesOfTheListingHeading) {
+  for (const std::string line : {"vol", "VOL C:"}) {
+    SCOPED_TRACE(line);
+    Scene scene;
+    scene.run(line);
+    scene.run("dir");
+    const std::string& out = scene.streams.out;
+    const std::size_t volume_end = out.find("\r\n", out.find("Serial Number")) + 2;
+    const std::string vol = out.substr(0, volume_end);
+    EXPECT_EQ(vol.rfind("\r\n Volume in drive C ", 0), 0u) << vol;
+    // DIR's heading starts with the same lines.
+    EXPECT_EQ(out.substr(volume_end, vol.size()), vol);
+    EXPECT_EQ(scene.streams.err, "");
+  }
+}
+
+// A subdirectory called "nul" is like any other; only a redirect to NUL goes nowhere.
+TEST(FileCommandsTest, NulIsADeviceOnlyAsARedirectTarget) {
+  Scene scene;
+  scene.run("md nul");
+  scene.run("copy a.txt nul");
+  scene.run("dir > nul");
+  scene.run("dir /b > NUL");
+  EXPECT_EQ(scene.streams.out, "        1 file(s) copied\r\n");
+  EXPECT_EQ(scene.streams.err, "");
+  EXPECT_EQ(scene.tree.read("tree/nul/a.txt"), "A");
+  ASSERT_TRUE(std::filesystem::is_directory(scene.tree.host("tree/nul")));
+}
+
+}  // namespace
+}  // namespace interpreter

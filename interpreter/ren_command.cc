@@ -1,0 +1,40 @@
+#include "interpreter/ren_command.h"
+
+#include <vector>
+
+#include "interpreter/arguments.h"
+#include "interpreter/file_messages.h"
+#include "interpreter/messages.h"
+#include "platform/dos_name.h"
+
+namespace interpreter {
+
+void run_ren(std::string_view args, Session* session, CommandOutput* output) {
+  std::vector<std::string_view> words;
+  if (!take_arguments(args, 2, &words, output)) return;
+  if (words.size() < 2) {
+    output->err_line(msg::kRequiredParameterMissing);
+    return;
+  }
+  const std::string_view new_name = words[1];
+  if (new_name.find_first_of("\\:") != std::string_view::npos) {
+    output->err_line(msg::kInvalidParameter);
+    return;
+  }
+  std::vector<platform::DosFile> files;
+  if (const platform::Error error = session->view.find_shown_files(words[0], &files);
+      error != platform::Error::kNone) {
+    output->err_line(error == platform::Error::kPathNotFound ? file_error_message(error)
+                                                             : msg::kDuplicateOrNotFound);
+    return;
+  }
+  if (files.empty()) output->err_line(msg::kDuplicateOrNotFound);
+  for (const platform::DosFile& file : files) {
+    const std::string name = platform::rename_by_pattern(file.dos_name, new_name);
+    if (session->view.rename_file(file, name) != platform::Error::kNone) {
+      output->err_line(msg::kDuplicateOrNotFound);
+    }
+  }
+}
+
+}  // namespace interpreter

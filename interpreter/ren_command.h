@@ -1,0 +1,18 @@
+// REN and RENAME: give files new names in their directory.
+#pragma once
+
+#include <string_view>
+
+#include "interpreter/builtin.h"
+
+namespace interpreter {
+
+// "ren OLD NEW": OLD names a file, or with wildcards selects files (never a directory, a
+// hidden or a system entry); each gets the name NEW makes of its own (see rename_by_pattern)
+// in the same directory, its host name that name in lower case. A link is renamed itself,
+// a read-only file too. NEW takes no drive or path ("Invalid parameter"). A name that is
+// taken or not valid, or nothing to rename, gives "Duplicate file name or file not found";
+// the other files are still renamed.
+void run_ren(std::string_view args, Session* session, CommandOutput* output);
+
+}  // namespace interpreter
