@@ -136,6 +136,14 @@ bool PtyScreen::wait_for_text(std::string_view text, milliseconds patience) {
   return wait_until([&] { return dump().find(text) != std::string::npos; }, patience);
 }
 
+void PtyScreen::take_output() {
+  std::size_t before;
+  do {
+    before = transcript_.size();
+    pump(milliseconds(0));
+  } while (transcript_.size() != before);
+}
+
 void PtyScreen::send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t done = write(master_, bytes.data(), bytes.size());

@@ -82,6 +82,8 @@ class PtyScreen {
   // Until the program sits in a pause (a sleep system call).
   bool wait_pausing(milliseconds patience = kPatience);
   void send(std::string_view bytes);
+  // Feeds the emulator everything the program has written so far, without waiting for more.
+  void take_output();
   // Feeds the emulator until the program has ended and returns its wait status.
   std::optional<int> wait_exit(milliseconds patience = kPatience);
   // The program's side of the pty is closed: the program and its children have ended.

@@ -427,6 +427,8 @@ TEST(ResizeTest, PrintingTakesTheNewSizeAndKeepsEveryLine) {
   pty.start(test_support::built_program("kestovan"), {}, root.path().string(),
             {"COMSPEC=" + make_wrapper(bin, at_nth("dir > dirtemp.tmp", 18, kPause))});
   ASSERT_TRUE(pty.wait_until([&] { return fs::exists(bin.path() / "paused"); })) << pty.dump();
+  // The screen as the program left it before the command, then the new size.
+  pty.take_output();
   pty.resize(15, 50);
   make_file(bin.path() / "go");
   bool last_row_used = false;
