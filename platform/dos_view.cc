@@ -380,6 +380,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   if (target.exists) {
     if (Error e = check_replaceable(target.entry); e != Error::kNone) return e;
   }
+  if (sources.empty()) return Error::kFileNotFound;
   std::vector<UniqueFd> inputs(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (Error e = open_input(sources[i], &inputs[i]); e != Error::kNone) return e;
@@ -389,7 +390,10 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   const std::string name = host_name_of(target);
   mode_t mode = 0;
   struct stat source_status;
-  if (::fstat(in.get(), &source_status) != 0) return error_from_errno(errno, FileStep::kRead);
+  // Several sources: the copy takes the first one's permissions.
+  if (::fstat(inputs.front().get(), &source_status) != 0) {
+    return error_from_errno(errno, FileStep::kRead);
+  }
   if (Error e = copy_mode(dir.fd.get(), name, source_status.st_mode, &mode); e != Error::kNone) {
     return e;
   }
