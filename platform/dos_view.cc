@@ -15,6 +15,7 @@
 #include "platform/host_dir.h"
 #include "platform/host_entry.h"
 #include "platform/new_file.h"
+#include "platform/pause_point.h"
 
 namespace platform {
 namespace {
@@ -246,8 +247,11 @@ Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
 
 Error DosView::change_directory(std::string_view dos_path) {
   OpenDir target;
-  if (platform::resolve_directory(current_, dos_path, &target) != Error::kNone ||
-      ::fchdir(target.fd.get()) != 0) {
+  if (platform::resolve_directory(current_, dos_path, &target) != Error::kNone) {
+    return Error::kPathNotFound;
+  }
+  pause_point("enter");
+  if (::fchdir(target.fd.get()) != 0) {
     return Error::kPathNotFound;
   }
   current_ = std::move(target);
@@ -321,6 +325,7 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
 // there, and O_NOFOLLOW (ELOOP) or O_EXCL (EEXIST) one that takes the file's place before the
 // open.
 Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const {
+  pause_point("output");
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(file);
@@ -351,6 +356,7 @@ Error DosView::delete_file(std::string_view dos_path) const {
   DosFile file;
   if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
   if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
+  pause_point("delete");
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), 0) != 0) {
@@ -385,6 +391,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (Error e = open_input(sources[i], &inputs[i]); e != Error::kNone) return e;
   }
+  pause_point("copy");
   OpenDir dir;
   if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(target);
