@@ -48,8 +48,8 @@ class Runtime {
   void close_channel(int channel, Location loc = Location::current());
   bool end_of_file(int channel, Location loc = Location::current());
 
-  // The entry that `name` names from the current directory, whatever its kind (hidden and
-  // system entries included), or nothing when there is none. Fatal 64 for a name DOS does not
+  // The entry that `name` names from the current directory, whatever its kind (system
+  // entries included), or nothing when there is none. Fatal 64 for a name DOS does not
   // accept, 76 when its directory does not resolve.
   std::optional<platform::DosEntry> find_entry(std::string_view name,
                                                Location loc = Location::current());

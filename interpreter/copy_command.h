@@ -12,7 +12,7 @@ namespace interpreter {
 // directory. An existing target is replaced in place (its host spelling kept); a new one gets
 // the lower-case DOS name. A failed copy leaves no partial file.
 //
-// With wildcards SRC selects files (never a directory, a hidden or a system entry), each
+// With wildcards SRC selects files (never a directory or a system entry), each
 // copied as above or named from DEST's own wildcards the way REN names them ("copy *.txt
 // *.bak"), and each named on standard output. Sources joined by "+" ("copy a.txt+b.txt
 // c.txt"), or a wildcard source with a plain file as DEST, go one after the other into one

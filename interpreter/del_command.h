@@ -8,7 +8,7 @@
 namespace interpreter {
 
 // Deletes the file the argument names, or with wildcards every file it selects (never a
-// directory, a hidden or a system entry); a link is deleted itself, not what it points to. A
+// directory or a system entry); a link is deleted itself, not what it points to. A
 // pattern that takes every name ("*.*") asks "All files in directory will be deleted!" and "Are you
 // sure (Y/N)?" first and deletes nothing without a Y.
 //
@@ -16,8 +16,8 @@ namespace interpreter {
 // input, the same question is asked about the files in that directory; otherwise (a utility
 // started the interpreter, or the input is not a terminal) it is "Access denied".
 //
-// On standard error, for each file that is not deleted: "File not found" for a missing, hidden
-// or system file (or when nothing matches), "Access denied" for a read-only one. "Required
+// On standard error, for each file that is not deleted: "File not found" for a missing file or
+// a system entry (or when nothing matches), "Access denied" for a read-only one. "Required
 // parameter missing" without an argument.
 void run_del(std::string_view args, Session* session, CommandOutput* output);
 

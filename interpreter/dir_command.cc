@@ -64,7 +64,6 @@ platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir,
 unsigned attributes_of(const platform::DosEntry& entry) {
   unsigned attributes = 0;
   if (entry.is_directory()) attributes |= kDirectoryAttribute;
-  if (entry.hidden) attributes |= kHiddenAttribute;
   if (entry.kind == platform::EntryKind::kSystem) attributes |= kSystemAttribute;
   if (entry.read_only) attributes |= kReadOnlyAttribute;
   // The host keeps no archive bit: every file counts as changed since the last backup.
@@ -143,7 +142,7 @@ platform::Error gather(const platform::DosView& view, const Target& target,
   if (!block.entries.empty()) blocks->push_back(std::move(block));
   if (!options.subdirectories) return platform::Error::kNone;
   for (const platform::DosEntry& entry : all) {
-    if (!entry.is_directory() || (entry.hidden && !options.attributes.given)) continue;
+    if (!entry.is_directory()) continue;
     const Target below{platform::child_dir(target.dir, entry.dos_name, entry.host_name),
                        target.pattern};
     (void)gather(view, below, options, blocks);

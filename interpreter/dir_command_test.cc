@@ -48,7 +48,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 //     GAMES/     12-22-26  6:22a  (empty)
 //     README.TXT 1,234 bytes, 12-22-26 10:14p
 //     NOEXT      10 bytes, 01-01-00 12:00a
-//     .hidden    never shown
+//     PIPE       a system entry, never shown
 class DirCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,7 +62,7 @@ class DirCommandTest : public ::testing::Test {
     tree_.make_dir("tree/GAMES");
     tree_.make_file("tree/README.TXT", std::string(1234, 'r'));
     tree_.make_file("tree/NOEXT", "0123456789");
-    tree_.make_file("tree/.hidden", "h");
+    tree_.make_fifo("tree/PIPE");
     tree_.set_mtime("tree/GAMES", utc(2026, 12, 22, 6, 22));
     tree_.set_mtime("tree/README.TXT", utc(2026, 12, 22, 22, 14));
     tree_.set_mtime("tree/NOEXT", utc(2000, 1, 1, 0, 0));

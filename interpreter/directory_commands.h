@@ -12,7 +12,7 @@ namespace interpreter {
 // is missing; "Required parameter missing" without a path.
 void run_md(std::string_view args, Session* session, CommandOutput* output);
 
-// Removes the directory the path names when it holds nothing at all (hidden and system entries
+// Removes the directory the path names when it holds nothing at all (system entries
 // count). "Invalid path, not directory,\r\nor directory not empty" otherwise, a link among
 // them; "Attempt to remove current directory - PATH" for the current directory or one above
 // it; "Required parameter missing" without a path.

@@ -83,8 +83,8 @@ inline constexpr std::string_view kCopyUsage =
     "  destination  A directory, a file name or a pattern for the new files;\n"
     "               without it the copies go into the current directory.\n"
     "\n"
-    "Sources joined with + are put one after the other into a single file. Hidden\n"
-    "and system files are never copied, and a read-only file is never replaced.\n";
+    "Sources joined with + are put one after the other into a single file. System\n"
+    "entries are never copied, and a read-only file is never replaced.\n";
 
 inline constexpr std::string_view kDelUsage =
     "Deletes one or more files.\n"
@@ -95,8 +95,8 @@ inline constexpr std::string_view kDelUsage =
     "  [drive:][path]filename  The file or files to delete; wildcards are allowed.\n"
     "\n"
     "Deleting every file of a directory (*.* or, when you type it yourself, the\n"
-    "directory's name) asks for confirmation first. Read-only, hidden and system\n"
-    "files are never deleted, nor are directories.\n";
+    "directory's name) asks for confirmation first. Read-only files and system\n"
+    "entries are never deleted, nor are directories.\n";
 
 inline constexpr std::string_view kDirUsage =
     "Shows a list of the files and subdirectories in a directory.\n"

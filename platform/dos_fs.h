@@ -21,14 +21,14 @@ struct DosEntry {
   std::string host_name;
   std::string dos_name;  // upper case, "NAME" or "NAME.EXT"
   EntryKind kind = EntryKind::kFile;
-  bool hidden = false;     // host name begins with "."
   bool read_only = false;  // a file without its owner's write permission
   std::uint64_t size = 0;  // 0 for directories; a link's own size, never its target's
   std::int64_t mtime = 0;  // seconds since the epoch
 
   bool is_directory() const { return kind == EntryKind::kDirectory; }
-  // What a plain DIR shows: neither hidden nor system entries.
-  bool shown() const { return !hidden && kind != EntryKind::kSystem; }
+  // What a plain DIR shows: every entry but the system entries. A name that begins with "." is
+  // an ordinary entry, under an alias that always has an extension.
+  bool shown() const { return kind != EntryKind::kSystem; }
 };
 
 // A directory as DOS and the host both name it: "C:\TMP\TREE" and "/tmp/tree", "C:\" and "/".

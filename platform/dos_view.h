@@ -2,8 +2,8 @@
 // that the interpreter's commands and the utilities take on the host's files and directories
 // goes through it, and every rule about what a step may touch is stated here once:
 //
-//  - Hidden and system entries are not there for DEL, COPY and REN, as DIR does not show them;
-//    a wildcard never selects one, nor a directory.
+//  - System entries are not there for DEL, COPY and REN, as DIR does not show them; a
+//    wildcard never selects one, nor a directory.
 //  - A directory is never deleted, copied, read or written as a file; only a real directory
 //    (never a link) is entered, listed or removed as one.
 //  - A read-only file (no owner's write permission, also for root) is never deleted, replaced
@@ -64,7 +64,7 @@ class DosView {
   Error resolve_file(std::string_view dos_path, DosFile* out) const;
   // The file `dos_name` in `dir`, as resolve_file names it.
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
-  // The file a DEL or COPY takes: kFileNotFound also for a hidden or system entry.
+  // The file a DEL or COPY takes: kFileNotFound also for a system entry.
   Error find_shown_file(std::string_view dos_path, DosFile* out) const;
   // The files that the last part of `dos_path`, a name or a pattern with wildcards, selects in
   // its directory, in the directory's order: those find_shown_file would take, directories

@@ -188,12 +188,15 @@ TEST_F(DosViewTest, OpenOutputRefusesALink) {
 
 TEST_F(DosViewTest, DeleteFileTakesALinkAndLeavesItsTarget) {
   make_file("real.txt", "text");
-  make_file(".hidden", "text");
+  make_file(".profile", "text");
   ASSERT_EQ(::symlink("real.txt", path("link.txt").c_str()), 0);
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
   EXPECT_EQ(view().delete_file("LINK.TXT"), Error::kNone);
   EXPECT_EQ(view().delete_file("missing.txt"), Error::kFileNotFound);
-  EXPECT_EQ(view().delete_file(dos_alias(".hidden", 1)), Error::kFileNotFound);
-  EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "real.txt"}));
+  EXPECT_EQ(view().delete_file("PIPE"), Error::kFileNotFound);
+  // A name that begins with "." is an ordinary file under its alias.
+  EXPECT_EQ(view().delete_file(dos_alias(".profile", 1)), Error::kNone);
+  EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "real.txt"}));
 }
 
 TEST_F(DosViewTest, RemoveDirectoryTakesOnlyAnEmptyRealDirectory) {

@@ -13,7 +13,7 @@
 namespace platform {
 
 // Every entry of the directory except "." and "..", in the host directory's own order, with
-// DOS names assigned; hidden and system entries included and marked. An entry that can't be
+// DOS names assigned; system entries included and marked. An entry that can't be
 // looked at is left out. kPathNotFound when the directory can't be read.
 Error list_directory(int dir_fd, std::vector<DosEntry>* entries);
 

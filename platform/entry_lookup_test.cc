@@ -73,28 +73,28 @@ TEST_F(EntryLookupTest, NameView) {
     const char* host_name;
     const char* dos_name;  // nullptr: the host name's first alias
     EntryKind kind;
-    bool hidden;
     bool read_only;
   };
   using K = EntryKind;
   const Case cases[] = {
-      {"GAMES", "GAMES", K::kDirectory, false, false},
-      {"games", nullptr, K::kDirectory, false, false},
-      {"site.nfo", "SITE.NFO", K::kFile, false, false},
-      {"Tools.Bin", "TOOLS.BIN", K::kFile, false, false},
-      {"My Photos 2024", "MFNPVK~1", K::kDirectory, false, false},
-      {"toolongname.txt", nullptr, K::kFile, false, false},
-      {"a.b.c", nullptr, K::kFile, false, false},
-      {"a+b", nullptr, K::kFile, false, false},
-      {"name.", nullptr, K::kFile, false, false},
-      {"caf\xc3\xa9", nullptr, K::kFile, false, false},
-      {"...", nullptr, K::kFile, true, false},
-      {".hidden", nullptr, K::kFile, true, false},
-      {".cfg", nullptr, K::kDirectory, true, false},
-      {"ro.txt", "RO.TXT", K::kFile, false, true},
-      {"rodir", "RODIR", K::kDirectory, false, false},
-      {"link", "LINK", K::kLink, false, false},
-      {"pipe", "PIPE", K::kSystem, false, false},
+      {"GAMES", "GAMES", K::kDirectory, false},
+      {"games", nullptr, K::kDirectory, false},
+      {"site.nfo", "SITE.NFO", K::kFile, false},
+      {"Tools.Bin", "TOOLS.BIN", K::kFile, false},
+      {"My Photos 2024", "MFNPVK~1", K::kDirectory, false},
+      {"toolongname.txt", nullptr, K::kFile, false},
+      {"a.b.c", nullptr, K::kFile, false},
+      {"a+b", nullptr, K::kFile, false},
+      {"name.", nullptr, K::kFile, false},
+      {"caf\xc3\xa9", nullptr, K::kFile, false},
+      // A name that begins with "." is an ordinary entry.
+      {"...", "_C670S~1._", K::kFile, false},
+      {".hidden", nullptr, K::kFile, false},
+      {".cfg", "_IQFOR~1.CFG", K::kDirectory, false},
+      {"ro.txt", "RO.TXT", K::kFile, true},
+      {"rodir", "RODIR", K::kDirectory, false},
+      {"link", "LINK", K::kLink, false},
+      {"pipe", "PIPE", K::kSystem, false},
   };
   for (const char* d : {"GAMES", "games", "My Photos 2024", ".cfg"}) make_dir(d);
   for (const char* f : {"site.nfo", "Tools.Bin", "toolongname.txt", "a.b.c", "a+b", "name.",
@@ -115,9 +115,8 @@ TEST_F(EntryLookupTest, NameView) {
     const DosEntry& entry = entries.at(c.host_name);
     EXPECT_EQ(entry.dos_name, c.dos_name ? c.dos_name : dos_alias(c.host_name, 1));
     EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.hidden, c.hidden);
     EXPECT_EQ(entry.read_only, c.read_only);
-    EXPECT_EQ(entry.shown(), !c.hidden && c.kind != K::kSystem);
+    EXPECT_EQ(entry.shown(), c.kind != K::kSystem);
   }
   EXPECT_EQ(entries.at("site.nfo").size, 4u);
   EXPECT_EQ(entries.at("link").size, 5u);  // the link's own size: "GAMES"

@@ -18,7 +18,6 @@ DosEntry entry_from_stat(std::string host_name, const struct stat& st) {
   DosEntry entry;
   entry.host_name = std::move(host_name);
   entry.kind = kind_of(st.st_mode);
-  entry.hidden = !entry.host_name.empty() && entry.host_name.front() == '.';
   entry.read_only = entry.kind == EntryKind::kFile && (st.st_mode & S_IWUSR) == 0;
   entry.size = entry.kind == EntryKind::kDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
   entry.mtime = static_cast<std::int64_t>(st.st_mtime);

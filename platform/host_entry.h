@@ -1,4 +1,4 @@
-// An entry of the DOS view as the host shows it: kind, hidden and read-only decided from the
+// An entry of the DOS view as the host shows it: kind and read-only decided from the
 // entry's own status, never from what a link points to.
 #pragma once
 

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +151,26 @@ TEST_F(NothingLostTest, TopListingShowsTheHostNameBesideEachAliasAndTheWalkTakes
   EXPECT_EQ(read_file(tree_.root() / "a\x1B[2Jb" / "KEEP.TXT"), "kept\r\n");
   EXPECT_NE(log().find(photos + "  is an empty dir...deleting\r\n"), std::string::npos) << log();
   EXPECT_NE(log().find("GAMES  is an empty dir...deleting\r\n"), std::string::npos) << log();
+}
+
+// A name that begins with "." is an ordinary entry: it keeps its directory from being judged
+// empty, and as its alias always has an extension, "dir *." never lists a dot-directory.
+TEST_F(NothingLostTest, DotNamesAreOrdinaryEntriesAndDotDirectoriesAreNotTreated) {
+  fs::create_directory(tree_.root() / "KEEP");
+  write_file(tree_.root() / "KEEP" / ".gitkeep", "");
+  fs::create_directories(tree_.root() / "REPO" / ".git");
+  fs::create_directory(tree_.root() / ".cache");
+  fs::create_directory(tree_.root() / "EMPTY");
+
+  RunResult run = tree_.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find(" 1  empty directories found\r\n"), std::string::npos) << run.output;
+  EXPECT_EQ(log(), "EMPTY  is an empty dir...deleting\r\n");
+  EXPECT_TRUE(fs::exists(tree_.root() / "KEEP" / ".gitkeep"));
+  EXPECT_TRUE(fs::is_directory(tree_.root() / "REPO" / ".git"));
+  EXPECT_TRUE(fs::is_directory(tree_.root() / ".cache"));
+  EXPECT_EQ(read_file(tree_.root() / "filelist.lst").find(".cache"), std::string::npos);
+  EXPECT_EQ(run.output.find("checking dir: _"), std::string::npos) << run.output;
 }
 
 // Runs the interpreter on `command` in `cwd`, stopped at every system call, and kills it with

@@ -1,4 +1,6 @@
 // KESTOVAN run end to end with the built interpreter.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -84,24 +86,25 @@ TEST(SweepTest, ReadOnlyLogEndsTheRunBeforeAnyProbe) {
   EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "old\r\n");
 }
 
-TEST(SweepTest, HiddenFileOnlyIsJudgedEmptyAndItsRemovalFails) {
+// A subdirectory whose only entry is a system entry (a FIFO), which the listing does not show.
+TEST(SweepTest, SystemEntryOnlyIsJudgedEmptyAndItsRemovalFails) {
   TreeRun tree;
-  fs::create_directory(tree.root() / "HIDDEN");
-  write_file(tree.root() / "HIDDEN" / ".secret", "not shown\n");
-  // Empty subdirectories until one is listed before HIDDEN, whose log line must then be on disk.
+  fs::create_directory(tree.root() / "SYSTEM");
+  ASSERT_EQ(mkfifo((tree.root() / "SYSTEM" / "pipe").c_str(), 0644), 0);
+  // Empty subdirectories until one is listed before SYSTEM, whose log line must then be on disk.
   std::vector<std::string> order;
   for (int i = 1; i < 30; ++i) {
     fs::create_directory(tree.root() / ("E" + std::to_string(i)));
     order = subdirectories_in_listing_order(tree.root());
-    if (order.front() != "HIDDEN") break;
+    if (order.front() != "SYSTEM") break;
   }
-  ASSERT_NE(order.front(), "HIDDEN");
+  ASSERT_NE(order.front(), "SYSTEM");
 
   std::string log;
   std::string expected = opening(tree) + "File not found\r\n";
   for (const std::string& name : order) {
     expected += "checking dir: " + name + " \r\n" + name + "  is an empty dir...deleting\r\n";
-    if (name == "HIDDEN") break;
+    if (name == "SYSTEM") break;
     log += name + "  is an empty dir...deleting\r\n";
   }
 
@@ -109,8 +112,8 @@ TEST(SweepTest, HiddenFileOnlyIsJudgedEmptyAndItsRemovalFails) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(is_output_then_report(run.output, expected, "Path/File access error", "KESTOVAN"));
   EXPECT_EQ(read_file(tree.root() / "kestovan.log"), log);
-  EXPECT_EQ(read_file(tree.root() / "HIDDEN" / ".secret"), "not shown\n");
-  EXPECT_FALSE(fs::exists(tree.root() / "HIDDEN" / "dirtemp.tmp"));
+  EXPECT_EQ(fs::status(tree.root() / "SYSTEM" / "pipe").type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(tree.root() / "SYSTEM" / "dirtemp.tmp"));
 }
 
 struct ProbeCase {
