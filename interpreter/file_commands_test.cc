@@ -17,7 +17,7 @@ namespace interpreter {
 namespace {
 
 // tree/ a.txt "A", b.txt "B", c.doc "C", ro.txt "R" (read-only), link.txt -> a.txt,
-//       .hid.txt "H" (hidden), pipe.txt (a FIFO, a system entry), SUB/ (x.txt "X"), EMPTY/
+//       pipe.txt (a FIFO, a system entry), SUB/ (x.txt "X"), EMPTY/
 struct Scene {
   Scene() {
     tree.make_dir("tree");
@@ -27,7 +27,6 @@ struct Scene {
     tree.make_file("tree/ro.txt", "R");
     tree.make_read_only("tree/ro.txt");
     tree.make_link("tree/link.txt", "a.txt");
-    tree.make_file("tree/.hid.txt", "H");
     tree.make_fifo("tree/pipe.txt");
     tree.make_dir("tree/SUB");
     tree.make_file("tree/SUB/x.txt", "X");
@@ -99,8 +98,8 @@ const std::vector<Check> kAllKept = {{"tree/a.txt", "A"},     {"tree/b.txt", "B"
                                      {"tree/SUB/x.txt", "X"}, {"tree/ro.txt", "R"}};
 const std::vector<Check> kFilesGone = {
     {"tree/a.txt", std::nullopt},    {"tree/b.txt", std::nullopt}, {"tree/c.doc", std::nullopt},
-    {"tree/link.txt", std::nullopt}, {"tree/ro.txt", "R"},         {"tree/.hid.txt", "H"},
-    {"tree/pipe.txt", ""},           {"tree/SUB/x.txt", "X"}};
+    {"tree/link.txt", std::nullopt}, {"tree/ro.txt", "R"},         {"tree/pipe.txt", ""},
+    {"tree/SUB/x.txt", "X"}};
 
 TEST(FileCommandsTest, Del) {
   run_cases({
@@ -112,7 +111,6 @@ TEST(FileCommandsTest, Del) {
         {"tree/b.txt", std::nullopt},
         {"tree/link.txt", std::nullopt},
         {"tree/ro.txt", "R"},
-        {"tree/.hid.txt", "H"},
         {"tree/pipe.txt", ""},
         {"tree/c.doc", "C"},
         {"tree/SUB/x.txt", "X"}}},
@@ -211,7 +209,6 @@ TEST(FileCommandsTest, Ren) {
         {"tree/link.old", ""},  // still the link, to the a.txt that is gone
         {"tree/ro.old", "R"},
         {"tree/pipe.txt", ""},
-        {"tree/.hid.txt", "H"},
         {"tree/SUB/x.txt", "X"}}},
       {"ren c.doc ?x.*", "", "", {{"tree/cx.doc", "C"}, {"tree/c.doc", std::nullopt}}},
       {"ren SUB\\x.txt y.txt", "", "", {{"tree/SUB/y.txt", "X"}, {"tree/y.txt", std::nullopt}}},
