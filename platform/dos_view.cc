@@ -258,8 +258,6 @@ Error DosView::change_directory(std::string_view dos_path) {
   return Error::kNone;
 }
 
-// A path with "..", "." or a link in it names another place than its text says: every check
-// made on that text would be wrong.
 Error DosView::identity(DirIdentity* out) const {
   struct stat st;
   if (::fstat(current_.fd.get(), &st) != 0) return Error::kPathNotFound;
@@ -267,26 +265,20 @@ Error DosView::identity(DirIdentity* out) const {
   return Error::kNone;
 }
 
+// A path with "..", "." or a link in it names another place than its text says: every check
+// made on that text would be wrong. The walk refuses those parts and empty ones but the last.
 Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
-  std::string_view rest = dir.host;
-  if (!rest.starts_with('/')) return Error::kPathNotFound;
-  rest.remove_prefix(1);
+  const std::string_view host = dir.host;
+  const bool physical = host.starts_with('/') && (host == "/" || !host.ends_with('/'));
+  UniqueFd root;
   UniqueFd fd;
-  if (open_root(&fd) != Error::kNone) return Error::kPathNotFound;
-  while (!rest.empty()) {
-    const std::size_t sep = rest.find('/');
-    const std::string_view part = rest.substr(0, sep);
-    if (part.empty() || part == "." || part == ".." || sep + 1 == rest.size()) {
-      return Error::kPathNotFound;
-    }
-    UniqueFd next;
-    if (open_subdirectory(fd.get(), part, &next) != Error::kNone) return Error::kPathNotFound;
-    fd = std::move(next);
-    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+  struct stat st;
+  if (!physical || open_root(&root) != Error::kNone ||
+      walk_down(root.get(), host.substr(1), &fd) != Error::kNone || ::fstat(fd.get(), &st) != 0) {
+    return Error::kPathNotFound;
   }
   // A directory put in the place of the one handed back, by a rename, is not that one.
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != identity.device ||
+  if (static_cast<std::uint64_t>(st.st_dev) != identity.device ||
       static_cast<std::uint64_t>(st.st_ino) != identity.inode || ::fchdir(fd.get()) != 0) {
     return Error::kPathNotFound;
   }

@@ -3,12 +3,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/dos_path.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_dir.h"
 
 namespace platform {
 
-Error open_host_path(const std::string& host_path, OpenDir* out) {
+Error dos_dir_of_host(const std::string& host_path, DosDir* out) {
   if (host_path.empty() || host_path.front() != '/') return Error::kPathNotFound;
   OpenDir dir;
   dir.dir = root_dir();
@@ -34,13 +35,6 @@ Error open_host_path(const std::string& host_path, OpenDir* out) {
     }
     dir.fd = std::move(next);
   }
-  *out = std::move(dir);
-  return Error::kNone;
-}
-
-Error dos_dir_of_host(const std::string& host_path, DosDir* out) {
-  OpenDir dir;
-  if (Error e = open_host_path(host_path, &dir); e != Error::kNone) return e;
   *out = std::move(dir.dir);
   return Error::kNone;
 }

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "platform/dos_fs.h"
 
 namespace platform {
 
-// The DOS view of the directory at the absolute host path, e.g. from getcwd(), with a handle on
-// it. ".." and "." are followed as the host does; a link anywhere on the way is kPathNotFound.
-Error open_host_path(const std::string& host_path, OpenDir* out);
-
-// The same, without the handle.
+// The DOS view of the directory at the absolute host path, e.g. from getcwd(). ".." and "."
+// are followed as the host does; a link anywhere on the way is kPathNotFound.
 Error dos_dir_of_host(const std::string& host_path, DosDir* out);
 
 }  // namespace platform
