@@ -103,11 +103,8 @@ HostEnv::HostEnv()
     : view_(DosView::of_working_directory(working_directory_view())),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
-      environment_(entries_of(environ)),
-      child_defaults_(ignored_signals()) {
+      environment_(entries_of(environ)) {
   catch_run_signals();
-  sigaddset(&child_defaults_, SIGINT);
-  sigaddset(&child_defaults_, SIGQUIT);
   for (std::string& entry : environment_) {
     if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable)) {
       continue;
@@ -181,10 +178,17 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   char* argv[] = {const_cast<char*>(host_path.c_str()), slash_c.data(), command_text.data(),
                   nullptr};
 
+  if (!child_defaults_) {
+    // Settled at the first start, once the utility has set its handlers up.
+    child_defaults_ = signals_not_default();
+    sigaddset(&*child_defaults_, SIGINT);
+    sigaddset(&*child_defaults_, SIGQUIT);
+  }
+
   InterruptsIgnored ignored;
   pid_t pid = 0;
   Error e =
-      start_program(host_path.c_str(), argv, child_environment_.data(), child_defaults_, &pid);
+      start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_, &pid);
   write_end.reset();
   if (e != Error::kNone) return e;
   end->interrupted_by = wait_for(pid);

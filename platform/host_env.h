@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,10 @@ class HostEnv final : public Env {
   // As it was when this HostEnv was made: a run does not change its environment.
   std::vector<std::string> environment() const override;
   // The child gets that environment with the hand-over variables of handover.h, default
-  // handling of every signal the utility had ignored when this HostEnv was made (as under
-  // nohup) and of SIGINT and SIGQUIT, the utility's handlers reset, and an empty signal mask.
-  // While it runs this
-  // process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends the
-  // interpreter, and the utility learns of it from how the interpreter ended. When the
+  // handling of SIGINT, SIGQUIT and every signal the utility ignored or caught at the first
+  // start (handling it changes later is not looked at again), and an empty signal mask. While
+  // it runs this process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends
+  // the interpreter, and the utility learns of it from how the interpreter ended. When the
   // interpreter hands a directory back, the process changes into it (see take_over); when it
   // hands nothing back (another program, or one that crashed), the directory stays as it was.
   Error run_interpreter(const std::string& host_path, std::string_view command,
@@ -71,7 +71,7 @@ class HostEnv final : public Env {
   std::vector<std::string> environment_;
   // environment_ without the hand-over variables, two slots for this start's, then null.
   std::vector<char*> child_environment_;
-  sigset_t child_defaults_;  // the signals the child gets back to default handling
+  std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
 };
 
 }  // namespace platform

@@ -41,23 +41,22 @@ void reap(pid_t pid) {
 
 }  // namespace
 
-sigset_t ignored_signals() {
-  sigset_t ignored;
-  sigemptyset(&ignored);
+sigset_t signals_not_default() {
+  sigset_t changed;
+  sigemptyset(&changed);
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction action {};
-    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
-      sigaddset(&ignored, signal);
+    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_DFL) {
+      sigaddset(&changed, signal);
     }
   }
-  return ignored;
+  return changed;
 }
 
 Error start_program(const char* path, char* const argv[], char* const envp[],
                     const sigset_t& to_default, pid_t* pid) {
   ChildStart start{path, argv, envp, &to_default, 0};
-  // A handler run in the child would run on the parent's memory; blocked, signals wait for the
-  // child's own handling or for the parent to unblock them.
+  // Blocked, a signal waits for the child's own handling or for the parent to unblock it.
   sigset_t all;
   sigset_t saved;
   sigfillset(&all);

@@ -9,16 +9,16 @@
 
 namespace platform {
 
-// The signals that are ignored now, so that a child can be given default handling of each
-// (ignoring is inherited through execve, a handler is not).
-sigset_t ignored_signals();
+// The signals whose handling is not the default now: ignored, or caught by a handler.
+sigset_t signals_not_default();
 
 // Starts the program at `path` with `argv` and `envp` (each ending in a null pointer) and sets
 // *pid. In the child every signal of `to_default` has default handling and no signal is
-// blocked; a handler of the caller is reset by execve itself, so only the ignored signals need
-// naming, and none runs in the child before execve. A program that can't be executed is
-// reported here, not by a child that exits: kOutOfMemory when the system lacks the memory,
-// kIllegalFunctionCall for anything else.
+// blocked. Until execve the child runs on the caller's memory, so `to_default` must hold every
+// signal the caller catches, lest its handler run there, and every one it ignores, since
+// ignoring outlives execve; the rest keep their default handling without a system call. A
+// program that can't be executed is reported here, not by a child that exits: kOutOfMemory
+// when the system lacks the memory, kIllegalFunctionCall for anything else.
 Error start_program(const char* path, char* const argv[], char* const envp[],
                     const sigset_t& to_default, pid_t* pid);
 
