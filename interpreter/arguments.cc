@@ -3,6 +3,7 @@
 #include <string>
 
 #include "interpreter/command_line.h"
+#include "interpreter/messages.h"
 
 namespace interpreter {
 
@@ -11,12 +12,12 @@ bool take_arguments(std::string_view args, std::size_t max_words,
   *words = split_arguments(args);
   for (std::string_view word : *words) {
     if (word.front() == '/') {
-      output->err_line("Invalid switch - " + std::string(word));
+      output->err_line(std::string(msg::kInvalidSwitch) + std::string(word));
       return false;
     }
   }
   if (words->size() > max_words) {
-    output->err_line("Too many parameters - " + std::string((*words)[max_words]));
+    output->err_line(std::string(msg::kTooManyParameters) + std::string((*words)[max_words]));
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "interpreter/cd_command.h"
 
 #include "interpreter/command_line.h"
+#include "interpreter/messages.h"
 
 namespace interpreter {
 
@@ -11,7 +12,7 @@ void run_cd(std::string_view args, Session* session, CommandOutput* output) {
     return;
   }
   if (session->view.change_directory(path) != platform::Error::kNone) {
-    output->err_line("Invalid directory");
+    output->err_line(msg::kInvalidDirectory);
   }
 }
 

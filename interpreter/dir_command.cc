@@ -261,7 +261,7 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   if (!take_options(args, *session, &options, &parameters, output)) return;
   Target target{session->view.current(), "*.*"};
   if (!parameters.empty() && !resolve_target(parameters[0], session->view, &target)) {
-    output->err_line("Path not found");
+    output->err_line(msg::kPathNotFound);
     return;
   }
   std::vector<Block> blocks;
@@ -276,7 +276,7 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   std::string text;
   if (blocks.empty()) {
     if (!options.bare) text = listing_heading(volume, target.dir.dos);
-    text += "File not found";
+    text += msg::kFileNotFound;
     text += kLineEnd;
   } else {
     text = options.bare ? bare_listing(blocks, options) : full_listing(blocks, options, volume);

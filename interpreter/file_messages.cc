@@ -1,19 +1,21 @@
 #include "interpreter/file_messages.h"
 
+#include "interpreter/messages.h"
+
 namespace interpreter {
 
 std::string_view file_error_message(platform::Error error) {
   switch (error) {
     case platform::Error::kPathFileAccessError:
     case platform::Error::kPermissionDenied:
-      return "Access denied";
+      return msg::kAccessDenied;
     case platform::Error::kFileNotFound:
     case platform::Error::kBadFileName:
-      return "File not found";
+      return msg::kFileNotFound;
     case platform::Error::kPathNotFound:
-      return "Path not found";
+      return msg::kPathNotFound;
     case platform::Error::kDiskFull:
-      return "Insufficient disk space";
+      return msg::kInsufficientDiskSpace;
     default:
       return platform::error_message(error);
   }

@@ -46,6 +46,11 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
       file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
+// A message about the command line itself, which never gets as far as a command's output.
+void write_err_line(Streams* streams, std::string_view text) {
+  streams->write_err(std::string(text) + std::string(kLineEnd));
+}
+
 }  // namespace
 
 Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
@@ -59,14 +64,14 @@ Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
 void Interpreter::run(std::string_view line) {
   const ParsedLine parsed = parse_redirect(line);
   if (parsed.syntax_error) {
-    streams_->write_err(std::string(msg::kSyntaxError) + std::string(kLineEnd));
+    write_err_line(streams_, msg::kSyntaxError);
     return;
   }
   const bool nowhere = parsed.redirect.present && is_nul(parsed.redirect.target);
   const bool to_file = parsed.redirect.present && !nowhere;
   platform::UniqueFd fd;
   if (to_file && open_redirect(session_.view, parsed.redirect, &fd) != platform::Error::kNone) {
-    streams_->write_err("File creation error\r\n");
+    write_err_line(streams_, msg::kFileCreationError);
     return;
   }
   CommandOutput output;
@@ -84,7 +89,7 @@ void Interpreter::run(std::string_view line) {
   const bool written =
       platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
   const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
-  if (!closed || !written) streams_->write_err("Insufficient disk space\r\n");
+  if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);
 }
 
 }  // namespace interpreter

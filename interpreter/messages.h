@@ -6,6 +6,10 @@
 
 namespace interpreter::msg {
 
+// A command line's redirection.
+inline constexpr std::string_view kFileCreationError = "File creation error";
+inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
+
 // Refusals of a command line or of its arguments. Those ending in " - " are followed by the
 // word concerned, as typed.
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
@@ -18,6 +22,10 @@ inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 inline constexpr std::string_view kInvalidParameter = "Invalid parameter";
 
 // File steps.
+inline constexpr std::string_view kAccessDenied = "Access denied";
+inline constexpr std::string_view kFileNotFound = "File not found";
+inline constexpr std::string_view kPathNotFound = "Path not found";
+inline constexpr std::string_view kInvalidDirectory = "Invalid directory";
 inline constexpr std::string_view kFileNotFoundNamed = "File not found - ";
 inline constexpr std::string_view kInvalidFileName = "Invalid filename or file not found";
 
@@ -176,8 +184,8 @@ inline constexpr std::string_view kRenUsage =
     "RENAME [drive:][path]filename1 filename2\n"
     "REN [drive:][path]filename1 filename2\n"
     "\n"
-    "The new name takes no drive or path: the files stay where they are. Wildcards in\n"
-    "filename2 keep the characters of the old name in their places (REN *.TXT *.BAK).\n";
+    "The new name takes no drive or path: the files stay where they are. Wildcards\n"
+    "in filename2 keep the old name's characters in their places (REN *.TXT *.BAK).\n";
 
 inline constexpr std::string_view kSetUsage =
     "Shows, sets or removes the interpreter's variables.\n"

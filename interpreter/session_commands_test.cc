@@ -1,6 +1,7 @@
 // ECHO, VER, CLS, EXIT, SET, PATH, PROMPT, HELP and "/?", run by the interpreter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,8 +113,13 @@ TEST(SessionCommandsTest, SlashQuestionMarkShowsTheUsageInsteadOfRunning) {
 TEST(SessionCommandsTest, HelpListsEveryCommandWithItsFirstUsageLine) {
   SessionRun list({}, {"help"});
   EXPECT_EQ(list.streams.err, "");
-  for (const std::string word : {"CD", "CHDIR", "CLS", "COPY", "DEL", "DIR", "ECHO", "ERASE",
-                                 "EXIT", "HELP", "PATH", "PROMPT", "SET", "VER"}) {
+  const std::vector<std::string> words = {
+      "CD",    "CHDIR", "CLS",    "COPY", "DEL", "DIR",    "ECHO",  "ERASE", "EXIT", "HELP", "MD",
+      "MKDIR", "PATH",  "PROMPT", "RD",   "REN", "RENAME", "RMDIR", "SET",   "TYPE", "VER",  "VOL"};
+  // The heading's two lines, then one line a command.
+  EXPECT_EQ(std::count(list.streams.out.begin(), list.streams.out.end(), '\n'),
+            static_cast<std::ptrdiff_t>(words.size() + 2));
+  for (const std::string& word : words) {
     SCOPED_TRACE(word);
     SessionRun usage({}, {"help " + word});
     const std::string& text = usage.streams.out;

@@ -14,7 +14,7 @@ enum class EntryKind {
   kFile,
   kDirectory,
   kLink,    // shown as a file; never entered or removed as a directory
-  kSystem,  // devices, FIFOs, sockets: never shown, never opened
+  kSystem,  // devices, FIFOs, sockets: never opened, shown only by DIR /A
 };
 
 struct DosEntry {
