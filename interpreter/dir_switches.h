@@ -12,7 +12,7 @@ namespace interpreter {
 // The attributes an entry shows under, as bits.
 enum Attribute : unsigned {
   kDirectoryAttribute = 1,  // D
-  kHiddenAttribute = 2,     // H
+  kHiddenAttribute = 2,     // H: the host hides no entry, so /A:H lists nothing
   kSystemAttribute = 4,     // S
   kReadOnlyAttribute = 8,   // R
   kArchiveAttribute = 16,   // A

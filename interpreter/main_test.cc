@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/handover.h"
@@ -22,11 +23,11 @@ struct ProgramRun {
   int status = -1;
 };
 
-// Starts command.com with `args` in `dir`; with a hand-over pipe when asked.
+// Starts command.com with `args` in `dir`; with a hand-over pipe when asked and `extra` in its
+// environment.
 ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>& args,
-                         bool handover) {
+                         bool handover, std::vector<std::string> extra = {}) {
   test_support::InheritedPipe back;
-  std::vector<std::string> extra;
   if (handover) {
     extra.push_back(std::string(platform::kHandoverFdVariable) + "=" +
                     std::to_string(back.write_end()));
@@ -40,8 +41,9 @@ ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>&
 }
 
 // Starts command.com with "/C" and `command` in `dir`, as the utilities do.
-ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover) {
-  return run_with_args(dir, {"/C", command}, handover);
+ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover,
+                           std::vector<std::string> extra = {}) {
+  return run_with_args(dir, {"/C", command}, handover, std::move(extra));
 }
 
 TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
@@ -71,6 +73,19 @@ TEST(CommandComTest, StartedByHandPrintsOnlyTheCommandsText) {
   EXPECT_EQ(bad.status, 0);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, "Bad command or file name\r\n");
+}
+
+// DIRCMD is the user's: the interpreter a utility starts (the hand-over is there) writes the
+// long listing the utility reads.
+TEST(CommandComTest, DircmdPresetsDirOnlyWhenStartedByHand) {
+  TestTree tree;
+  tree.make_dir("sub");
+  const ProgramRun by_hand = run_command_com(tree.host(""), "dir *.", false, {"DIRCMD=/B /L"});
+  EXPECT_EQ(by_hand.out, "sub\r\n");
+  const ProgramRun for_utility = run_command_com(tree.host(""), "dir *.", true, {"DIRCMD=/B /L"});
+  EXPECT_NE(for_utility.out.find("\r\n Directory of "), std::string::npos) << for_utility.out;
+  EXPECT_NE(for_utility.out.find("\r\nSUB          <DIR> "), std::string::npos) << for_utility.out;
+  EXPECT_EQ(by_hand.err + for_utility.err, "");
 }
 
 TEST(CommandComTest, ListsIntoARedirectFile) {
