@@ -89,6 +89,13 @@ bool could_be_alias(std::string_view dos_name) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string dos_name_unlisted(const std::string& host_name,
+                              const std::vector<std::string>& others) {
+  std::vector<std::string> names = {host_name};
+  names.insert(names.end(), others.begin(), others.end());
+  return assign_dos_names(names).front();
+}
+
 bool folds_to(std::string_view host_name, std::string_view upper) {
   return host_name.size() == upper.size() && to_upper(host_name) == upper;
 }

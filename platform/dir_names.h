@@ -12,6 +12,11 @@ namespace platform {
 // The DOS names of a directory's entries, the i-th for the i-th host name.
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
 
+// The DOS name of `host_name` in a directory whose names can't be read, among the spellings
+// `others` that are known to be there: the alias it has when no other alias clashes with it,
+// or its real 8.3 name when no other spelling holds that.
+std::string dos_name_unlisted(const std::string& host_name, const std::vector<std::string>& others);
+
 // Whether `dos_name` (upper case) has the form of an alias; a name without it is held, if at
 // all, by a host name that folds to it.
 bool could_be_alias(std::string_view dos_name);

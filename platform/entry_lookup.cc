@@ -117,7 +117,16 @@ Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::st
     }
   }
   const DirStream dir = read_directory(dir_fd);
-  if (!dir) return Error::kPathNotFound;
+  if (!dir) {
+    // A directory that may be entered but not read: the spellings that fold alike are looked
+    // up, and no host byte ever stands in for a DOS name.
+    std::vector<std::string> others;
+    for (const std::string& spelling : {to_upper(host_name), to_lower(host_name)}) {
+      if (spelling != host_name && stat_entry(dir_fd, spelling, &st)) others.push_back(spelling);
+    }
+    *dos_name = dos_name_unlisted(host_name, others);
+    return Error::kNone;
+  }
   std::vector<std::string> names;
   read_names(dir.get(), &names, nullptr);
   const auto it = std::find(names.begin(), names.end(), host_name);

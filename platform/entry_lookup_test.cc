@@ -273,13 +273,15 @@ TEST_F(EntryLookupTest, FindEntry) {
 }
 
 // A directory that can be searched but not read: names the host spells in one case must still
-// be found, which proves find_entry and dos_dir_of_host settle them without reading it. Runs in
+// be found, which proves find_entry and dos_dir_of_host settle them without reading it; any
+// other subdirectory's DOS path holds the DOS name the subdirectory would have alone there. Runs in
 // a child as an ordinary user, since root reads any directory.
 TEST_F(EntryLookupTest, OneCaseSpellingsNeedNoDirectoryRead) {
   make_dir("locked");
   make_dir("locked/UPPER");
   make_dir("locked/lower");
   make_dir("locked/Mixed");
+  make_dir("locked/My\rTree");
   ASSERT_EQ(chmod(path("locked").c_str(), 0111), 0);
   ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
   const std::string locked = path("locked");
@@ -297,6 +299,15 @@ TEST_F(EntryLookupTest, OneCaseSpellingsNeedNoDirectoryRead) {
         DosDir dir;
         if (dos_dir_of_host(locked + "/lower", &dir) != Error::kNone) _exit(15);
         if (dir.dos.substr(dir.dos.size() - 13) != "\\LOCKED\\LOWER") _exit(16);
+        // Names that need the directory's names show as they would alone in it.
+        if (dos_dir_of_host(locked + "/Mixed", &dir) != Error::kNone ||
+            !dir.dos.ends_with("\\LOCKED\\MIXED")) {
+          _exit(17);
+        }
+        if (dos_dir_of_host(locked + "/My\rTree", &dir) != Error::kNone ||
+            !dir.dos.ends_with("\\LOCKED\\" + dos_alias("My\rTree", 1))) {
+          _exit(18);
+        }
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");

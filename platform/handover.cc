@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/dir_names.h"
 #include "platform/dos_name.h"
 #include "platform/host_fd.h"
 #include "platform/host_path.h"
@@ -23,13 +24,20 @@ std::string working_directory() {
   return buffer;
 }
 
-// When the host can't give a DOS view of the working directory (a part of it can't be read),
-// its host names stand in for the DOS names: "/tmp/tree" shows as "C:\TMP\TREE".
+// When the host can't give a DOS view of the working directory (a part of it can't be
+// reached), each host name shows under the DOS name it has alone in its directory:
+// "/tmp/My Tree" as "C:\TMP\MXXXXX~1".
 DosDir rough_dos_view(const std::string& host) {
-  std::string dos = "C:";
-  for (char c : to_upper(host)) dos += c == '/' ? '\\' : c;
-  if (dos == "C:") dos += '\\';
-  return {dos, host};
+  DosDir dir = root_dir();
+  std::string_view rest = host;
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find('/');
+    const std::string part(rest.substr(0, sep));
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+    if (!part.empty()) dir.dos = child_dir(dir, dos_name_unlisted(part, {}), part).dos;
+  }
+  dir.host = host;
+  return dir;
 }
 
 // The descriptor DOS_HANDOVER_FD names, or -1. Standard input, output and error are never
@@ -42,6 +50,20 @@ int handover_fd() {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
   if (ec != std::errc() || end != digits.data() + digits.size() || fd <= STDERR_FILENO) return -1;
   return fd;
+}
+
+// "C:\" and the DOS names of the directories below it, each after a "\": nothing a listing
+// line could not hold.
+bool is_dos_path(std::string_view dos) {
+  if (dos.size() < 3 || dos.substr(1, 2) != ":\\") return false;
+  std::string_view rest = dos.substr(3);
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find('\\');
+    if (!is_valid_dos_name(rest.substr(0, sep))) return false;
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+    if (sep != std::string_view::npos && rest.empty()) return false;
+  }
+  return true;
 }
 
 // Between the directory and the parts after it in a hand-back: a NUL, which no path holds.
@@ -66,9 +88,7 @@ bool decode_directory(std::string_view text, DosDir* out) {
   if (newline == std::string_view::npos) return false;
   std::string_view dos = text.substr(0, newline);
   std::string_view host = text.substr(newline + 1);
-  if (dos.size() < 3 || dos.substr(1, 2) != ":\\" || host.empty() || host.front() != '/') {
-    return false;
-  }
+  if (!is_dos_path(dos) || host.empty() || host.front() != '/') return false;
   *out = {std::string(dos), std::string(host)};
   return true;
 }

@@ -41,7 +41,10 @@ TEST(HandoverTest, DecodeGivesBackWhatEncodeWrote) {
 }
 
 TEST(HandoverTest, DecodeRefusesMalformedText) {
-  const char* cases[] = {"", "C:\\", "C:\\\n", "C:\\\ntmp", "\n/tmp", "TREE\n/tmp", "C:TREE\n/tmp"};
+  const char* cases[] = {"", "C:\\", "C:\\\n", "C:\\\ntmp", "\n/tmp", "TREE\n/tmp", "C:TREE\n/tmp",
+                         // Nothing but DOS names in the DOS path: no blank, no CR, no empty part.
+                         "C:\\MY TREE\n/tmp/My Tree", "C:\\T\rGAMES\n/tmp/t\rGAMES",
+                         "C:\\TMP\\\n/tmp", "C:\\TMP\\\\TREE\n/tmp/tree"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     DosDir decoded{"unchanged", "unchanged"};

@@ -1,5 +1,7 @@
 #include "tests/e2e/tree_run.h"
 
+#include <unistd.h>
+
 #include <set>
 #include <stdexcept>
 
@@ -35,8 +37,26 @@ std::vector<std::string> subdirectories_in_listing_order(const fs::path& dir) {
   return names;
 }
 
-TreeRun::TreeRun() : root_(base() / "ROOT"), comspec_(built_program("command.com")) {
-  fs::create_directory(root_);
+TreeRun::TreeRun(const fs::path& below_base)
+    : root_(base() / below_base), comspec_(built_program("command.com")) {
+  fs::create_directories(root_);
+}
+
+void TreeRun::run_as(uid_t uid, gid_t gid) {
+  fs::permissions(base(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(base() / "bin");
+  for (const char* name : {"kestovan", "mireldon", "command.com"}) {
+    fs::copy_file(built_program(name), base() / "bin" / name);
+  }
+  comspec_ = (base() / "bin" / "command.com").string();
+  if (chown(root_.c_str(), uid, gid) != 0) throw std::runtime_error("chown " + root_.string());
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    if (lchown(entry.path().c_str(), uid, gid) != 0) {
+      throw std::runtime_error("chown " + entry.path().string());
+    }
+  }
+  user_ = test_support::UserIds{uid, gid};
 }
 
 std::string TreeRun::outside_root() const {
@@ -90,8 +110,9 @@ RunResult TreeRun::run_with_arguments(const std::string& program,
 
 RunResult TreeRun::launch(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment, bool errors_apart) const {
+  const std::string path = user_ ? (base() / "bin" / program).string() : built_program(program);
   const test_support::ProgramRun run = test_support::run_program(
-      {built_program(program), arguments, environment, root_.string(), !errors_apart});
+      {path, arguments, environment, root_.string(), !errors_apart, user_});
   RunResult result;
   result.status = run.status;
   result.signal = run.signal;

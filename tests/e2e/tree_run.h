@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/built_program.h"
+#include "tests/support/program_run.h"
 #include "tests/support/recording_interpreter.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,7 +42,9 @@ struct RunResult {
 
 class TreeRun {
  public:
-  TreeRun();  // a new, empty root directory
+  TreeRun() : TreeRun("ROOT") {}  // a new, empty root directory
+  // A new, empty root directory at `below_base`, a path under base() whose folders are made.
+  explicit TreeRun(const fs::path& below_base);
 
   const fs::path& root() const { return root_; }
   // Holds the root, the output and the record.
@@ -73,6 +76,12 @@ class TreeRun {
 
   std::string comspec() const { return comspec_; }
 
+  // From here on the programs run as the user `uid` in the group `gid`, without supplementary
+  // groups: copies of the built utilities and interpreter in base()/bin, which that user can
+  // reach, and the root with everything in it that user's. The folders between base() and the
+  // root stay as they are.
+  void run_as(uid_t uid, gid_t gid);
+
  private:
   RunResult launch(const std::string& program, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, bool errors_apart) const;
@@ -82,6 +91,7 @@ class TreeRun {
   fs::path root_;
   std::string comspec_;
   std::optional<test_support::RecordingInterpreter> recorder_;
+  std::optional<test_support::UserIds> user_;
 };
 
 }  // namespace e2e

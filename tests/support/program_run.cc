@@ -1,6 +1,7 @@
 #include "tests/support/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +56,10 @@ ProgramRun run_program(const ProgramStart& start) {
     const int in = open("/dev/null", O_RDONLY);
     const int out_fd = fileno(out.get());
     const int err_fd = start.merge_error ? out_fd : fileno(err.get());
-    if (in < 0 || chdir(start.dir.c_str()) != 0 || dup2(in, STDIN_FILENO) < 0 ||
+    const bool user_taken =
+        !start.user || (setgroups(0, nullptr) == 0 && setgid(start.user->gid) == 0 &&
+                        setuid(start.user->uid) == 0);
+    if (in < 0 || !user_taken || chdir(start.dir.c_str()) != 0 || dup2(in, STDIN_FILENO) < 0 ||
         dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) {
       _exit(126);
     }

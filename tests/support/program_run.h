@@ -2,10 +2,18 @@
 // input from /dev/null, an environment of the test's choice, and what it writes kept.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+struct UserIds {
+  uid_t uid;
+  gid_t gid;
+};
 
 struct ProgramStart {
   std::string program;                   // host path
@@ -14,6 +22,8 @@ struct ProgramStart {
   std::string dir;                       // the working directory it starts in
   // Standard error into the same file as standard output, interleaved as on a console.
   bool merge_error = false;
+  // The user it runs as, without supplementary groups; nothing: this process's own.
+  std::optional<UserIds> user;
 };
 
 struct ProgramRun {
