@@ -1,11 +1,15 @@
 // The DOS name view over arbitrary host names: every alias is a valid 8.3 name that the name
-// rules fold, match and split as dos_name.h says.
+// rules fold, match and split as dos_name.h says, and the names of a directory holding any host
+// names are such names, one for each entry and none twice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
+#include "platform/dir_names.h"
 #include "platform/dos_name.h"
 
 namespace {
@@ -24,6 +28,32 @@ void check_dos_name(const std::string& name) {
   if (platform::matches_pattern(name, "*.") != ext.empty()) std::abort();
 }
 
+// The input's parts between "/" as the host names of one directory.
+void check_directory(std::string_view text) {
+  std::vector<std::string> host_names;
+  std::unordered_set<std::string> seen;
+  while (!text.empty()) {
+    const std::size_t sep = text.find('/');
+    std::string name(text.substr(0, sep));
+    text = sep == std::string_view::npos ? std::string_view() : text.substr(sep + 1);
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos ||
+        !seen.insert(name).second) {
+      continue;
+    }
+    host_names.push_back(std::move(name));
+  }
+  const std::vector<std::string> dos_names = platform::assign_dos_names(host_names);
+  if (dos_names.size() != host_names.size()) std::abort();
+  std::unordered_set<std::string> given;
+  for (const std::string& name : dos_names) {
+    check_dos_name(name);
+    if (!given.insert(name).second) std::abort();
+  }
+  if (host_names.size() == 1 && dos_names[0] != platform::dos_name_unlisted(host_names[0], {})) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (platform::to_upper(platform::to_lower(host_name)) != platform::to_upper(host_name)) {
     std::abort();
   }
+  check_directory(host_name);
   return 0;
 }
