@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_name.h"
 #include "platform/host_path.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/temp_dir.h"
@@ -99,6 +100,32 @@ TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
     EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
     EXPECT_EQ(fields(working_directory_view()), fields(from_host));
   }
+}
+
+// A working directory below a folder that can't even be passed through any more: each part of
+// its path shows under the DOS name it has alone in its folder. Runs in a child as an ordinary
+// user, since root passes through anything.
+TEST_F(HandoverEnvTest, UnreachableWorkingDirectoryShowsDosNamesOnly) {
+  fs::create_directories(dir_.path() / "shut" / "My\rTree");
+  const std::string shut = dir_.host("shut");
+  fs::permissions(dir_.path(), fs::perms::all);
+  fs::permissions(shut, fs::perms::all);
+  fs::permissions(shut + "/My\rTree", fs::perms::all);
+  // The child's user closes the folder behind it, so it must own it.
+  if (geteuid() == 0) ASSERT_EQ(::chown(shut.c_str(), 65534, 65534), 0);
+  DosDir above;
+  ASSERT_EQ(dos_dir_of_host(dir_.host(), &above), Error::kNone);
+  const std::string expected = above.dos + "\\SHUT\\" + dos_alias("My\rTree", 1);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (::chdir((shut + "/My\rTree").c_str()) != 0 || ::chmod(shut.c_str(), 0) != 0) {
+          _exit(11);
+        }
+        if (working_directory_view().dos != expected) _exit(12);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 struct Pipe {
