@@ -61,11 +61,10 @@ platform::Error target_for(const platform::DosView& view, const platform::DosFil
 // True when `sources` went into `target`; otherwise the reason is on standard error.
 bool copy_into(const platform::DosView& view, const std::vector<platform::DosFile>& sources,
                const platform::DosFile& target, CommandOutput* output) {
-  for (const platform::DosFile& source : sources) {
-    if (view.same_file(source, target) && sources.size() == 1) {
-      output->err_line(msg::kCopiedOntoItself);
-      return false;
-    }
+  // Several sources may go into the first of them: it is read before the copy takes its place.
+  if (sources.size() == 1 && view.same_file(sources.front(), target)) {
+    output->err_line(msg::kCopiedOntoItself);
+    return false;
   }
   if (const platform::Error error = view.copy_files(sources, target);
       error != platform::Error::kNone) {
