@@ -119,6 +119,8 @@ TEST(FileCommandsTest, Del) {
        "",
        "",
        {{"tree/a.txt", std::nullopt}, {"tree/b.txt", std::nullopt}, {"tree/link.txt", ""}}},
+      // A link goes itself; the file it names stays.
+      {"del l*.txt", "", "", {{"tree/link.txt", std::nullopt}, {"tree/a.txt", "A"}}},
       {"del *.xyz", "", "File not found\r\n", kAllKept},
       {"del nosuch\\*.txt", "", "Path not found\r\n", kAllKept},
       {"del pipe.txt", "", "File not found\r\n", {{"tree/pipe.txt", ""}}},
@@ -176,6 +178,11 @@ TEST(FileCommandsTest, Copy) {
        "",
        {{"tree/SUB/both.dat", "BC"}}},
       {"copy *.doc one.dat", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/one.dat", "C"}}},
+      // The copy takes the link's place; the file it named is not written.
+      {"copy SUB\\*.txt link.txt",
+       "X.TXT\r\n        1 file(s) copied\r\n",
+       "",
+       {{"tree/link.txt", "X"}, {"tree/a.txt", "A"}}},
       {"copy a.txt+b.txt ro.txt",
        "A.TXT\r\nB.TXT\r\n" + none,
        "Access denied\r\n",
