@@ -4,9 +4,11 @@
 // with what was written to the console.
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interpreter/interpreter.h"
@@ -79,7 +81,10 @@ std::vector<std::string> user_environment() {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text = *entry;
     const std::string_view name = text.substr(0, text.find('='));
-    if (name == platform::kCurrentDirVariable || name == platform::kHandoverFdVariable) continue;
+    if (name == platform::kCurrentDirVariable || name == platform::kHandoverFdVariable ||
+        name == platform::kNameTableFdVariable) {
+      continue;
+    }
     entries.emplace_back(text);
   }
   return entries;
@@ -101,9 +106,11 @@ int main(int argc, char** argv) {
       .stdout_is_console = platform::is_terminal(STDOUT_FILENO),
       .screen_rows = platform::terminal_rows(STDOUT_FILENO),
   };
-  interpreter::Interpreter interp(
-      platform::DosView::of_working_directory(platform::incoming_directory()), &streams, &input,
-      surroundings, interpreter::Variables(user_environment()));
+  const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();
+  platform::DosView view = platform::DosView::of_working_directory(platform::incoming_directory());
+  view.use_name_table(names.get());
+  interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,
+                                  interpreter::Variables(user_environment()));
   if (const std::optional<std::string> line = interpreter::command_from_args(argc, argv)) {
     interp.run(*line);
   } else {

@@ -17,7 +17,8 @@ int spelling_rank(const std::string& host_name, const std::string& upper) {
   return host_name == to_lower(host_name) ? 1 : 2;
 }
 
-// Gives the real 8.3 names to their owners; returns the entries left for aliases.
+// Gives the real 8.3 names to their owners among the entries without a name yet; returns the
+// entries left for aliases. A real name already taken goes to none of its spellings.
 std::vector<std::size_t> assign_real_names(const std::vector<std::string>& hosts,
                                            std::vector<std::string>* dos_names,
                                            std::unordered_set<std::string>* taken) {
@@ -29,6 +30,7 @@ std::vector<std::size_t> assign_real_names(const std::vector<std::string>& hosts
   std::vector<Candidate> real;
   std::vector<std::size_t> rest;
   for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (!(*dos_names)[i].empty()) continue;
     if (!is_valid_dos_name(hosts[i])) {
       rest.push_back(i);
       continue;
@@ -43,7 +45,7 @@ std::vector<std::size_t> assign_real_names(const std::vector<std::string>& hosts
     return hosts[a.index] < hosts[b.index];
   });
   for (std::size_t k = 0; k < real.size(); ++k) {
-    if (k > 0 && real[k - 1].upper == real[k].upper) {
+    if ((k > 0 && real[k - 1].upper == real[k].upper) || taken->contains(real[k].upper)) {
       rest.push_back(real[k].index);
       continue;
     }
@@ -73,11 +75,49 @@ void assign_aliases(const std::vector<std::string>& hosts, std::vector<std::size
 
 }  // namespace
 
-std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
+std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names,
+                                          const std::vector<std::string>& pinned) {
   std::vector<std::string> dos_names(host_names.size());
   std::unordered_set<std::string> taken;
+  for (std::size_t i = 0; i < pinned.size() && i < host_names.size(); ++i) {
+    if (!pinned[i].empty() && taken.insert(pinned[i]).second) dos_names[i] = pinned[i];
+  }
   assign_aliases(host_names, assign_real_names(host_names, &dos_names, &taken), &dos_names, &taken);
   return dos_names;
+}
+
+// An alias is its front (the first character and hash digits, cut short by a long tail), "~",
+// the tail and the extension. The entries that can produce it are the ones whose alias at tail 1
+// has a front that begins with it and the same extension; their tails run into one another only
+// through names of that front. A real name of that form takes such a name first, and whether a
+// spelling owns its real name or is left for an alias depends on its other spellings.
+std::vector<std::size_t> rivals_for_alias(const std::vector<std::string>& host_names,
+                                          std::string_view alias) {
+  std::string_view front, ext;
+  split_dos_name(alias, &front, &ext);
+  front = front.substr(0, front.rfind('~'));
+  const auto same_form = [&](std::string_view dos_name) {
+    std::string_view base, other_ext;
+    split_dos_name(dos_name, &base, &other_ext);
+    return base.starts_with(front) && other_ext == ext;
+  };
+  std::vector<bool> rival(host_names.size(), false);
+  std::unordered_set<std::string> spellings;  // real names whose every spelling is a rival
+  for (std::size_t i = 0; i < host_names.size(); ++i) {
+    const bool real = is_valid_dos_name(host_names[i]);
+    if (same_form(dos_alias(host_names[i], 1)) || (real && same_form(to_upper(host_names[i])))) {
+      rival[i] = true;
+      if (real) spellings.insert(to_upper(host_names[i]));
+    }
+  }
+  std::vector<std::size_t> rivals;
+  for (std::size_t i = 0; i < host_names.size(); ++i) {
+    if (rival[i] ||
+        (is_valid_dos_name(host_names[i]) && spellings.contains(to_upper(host_names[i])))) {
+      rivals.push_back(i);
+    }
+  }
+  return rivals;
 }
 
 // Every alias ends its base in "~" and a number.

@@ -3,14 +3,25 @@
 // host names alone, so a lookup needs to look at no entry but the one it finds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-// The DOS names of a directory's entries, the i-th for the i-th host name.
-std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+// The DOS names of a directory's entries, the i-th for the i-th host name. An entry with a
+// name in `pinned` (the i-th for the i-th, "" for none) keeps that name, which then no other
+// entry gets; the others get theirs by the rules above.
+std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names,
+                                          const std::vector<std::string>& pinned = {});
+
+// The entries among `host_names` that decide who holds the alias `alias` (upper case): those
+// whose alias can be it, every real 8.3 name spelled in its form, and all other spellings of
+// those. assign_dos_names over these alone gives `alias` to the entry it gives it to over the
+// whole directory. Indexes in the order of `host_names`.
+std::vector<std::size_t> rivals_for_alias(const std::vector<std::string>& host_names,
+                                          std::string_view alias);
 
 // The DOS name of `host_name` in a directory whose names can't be read, among the spellings
 // `others` that are known to be there: the alias it has when no other alias clashes with it,

@@ -12,6 +12,7 @@ namespace {
 
 Error copy_of(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
+  out->names = dir.names;
   return duplicate(dir.fd.get(), &out->fd);
 }
 
@@ -26,7 +27,8 @@ Error step(OpenDir* dir, std::string_view part) {
     dir->dir = parent_of(dir->dir);
   } else {
     DosEntry entry;
-    if (find_entry(dir->fd.get(), part, &entry) != Error::kNone || !entry.is_directory() ||
+    if (find_entry(dir->fd.get(), part, &entry, dir->names) != Error::kNone ||
+        !entry.is_directory() ||
         open_subdirectory(dir->fd.get(), entry.host_name, &next) != Error::kNone) {
       return Error::kPathNotFound;
     }
@@ -48,6 +50,7 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
   OpenDir dir;
   if (rest.starts_with('\\')) {
     dir.dir = root_dir();
+    dir.names = cwd.names;
     if (open_root(&dir.fd) != Error::kNone) return Error::kPathNotFound;
   } else if (copy_of(cwd, &dir) != Error::kNone) {
     return Error::kPathNotFound;
@@ -83,7 +86,7 @@ Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   DosFile file;
   file.dir = dir.dir;
-  if (find_entry(dir.fd.get(), name, &file.entry) == Error::kNone) {
+  if (find_entry(dir.fd.get(), name, &file.entry, dir.names) == Error::kNone) {
     file.exists = true;
     file.dos_name = file.entry.dos_name;
     file.host_path = join_host(file.dir.host, file.entry.host_name);

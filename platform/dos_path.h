@@ -10,10 +10,14 @@
 
 namespace platform {
 
-// A directory of the DOS view with a handle on it.
+class NameTable;
+
+// A directory of the DOS view with a handle on it, and the run's name table that names are
+// looked up in below it (none: every name is settled from the host, see entry_lookup.h).
 struct OpenDir {
   DosDir dir;
   UniqueFd fd;
+  NameTable* names = nullptr;
 };
 
 // The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative

@@ -151,6 +151,7 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
   std::string_view rest;
   OpenDir opened;
   opened.dir = dir;
+  opened.names = current_.names;
   if (below(dir.host, current_.dir.host, &rest)) {
     if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
   } else {
@@ -197,7 +198,8 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
                             ? open_dir(current_.dir, &dir)
                             : platform::resolve_directory(current_, parts.directory, &dir);
   std::vector<DosEntry> entries;
-  if (located != Error::kNone || list_directory(dir.fd.get(), &entries) != Error::kNone) {
+  if (located != Error::kNone ||
+      list_directory(dir.fd.get(), &entries, dir.names) != Error::kNone) {
     return Error::kPathNotFound;
   }
   const bool wild = has_wildcards(pattern);
@@ -218,7 +220,7 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   entries->clear();
   OpenDir opened;
   if (open_dir(dir, &opened) != Error::kNone) return Error::kPathNotFound;
-  return list_directory(opened.fd.get(), entries);
+  return list_directory(opened.fd.get(), entries, opened.names);
 }
 
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
@@ -282,13 +284,14 @@ Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
       static_cast<std::uint64_t>(st.st_ino) != identity.inode || ::fchdir(fd.get()) != 0) {
     return Error::kPathNotFound;
   }
-  current_ = {dir, std::move(fd)};
+  current_ = {dir, std::move(fd), current_.names};
   return Error::kNone;
 }
 
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (find_entry(current_.fd.get(), name, &entry) != Error::kNone || !entry.is_directory()) {
+  if (find_entry(current_.fd.get(), name, &entry, current_.names) != Error::kNone ||
+      !entry.is_directory()) {
     return Error::kPathNotFound;
   }
   if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
@@ -447,7 +450,9 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
     return Error::kPathFileAccessError;
   }
   DosEntry taken;
-  if (find_entry(dir.fd.get(), name, &taken) == Error::kNone) return Error::kFileAlreadyExists;
+  if (find_entry(dir.fd.get(), name, &taken, dir.names) == Error::kNone) {
+    return Error::kFileAlreadyExists;
+  }
   if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), to_lower(name).c_str(),
                   RENAME_NOREPLACE) != 0) {
     return error_from_errno(errno, FileStep::kRename);

@@ -58,6 +58,10 @@ class DosView {
   static DosView of_working_directory(DosDir current);
 
   const DosDir& current() const { return current_.dir; }
+  // Looks names up in the run's name table from now on, and fills it with every listing (see
+  // entry_lookup.h); without one, every name is settled from the host. The table outlives the
+  // view.
+  void use_name_table(NameTable* names) { current_.names = names; }
 
   // Names, from the current directory: see dos_path.h.
   Error resolve_directory(std::string_view dos_path, DosDir* out) const;

@@ -12,16 +12,28 @@
 
 namespace platform {
 
+class NameTable;
+
 // Every entry of the directory except "." and "..", in the host directory's own order, with
 // DOS names assigned; system entries included and marked. An entry that can't be
 // looked at is left out. kPathNotFound when the directory can't be read.
-Error list_directory(int dir_fd, std::vector<DosEntry>* entries);
+//
+// With the run's name table (`names`, see name_table.h), an entry still holds the name the
+// table recorded for it in this directory (the same inode and kind), and no other entry gets
+// that name; the name of every other entry shown is recorded.
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names = nullptr);
 
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
-// A name that the host spells in upper or lower case is found without reading the directory;
-// any other is settled from the directory's names, and only the entry found is looked at.
 // kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
-Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry);
+//
+// With the run's name table, a name recorded for this directory is found at once when its entry
+// is still the one recorded; otherwise, as without the table, a name that the host spells in
+// upper or lower case is found without reading the directory, and any other is settled from
+// the directory's names with those the table holds for its other entries kept. Without the
+// table, an alias is settled from its rivals alone (rivals_for_alias). Only the entry found is
+// looked at.
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
+                 NameTable* names = nullptr);
 
 // The DOS name of the subdirectory `host_name` of the directory, taking the fast path when the
 // host spelling settles it. kPathNotFound when it is missing or not a directory.

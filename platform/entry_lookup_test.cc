@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/dos_view.h"
 #include "platform/host_dir.h"
 #include "platform/host_path.h"
+#include "platform/name_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -231,6 +233,65 @@ TEST_F(EntryLookupTest, AliasClashesBumpInByteOrderAndRealNamesWin) {
     ASSERT_EQ(find_entry(dir_.host(), to_lower(entry.dos_name), &found), Error::kNone) << host;
     EXPECT_EQ(found.host_name, host);
   }
+}
+
+// With the run's name table, a name a listing gave keeps naming its entry when another goes,
+// in every later lookup and listing; an entry that went or changed is looked up afresh.
+TEST_F(EntryLookupTest, NamesTheTableRecordedStayWithTheirEntries) {
+  const auto [first, second] = colliding_names();
+  for (const std::string& name : {std::string("FOO"), std::string("foo"), first, second,
+                                  std::string("Replaced dir"), std::string("Gone dir")}) {
+    make_dir(name);
+  }
+  std::unique_ptr<NameTable> names = NameTable::create();
+  ASSERT_NE(names, nullptr);
+  UniqueFd dir;
+  ASSERT_EQ(open_host_directory(dir_.host(), &dir), Error::kNone);
+  std::vector<DosEntry> entries;
+  ASSERT_EQ(platform::list_directory(dir.get(), &entries, names.get()), Error::kNone);
+  const std::string foo_alias = dos_alias("foo", 1);
+  const std::string second_alias = dos_alias(second, 2);
+
+  ASSERT_EQ(rmdir(path("FOO").c_str()), 0);
+  ASSERT_EQ(rmdir(path(first).c_str()), 0);
+  ASSERT_EQ(rmdir(path("Replaced dir").c_str()), 0);
+  make_file("Replaced dir");
+  ASSERT_EQ(rmdir(path("Gone dir").c_str()), 0);
+
+  struct Case {
+    std::string dos_name;
+    Error error;
+    std::string host_name;
+    EntryKind kind;
+  };
+  const Case cases[] = {
+      {foo_alias, Error::kNone, "foo", EntryKind::kDirectory},
+      {"FOO", Error::kFileNotFound, "", EntryKind::kDirectory},
+      {second_alias, Error::kNone, second, EntryKind::kDirectory},
+      {dos_alias(second, 1), Error::kFileNotFound, "", EntryKind::kDirectory},
+      {dos_alias("Replaced dir", 1), Error::kNone, "Replaced dir", EntryKind::kFile},
+      {dos_alias("Gone dir", 1), Error::kFileNotFound, "", EntryKind::kDirectory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    DosEntry found;
+    ASSERT_EQ(platform::find_entry(dir.get(), c.dos_name, &found, names.get()), c.error);
+    if (c.error != Error::kNone) continue;
+    EXPECT_EQ(found.host_name, c.host_name);
+    EXPECT_EQ(found.kind, c.kind);
+  }
+  ASSERT_EQ(platform::list_directory(dir.get(), &entries, names.get()), Error::kNone);
+  std::map<std::string, std::string> listed;
+  for (const DosEntry& entry : entries) listed[entry.host_name] = entry.dos_name;
+  EXPECT_EQ(listed,
+            (std::map<std::string, std::string>{{"foo", foo_alias},
+                                                {second, second_alias},
+                                                {"Replaced dir", dos_alias("Replaced dir", 1)}}));
+  // Without the table the names follow from what is there now.
+  DosEntry found;
+  EXPECT_EQ(platform::find_entry(dir.get(), "FOO", &found), Error::kNone);
+  EXPECT_EQ(found.host_name, "foo");
+  EXPECT_EQ(platform::find_entry(dir.get(), second_alias, &found), Error::kFileNotFound);
 }
 
 TEST_F(EntryLookupTest, FindEntry) {

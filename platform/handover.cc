@@ -1,5 +1,6 @@
 #include "platform/handover.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,10 +41,10 @@ DosDir rough_dos_view(const std::string& host) {
   return dir;
 }
 
-// The descriptor DOS_HANDOVER_FD names, or -1. Standard input, output and error are never
-// taken for it.
-int handover_fd() {
-  const char* text = std::getenv(kHandoverFdVariable);
+// The descriptor that `variable` names, or -1. Standard input, output and error are never
+// taken for one.
+int descriptor_in(const char* variable) {
+  const char* text = std::getenv(variable);
   if (text == nullptr) return -1;
   std::string_view digits(text);
   int fd = -1;
@@ -64,6 +65,11 @@ bool is_dos_path(std::string_view dos) {
     if (sep != std::string_view::npos && rest.empty()) return false;
   }
   return true;
+}
+
+// The hand-over pipe's write end, or -1.
+int handover_fd() {
+  return descriptor_in(kHandoverFdVariable);
 }
 
 // Between the directory and the parts after it in a hand-back: a NUL, which no path holds.
@@ -120,6 +126,15 @@ DosDir working_directory_view() {
   DosDir dir;
   if (dos_dir_of_host(cwd, &dir) == Error::kNone) return dir;
   return rough_dos_view(cwd);
+}
+
+std::unique_ptr<NameTable> incoming_name_table() {
+  const int fd = descriptor_in(kNameTableFdVariable);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<NameTable> names = NameTable::attach(fd);
+  // Not handed on: a program the interpreter starts is no part of the run.
+  if (names) (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return names;
 }
 
 bool started_by_program() {

@@ -11,21 +11,26 @@
 //                      starting program knows where the terminal's cursor went. An interpreter
 //                      that hands back no identity is not followed; one that hands back no
 //                      console facts tells nothing of the console.
-// Started by hand, without these, the interpreter works its directory out from the host and
-// hands nothing back.
+//   DOS_NAME_TABLE_FD = the run's name table (name_table.h), which the utility creates and every
+//                      interpreter of the run consults and fills.
+// Started by hand, without these, the interpreter works its directory out from the host, names
+// every entry from the host alone and hands nothing back.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console_facts.h"
 #include "platform/dos_fs.h"
+#include "platform/name_table.h"
 
 namespace platform {
 
 inline constexpr char kCurrentDirVariable[] = "DOS_CURRENT_DIR";
 inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
+inline constexpr char kNameTableFdVariable[] = "DOS_NAME_TABLE_FD";
 
 std::string encode_directory(const DosDir& dir);
 // The directory text ends at a NUL, if there is one: the console facts may follow.
@@ -41,6 +46,9 @@ std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back);
 // here: the hand-over variables are for the interpreters it starts, never taken from its own
 // environment.
 DosDir working_directory_view();
+// Interpreter side: the run's name table, or null when none was handed down (or the descriptor
+// holds none).
+std::unique_ptr<NameTable> incoming_name_table();
 // Interpreter side: a program started it, handing a directory over (DOS_HANDOVER_FD is set).
 bool started_by_program();
 // Interpreter side: the current directory at start, from the environment when it still

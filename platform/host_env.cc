@@ -100,16 +100,27 @@ std::string drain(int fd) {
 }  // namespace
 
 HostEnv::HostEnv()
-    : view_(DosView::of_working_directory(working_directory_view())),
+    : names_(NameTable::create()),
+      view_(DosView::of_working_directory(working_directory_view())),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
       environment_(entries_of(environ)) {
   catch_run_signals();
   for (std::string& entry : environment_) {
-    if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable)) {
+    if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable) ||
+        names_variable(entry, kNameTableFdVariable)) {
       continue;
     }
     child_environment_.push_back(entry.data());
+  }
+  // The table's own descriptor is closed on exec; the children inherit a copy above the
+  // standard descriptors.
+  if (names_) inherited_names_.reset(::fcntl(names_->fd(), F_DUPFD, STDERR_FILENO + 1));
+  if (inherited_names_.get() >= 0) {
+    names_variable_ =
+        std::string(kNameTableFdVariable) + '=' + std::to_string(inherited_names_.get());
+    child_environment_.push_back(names_variable_.data());
+    view_.use_name_table(names_.get());
   }
   // Room for the two hand-over variables of each start, and the end of the block.
   child_environment_.resize(child_environment_.size() + 3, nullptr);

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "platform/dos_view.h"
 #include "platform/env.h"
+#include "platform/name_table.h"
 
 namespace platform {
 
@@ -65,11 +67,17 @@ class HostEnv final : public Env {
   // the process stays where it was.
   void take_over(std::string_view handed_back);
 
+  // The run's name table, made at the start and handed to every interpreter through an
+  // inherited copy of its descriptor; null when the host can't make one.
+  std::unique_ptr<NameTable> names_;
+  UniqueFd inherited_names_;
+  std::string names_variable_;
   DosView view_;
   bool stdin_is_console_;
   bool stdout_is_console_;
   std::vector<std::string> environment_;
-  // environment_ without the hand-over variables, two slots for this start's, then null.
+  // environment_ without the hand-over variables, the name table's, two slots for this
+  // start's, then null.
   std::vector<char*> child_environment_;
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
 };

@@ -173,6 +173,53 @@ TEST_F(NothingLostTest, DotNamesAreOrdinaryEntriesAndDotDirectoriesAreNotTreated
   EXPECT_EQ(run.output.find("checking dir: _"), std::string::npos) << run.output;
 }
 
+// Two host names whose aliases clash, the one that gets "~1" first: "<prefix><number>" for the
+// first such pair of numbers (the hash is 25 bits, so a few thousand names hold one).
+std::pair<std::string, std::string> clashing_pair(const std::string& prefix) {
+  std::map<std::string, std::string> by_alias;
+  for (int i = 0;; ++i) {
+    const std::string name = prefix + std::to_string(i);
+    const auto [it, fresh] = by_alias.try_emplace(platform::dos_alias(name, 1), name);
+    if (!fresh) return std::minmax(it->second, name);
+  }
+}
+
+// Whether `first` comes before `second` in the listing of `dir`.
+bool listed_before(const fs::path& dir, const std::string& first, const std::string& second) {
+  const std::vector<std::string> order = subdirectories_in_listing_order(dir);
+  return std::find(order.begin(), order.end(), first) <
+         std::find(order.begin(), order.end(), second);
+}
+
+// Removing an entry hands its name to no other: the alias that the listing gave "foo" beside
+// "FOO", or "~2" beside a clashing "~1", still leads to that directory after the other went.
+// Each pair is made in both orders, so that on any file system one lists the first of the pair
+// first, whose removal used to move the second one's name.
+TEST_F(NothingLostTest, NamesFromTheListingStayValidWhateverIsRemoved) {
+  std::vector<std::pair<std::string, std::string>> pairs = {{"FOO", "foo"}, {"bar", "BAR"}};
+  for (const char* prefix : {"Project Folder ", "Old Folder "})
+    pairs.push_back(clashing_pair(prefix));
+  std::swap(pairs[3].first, pairs[3].second);
+  for (const auto& [first, second] : pairs) {
+    fs::create_directory(tree_.root() / first);
+    fs::create_directory(tree_.root() / second);
+  }
+  ASSERT_TRUE(listed_before(tree_.root(), "FOO", "foo") ||
+              listed_before(tree_.root(), "BAR", "bar"));
+  const auto [low1, high1] = std::minmax(pairs[2].first, pairs[2].second);
+  const auto [low2, high2] = std::minmax(pairs[3].first, pairs[3].second);
+  ASSERT_TRUE(listed_before(tree_.root(), low1, high1) || listed_before(tree_.root(), low2, high2));
+
+  RunResult run = tree_.run("kestovan");
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(tree_.root())) {
+    if (entry.is_directory()) left.push_back(entry.path().filename().string());
+  }
+  EXPECT_TRUE(left.empty()) << left.size() << " left, first " << left.front() << "\n" << run.output;
+  EXPECT_NE(run.output.find(" 8  empty directories found\r\n"), std::string::npos) << run.output;
+}
+
 // Runs the interpreter on `command` in `cwd`, stopped at every system call, and kills it with
 // SIGKILL at the first stop at which a file it holds open in `target_dir` has data in it: the
 // copy has begun and is not done, as more data follows. False when that moment never came or
