@@ -145,10 +145,10 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 }
 
 // The upper-case spelling always owns its name and the lower-case one owns it when the upper
-// one is missing, so two lookups settle those. Any other owner needs the directory's names,
-// and only the owner found is looked at: an entry gone by then is not found.
-// A name the table recorded and that is gone or changed is settled afresh from the directory,
-// not by spelling: another spelling may have been given an alias beside it.
+// one is missing, so two lookups settle those, unless the table recorded the name for an entry
+// that is gone or changed: another spelling may hold an alias beside it then. Any other owner
+// needs the directory's names, and only the owner found is looked at: an entry gone by then is
+// not found.
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
