@@ -44,14 +44,6 @@ Error copy_all(int from, int to) {
   }
 }
 
-// An interrupted close has still closed the descriptor.
-Error close_file(UniqueFd fd) {
-  if (::close(fd.release()) != 0 && errno != EINTR) {
-    return error_from_errno(errno, FileStep::kClose);
-  }
-  return Error::kNone;
-}
-
 }  // namespace
 
 NewFile::~NewFile() {
@@ -83,7 +75,7 @@ Error NewFile::finish(const std::string& name, mode_t mode) {
   if (temp_name_.empty()) {
     if (link_unnamed(name)) {
       finished_ = true;
-      return close_file(std::move(fd_));
+      return close_fd(std::move(fd_));
     }
     // Something is there already: the rename replaces it in one step.
     Error e = errno == EEXIST ? link_temporary() : rewrite_named();
@@ -124,7 +116,7 @@ Error NewFile::rewrite_named() {
 }
 
 Error NewFile::rename_temporary(const std::string& name) {
-  if (Error e = close_file(std::move(fd_)); e != Error::kNone) return e;
+  if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
   if (::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str()) != 0) {
     return error_from_errno(errno, FileStep::kOpenOutput);
   }
