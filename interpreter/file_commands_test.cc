@@ -84,7 +84,9 @@ void run_cases(const std::vector<Case>& cases) {
       SCOPED_TRACE(check.rel);
       const bool is_file = std::filesystem::is_regular_file(scene.tree.host(check.rel));
       EXPECT_EQ(scene.tree.exists(check.rel), check.contents.has_value());
-      if (check.contents && is_file) EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
+      if (check.contents && is_file) {
+        EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
+      }
     }
   }
 }

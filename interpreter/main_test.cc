@@ -36,7 +36,7 @@ ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>&
       {test_support::built_program("command.com"), args,
        test_support::environment_with(
            {platform::kCurrentDirVariable, platform::kHandoverFdVariable}, extra),
-       dir});
+       dir, false, std::nullopt});
   return {run.out, run.err, back.drain(), run.status};
 }
 

@@ -139,7 +139,7 @@ std::string dos_alias(std::string_view host_name, int tail) {
   alias += number;
   std::string clean_ext = clean_part(ext, kExtWidth);
   if (leading_dot && clean_ext.empty()) clean_ext = clean_part(rest, kExtWidth);
-  if (leading_dot && clean_ext.empty()) clean_ext = "_";
+  if (leading_dot && clean_ext.empty()) clean_ext.push_back('_');
   if (!clean_ext.empty()) alias += "." + clean_ext;
   return alias;
 }

@@ -112,7 +112,9 @@ TEST_F(HandoverEnvTest, UnreachableWorkingDirectoryShowsDosNamesOnly) {
   fs::permissions(shut, fs::perms::all);
   fs::permissions(shut + "/My\rTree", fs::perms::all);
   // The child's user closes the folder behind it, so it must own it.
-  if (geteuid() == 0) ASSERT_EQ(::chown(shut.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(::chown(shut.c_str(), 65534, 65534), 0);
+  }
   DosDir above;
   ASSERT_EQ(dos_dir_of_host(dir_.host(), &above), Error::kNone);
   const std::string expected = above.dos + "\\SHUT\\" + dos_alias("My\rTree", 1);
