@@ -1,20 +1,14 @@
 #include "platform/dos_path.h"
-#include "platform/entry_lookup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/dos_name.h"
 #include "platform/dos_view.h"
-#include "platform/host_dir.h"
 #include "platform/host_path.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lookups on the directory at a host path.
-Error list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
-  UniqueFd dir;
-  if (Error e = open_host_directory(host_dir, &dir); e != Error::kNone) return e;
-  return platform::list_directory(dir.get(), entries);
-}
 // Resolution from `cwd`, as the DOS view there does it.
 Error resolve_directory(const DosDir& cwd, std::string_view dos_path, DosDir* out) {
   return DosView(cwd).resolve_directory(dos_path, out);
@@ -47,15 +35,6 @@ class DosPathTest : public ::testing::Test {
   }
   void make_link(const std::string& name, const std::string& target) {
     ASSERT_EQ(symlink(target.c_str(), path(name).c_str()), 0) << name;
-  }
-
-  // The listing of `host_dir`, keyed by host name.
-  static std::map<std::string, DosEntry> listing(const std::string& host_dir) {
-    std::vector<DosEntry> entries;
-    EXPECT_EQ(list_directory(host_dir, &entries), Error::kNone);
-    std::map<std::string, DosEntry> by_host;
-    for (DosEntry& entry : entries) by_host[entry.host_name] = entry;
-    return by_host;
   }
 
   DosDir cwd() const {
