@@ -17,7 +17,8 @@ Error copy_of(const OpenDir& dir, OpenDir* out) {
 }
 
 // One step of a path: "." stays, ".." goes up (the root is its own parent), a name goes down
-// into the subdirectory that shows under it.
+// into the subdirectory that shows under it (open_subdirectory opens nothing else, a link
+// never).
 Error step(OpenDir* dir, std::string_view part) {
   if (part.empty() || part == ".") return Error::kNone;
   UniqueFd next;
@@ -28,7 +29,6 @@ Error step(OpenDir* dir, std::string_view part) {
   } else {
     DosEntry entry;
     if (find_entry(dir->fd.get(), part, &entry, dir->names) != Error::kNone ||
-        !entry.is_directory() ||
         open_subdirectory(dir->fd.get(), entry.host_name, &next) != Error::kNone) {
       return Error::kPathNotFound;
     }

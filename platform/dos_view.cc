@@ -49,9 +49,11 @@ mode_t current_umask() {
   return mask;
 }
 
-// The permission bits a copy onto `name` gets: those of the file it replaces (or that a link
-// there names), or, for a new file, the source's less the umask, so that a copy never grants
-// more than the file it copies (as cp does).
+// The one check of a copy's target, made as it is copied: what `name` leads to must be a file
+// that could be written in place (so a directory, a read-only file or a system entry, also
+// behind a link, is refused). The permission bits the copy gets: those of the file it replaces
+// (or that a link there names), or, for a new file, the source's less the umask, so that a copy
+// never grants more than the file it copies (as cp does).
 Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t* mode) {
   struct stat st;
   if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
@@ -123,14 +125,8 @@ Error check_writable(const DosEntry& entry) {
                                                             : Error::kPathFileAccessError;
 }
 
-Error check_replaceable(const DosEntry& entry) {
-  return entry.is_directory() || entry.read_only ? Error::kPathFileAccessError : Error::kNone;
-}
-
 Error check_deletable(const DosEntry& entry) {
-  return entry.kind == EntryKind::kDirectory || entry.kind == EntryKind::kSystem || entry.read_only
-             ? Error::kPathFileAccessError
-             : Error::kNone;
+  return entry.read_only ? Error::kPathFileAccessError : Error::kNone;
 }
 
 DosView::DosView(DosDir current) {
@@ -288,10 +284,11 @@ Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
   return Error::kNone;
 }
 
+// AT_REMOVEDIR removes only a real directory: a link or a file there is ENOTDIR
+// (kPathNotFound).
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (find_entry(current_.fd.get(), name, &entry, current_.names) != Error::kNone ||
-      !entry.is_directory()) {
+  if (find_entry(current_.fd.get(), name, &entry, current_.names) != Error::kNone) {
     return Error::kPathNotFound;
   }
   if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
@@ -347,6 +344,7 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   return Error::kNone;
 }
 
+// Unlinking never removes a directory: the host refuses it (kPathFileAccessError).
 Error DosView::delete_file(std::string_view dos_path) const {
   DosFile file;
   if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
@@ -378,9 +376,6 @@ Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
 
 // A link in the target's place is replaced by the copy, not written through.
 Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& target) const {
-  if (target.exists) {
-    if (Error e = check_replaceable(target.entry); e != Error::kNone) return e;
-  }
   if (sources.empty()) return Error::kFileNotFound;
   std::vector<UniqueFd> inputs(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -424,8 +419,7 @@ Error DosView::make_directory(std::string_view dos_path) const {
 Error DosView::remove_directory_at(std::string_view dos_path) const {
   DosFile file;
   OpenDir dir;
-  if (platform::resolve_file(current_, dos_path, &file, &dir) != Error::kNone || !file.exists ||
-      !file.entry.is_directory()) {
+  if (platform::resolve_file(current_, dos_path, &file, &dir) != Error::kNone || !file.exists) {
     return Error::kPathNotFound;
   }
   if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {

@@ -33,12 +33,11 @@ namespace platform {
 // The refusal rules, each decided from the entry alone; kNone when the step may go on.
 // Reading: a directory or a system entry is kPathFileAccessError.
 Error check_readable(const DosEntry& entry);
-// Writing into the file in place: anything but a writable regular file is kPathFileAccessError.
+// Writing into the file in place, and replacing it by a copy (asked of what a link there
+// leads to): anything but a writable regular file is kPathFileAccessError.
 Error check_writable(const DosEntry& entry);
-// Replacing the entry by a new file (a copy): a directory or a read-only file is
-// kPathFileAccessError; a link is replaced, not written through.
-Error check_replaceable(const DosEntry& entry);
-// Deleting: a directory, a read-only file or a system entry is kPathFileAccessError.
+// Deleting a file that find_shown_file took: a read-only file is kPathFileAccessError, and so
+// is a directory, which the host never unlinks as a file.
 Error check_deletable(const DosEntry& entry);
 
 // How open_output places an output file.
@@ -108,7 +107,8 @@ class DosView {
   Error delete_file(std::string_view dos_path) const;
   // True when both exist and are the same host entry.
   bool same_file(const DosFile& a, const DosFile& b) const;
-  // Copies `source` onto `target`, replacing it, as check_replaceable and check_readable say.
+  // Copies `source` onto `target`, replacing it (a link there itself), as check_readable says
+  // of the source and check_writable of what the target leads to.
   // The copy gets its name only once it is whole (see new_file.h), so a failed copy leaves no
   // partial file behind.
   Error copy_file(const DosFile& source, const DosFile& target) const;

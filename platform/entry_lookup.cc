@@ -188,7 +188,7 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
 
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {
   struct stat st;
-  if (!stat_entry(dir_fd, host_name, &st) || !S_ISDIR(st.st_mode)) return Error::kPathNotFound;
+  if (!stat_entry(dir_fd, host_name, &st)) return Error::kPathNotFound;
   if (is_valid_dos_name(host_name)) {
     std::string upper = to_upper(host_name);
     const bool owns =

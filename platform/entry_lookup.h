@@ -35,8 +35,9 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
                  NameTable* names = nullptr);
 
-// The DOS name of the subdirectory `host_name` of the directory, taking the fast path when the
-// host spelling settles it. kPathNotFound when it is missing or not a directory.
+// The DOS name that the entry `host_name` of the directory has, taking the fast path when the
+// host spelling settles it; kPathNotFound when it is missing. Whether it is a directory, the
+// caller's opening of it settles (see open_subdirectory).
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name);
 
 }  // namespace platform
