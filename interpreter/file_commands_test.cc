@@ -126,6 +126,8 @@ TEST(FileCommandsTest, Del) {
       {"del *.xyz", "", "File not found\r\n", kAllKept},
       {"del nosuch\\*.txt", "", "Path not found\r\n", kAllKept},
       {"del pipe.txt", "", "File not found\r\n", {{"tree/pipe.txt", ""}}},
+      // No pattern has two dots, though "*.*" would match every name in front of them.
+      {"del *.*.*", "", "File not found\r\n", kAllKept},
       {"del *.*", kAsk, "", kAllKept, "n\n"},
       {"del *.*", kAsk, "", kAllKept, ""},
       {"del *.*", kAsk, "Access denied\r\n", kFilesGone, "y\n"},
@@ -203,6 +205,7 @@ TEST(FileCommandsTest, Copy) {
       {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
       // Names in arguments name entries, whatever DOS devices they spell.
       {"copy a.txt nul", "        1 file(s) copied\r\n", "", {{"tree/nul", "A"}}},
+      {"copy a.txt *.+", none, "File not found\r\n", {{"tree/a.+", std::nullopt}}},
   });
 }
 
@@ -224,6 +227,8 @@ TEST(FileCommandsTest, Ren) {
       {"ren a.txt b.txt", "", taken, {{"tree/a.txt", "A"}, {"tree/b.txt", "B"}}},
       {"ren a.txt A.TXT", "", taken, {{"tree/a.txt", "A"}}},
       {"ren nosuch.txt x.txt", "", taken, {{"tree/x.txt", std::nullopt}}},
+      // A name without wildcards is that name only, not the name with any extension.
+      {"ren a z.txt", "", taken, {{"tree/a.txt", "A"}, {"tree/z.txt", std::nullopt}}},
       {"ren SUB NEW", "", taken, {{"tree/SUB/x.txt", "X"}, {"tree/new", std::nullopt}}},
       {"ren pipe.txt p.txt", "", taken, {{"tree/pipe.txt", ""}}},
       {"ren a.txt *.+", "", taken, {{"tree/a.txt", "A"}}},

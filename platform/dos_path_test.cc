@@ -146,6 +146,7 @@ TEST_F(DosPathTest, ResolveFile) {
       {"toolongname.txt", Error::kBadFileName, "", "", "", false},
       {"Long File Name.text", Error::kBadFileName, "", "", "", false},
       {"a.b.c", Error::kBadFileName, "", "", "", false},
+      {"missing\\*.txt", Error::kBadFileName, "", "", "", false},  // the name before the path
       {"missing\\x.txt", Error::kPathNotFound, "", "", "", false},
       {"link\\x.txt", Error::kPathNotFound, "", "", "", false},
       {"file.txt\\x.txt", Error::kPathNotFound, "", "", "", false},

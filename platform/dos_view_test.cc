@@ -1,6 +1,7 @@
 #include "platform/dos_view.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +122,8 @@ TEST_F(DosViewTest, OpenInputReadsThroughALinkAndMissesAMissingFile) {
 TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
   make_file("source", "new");
   make_file("readonly", "kept", 0444);
+  // Without its owner's write permission a file is read-only, whoever else may write it.
+  make_file("ownerro", "kept", 0464);
   ASSERT_EQ(::mkdir(path("dir").c_str(), 0755), 0);
   ASSERT_EQ(::symlink("dir", path("dirlink").c_str()), 0);
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
@@ -147,6 +150,7 @@ TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
       {"remove", remove, "dir", denied},       {"remove", remove, "fifo", Error::kFileNotFound},
       {"copy", copy_onto, "readonly", denied}, {"copy", copy_onto, "dir", denied},
       {"copy", copy_onto, "dirlink", denied},  {"copy", copy_onto, "fifo", denied},
+      {"output", output, "ownerro", denied},   {"remove", remove, "ownerro", denied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.step_name) + " " + c.entry);
@@ -154,7 +158,40 @@ TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
     EXPECT_TRUE(present(c.entry));
   }
   EXPECT_EQ(contents("readonly"), "kept");
-  EXPECT_EQ(names(), (std::vector<std::string>{"dir", "dirlink", "fifo", "readonly", "source"}));
+  EXPECT_EQ(contents("ownerro"), "kept");
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"dir", "dirlink", "fifo", "ownerro", "readonly", "source"}));
+}
+
+// A system entry is refused from what a lookup shows, before anything opens it: the watch on the
+// FIFO sees no open until the test opens it itself.
+TEST_F(DosViewTest, SystemEntryIsNeverOpened) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_GE(watch.get(), 0);
+  ASSERT_GE(::inotify_add_watch(watch.get(), path("fifo").c_str(), IN_OPEN), 0);
+  const auto opens_seen = [&] {
+    char events[4096];
+    return ::read(watch.get(), events, sizeof events) > 0;
+  };
+  UniqueFd fd;
+  EXPECT_EQ(view().open_input(file("fifo"), &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().open_output(file("fifo"), OutputMode::kKeep, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().copy_file(file("fifo"), file("copy")), Error::kPathFileAccessError);
+  EXPECT_FALSE(opens_seen());
+  fd.reset(::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  EXPECT_TRUE(opens_seen());
+}
+
+TEST_F(DosViewTest, RenameFileNeverTakesANameThatIsShown) {
+  make_file("a.txt", "A");
+  make_file("Taken.txt", "T");
+  make_file("Long File Name.txt", "L");
+  for (const std::string& shown : {std::string("TAKEN.TXT"), dos_alias("Long File Name.txt", 1)}) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(view().rename_file(file("a.txt"), shown), Error::kFileAlreadyExists);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"Long File Name.txt", "Taken.txt", "a.txt"}));
 }
 
 // Nothing is written through a link: not into a file it points to, inside the directory or out

@@ -53,6 +53,9 @@ TEST(IsProbeListingTest, OnlyAWholeProbeListingOfThisDirectory) {
       {"line cut short", [](auto* l) { (*l)[8].resize(40); }, false},
       {"no free space line", [](auto* l) { l->pop_back(); }, false},
       {"no dot entries", [](auto* l) { l->erase(l->begin() + 5, l->begin() + 7); }, false},
+      {"a file for \"..\"",
+       [](auto* l) { (*l)[6] = "B        TXT             0 12-22-26   3:01p"; }, false},
+      {"text run on after the time", [](auto* l) { (*l)[8] += "x"; }, false},
       {"user's text",
        [](auto* l) {
          *l = {"my notes", "more notes"};
