@@ -55,10 +55,22 @@ TEST_F(NothingLostTest, UsersProbeFileIsKeptAndALeftOverProbeIsProbedOver) {
   write_file(tree_.root() / "KEEP" / "DirTemp.Tmp", "the user's own\r\n");
   fs::create_directory(tree_.root() / "LEFT");
   leave_probe_behind(tree_.root() / "LEFT");
+  // A left-over listing that is read-only, or that a link leads to, is the user's all the same.
+  fs::create_directory(tree_.root() / "RDONLY");
+  leave_probe_behind(tree_.root() / "RDONLY");
+  fs::permissions(tree_.root() / "RDONLY" / "dirtemp.tmp", fs::perms::owner_read);
+  fs::create_directory(tree_.root() / "LINKED");
+  leave_probe_behind(tree_.root() / "LINKED");
+  fs::rename(tree_.root() / "LINKED" / "dirtemp.tmp", tree_.root() / "LINKED" / "listing");
+  fs::create_symlink("listing", tree_.root() / "LINKED" / "dirtemp.tmp");
+  const std::string listing = read_file(tree_.root() / "LINKED" / "listing");
 
   RunResult run = tree_.run("kestovan");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(tree_.root() / "KEEP" / "DirTemp.Tmp"), "the user's own\r\n");
+  EXPECT_TRUE(fs::is_regular_file(tree_.root() / "RDONLY" / "dirtemp.tmp"));
+  EXPECT_TRUE(fs::is_symlink(tree_.root() / "LINKED" / "dirtemp.tmp"));
+  EXPECT_EQ(read_file(tree_.root() / "LINKED" / "listing"), listing);
   EXPECT_FALSE(fs::exists(tree_.root() / "LEFT"));
   EXPECT_EQ(log(), "LEFT  is an empty dir...deleting\r\n");
   EXPECT_NE(run.output.find(" 1  empty directories found\r\n"), std::string::npos) << run.output;
