@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kForeign, ""},
         LineCase{"text_after_the_mark", "GAMES        <DIR>     x   01-02-24  10:00a",
                  Kind::kForeign, ""},
+        LineCase{"size_field_cut_short", "NOTES            27 01-02-24  10:00a notes of mine",
+                 Kind::kForeign, ""},
+        LineCase{"size_lead_too_long", "NOTES             1234,567 01-02-24  10:00a",
+                 Kind::kForeign, ""},
         LineCase{"size_badly_grouped", "NOTES                 1,23 01-02-24  10:00a",
                  Kind::kForeign, ""},
         LineCase{"control_byte_in_stamp", "GAMES        <DIR>         01-02-24  10:00\x1B",
@@ -131,17 +135,22 @@ TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
   EXPECT_EQ(walk_.root().host, "/tree");
 }
 
-TEST_F(WalkTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
-  listing_ = listing({"ZED          <DIR>         01-02-24  10:00a"});
-  env_.on_command = [this](std::string_view command) {
-    commands_.emplace_back(command);
-    if (command == "cd") env_.cwd = {"C:\\ELSE", "/else"};
-    env_.files["/else/filelist.lst"] = listing_;
-  };
-  EXPECT_THROW(walk_.start_walk(), FakeEnv::Exit);
-  EXPECT_EQ(walk_.root().host, "/tree");
-  EXPECT_TRUE(env_.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
-      << env_.stdout_bytes;
+TEST(WalkMoveTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
+  for (const std::string moving : {"cd", "dir *. > filelist.lst"}) {
+    SCOPED_TRACE(moving);
+    FakeEnv env;
+    Runtime runtime{env, nullptr, "KESTOVAN"};
+    Walk walk{runtime};
+    env.on_command = [&](std::string_view command) {
+      if (command == moving) env.cwd = {"C:\\ELSE", "/else"};
+      env.files[env.cwd.host + "/filelist.lst"] =
+          listing({"ZED          <DIR>         01-02-24  10:00a"});
+    };
+    EXPECT_THROW(walk.start_walk(), FakeEnv::Exit);
+    EXPECT_EQ(walk.root().host, "/tree");
+    EXPECT_TRUE(env.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
+        << env.stdout_bytes;
+  }
 }
 
 TEST_F(WalkTest, ListingThatCantBeEmptiedEndsTheRunBeforeTheListingCommand) {

@@ -4,14 +4,19 @@
 #include <optional>
 
 #include "common/channels.h"
+#include "platform/listing_format.h"
 
 namespace sweeper {
 namespace {
 
-constexpr std::size_t kHeadingLines = 5;
-// An entry line: name in columns 1-8, extension in 10-12, "<DIR>" in 14-18 or the size ending
-// in column 26, the date in 28-35 and the time in 38-43; the host name may follow a blank.
-constexpr std::size_t kEntryWidth = 43;
+using platform::kDirectoryField;
+using platform::kFieldStart;
+using platform::kFieldWidth;
+using platform::kNameWidth;
+using platform::kStampWidth;
+
+// An entry line (see listing_format.h) up to its time; the host name may follow a blank.
+constexpr std::size_t kEntryWidth = kFieldStart + kFieldWidth + kStampWidth;
 constexpr std::string_view kProbeEntry = "DIRTEMP  TMP             0 ";
 
 bool all_of_chars(std::string_view text, std::string_view allowed) {
@@ -31,21 +36,23 @@ bool is_date_and_time(std::string_view text) {
 }
 
 bool is_entry_line(std::string_view line) {
-  if (line.size() < kEntryWidth || line.front() == ' ' || line[8] != ' ' || line[12] != ' ' ||
-      line[26] != ' ' || !is_date_and_time(line.substr(27, 16))) {
+  constexpr std::size_t kStampStart = kFieldStart + kFieldWidth;
+  if (line.size() < kEntryWidth || line.front() == ' ' || line[kNameWidth] != ' ' ||
+      line[kStampStart] != ' ' ||
+      !is_date_and_time(line.substr(kStampStart + 1, kStampWidth - 1))) {
     return false;
   }
-  const std::string_view size = line.substr(13, 13);
-  const bool sized = size.back() != ' ' && all_of_chars(size, " 0123456789,");
-  if (size != "<DIR>        " && !sized) return false;
+  const std::string_view field = line.substr(kFieldStart, kFieldWidth);
+  const bool sized = field.back() != ' ' && all_of_chars(field, " 0123456789,");
+  if (field != kDirectoryField && !sized) return false;
   return line.size() == kEntryWidth || (line.size() > kEntryWidth + 1 && line[kEntryWidth] == ' ');
 }
 
 // "." or ".." marked as a directory.
 bool is_dot_entry(std::string_view line, std::string_view dots) {
   std::string start(dots);
-  start.resize(13, ' ');
-  return is_entry_line(line) && line.starts_with(start + "<DIR>");
+  start.resize(kFieldStart, ' ');
+  return is_entry_line(line) && line.starts_with(start + std::string(kDirectoryField));
 }
 
 std::string_view trim_leading_blanks(std::string_view text) {
@@ -72,17 +79,17 @@ bool is_summary_line(std::string_view line, std::size_t entries) {
 
 bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir) {
   // The heading, ".", "..", the probe file, the summary and the free space at the least.
-  if (lines.size() < kHeadingLines + 5) return false;
+  if (lines.size() < platform::kLinesBeforeOwnEntries + 3) return false;
   if (!lines[0].empty() || !lines[1].starts_with(" Volume in drive C ") ||
       !lines[2].starts_with(" Volume Serial Number is ") ||
       lines[3] != " Directory of " + std::string(dos_dir) || !lines[4].empty()) {
     return false;
   }
-  const std::size_t first = kHeadingLines;
+  const std::size_t first = platform::kListingHeadingLines;
   const std::size_t summary = lines.size() - 2;
   if (!is_dot_entry(lines[first], ".") || !is_dot_entry(lines[first + 1], "..")) return false;
   bool probe_listed = false;
-  for (std::size_t i = first + 2; i < summary; ++i) {
+  for (std::size_t i = first + platform::kDotEntryLines; i < summary; ++i) {
     if (!is_entry_line(lines[i])) return false;
     probe_listed = probe_listed || lines[i].starts_with(kProbeEntry);
   }

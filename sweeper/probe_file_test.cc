@@ -42,6 +42,9 @@ TEST(IsProbeListingTest, OnlyAWholeProbeListingOfThisDirectory) {
   } cases[] = {
       {"as written", [](auto*) {}, true},
       {"host name column", [](auto* l) { (*l)[8] += " a.txt"; }, true},
+      {"size of fourteen columns",
+       [](auto* l) { (*l)[8] = "A        TXT10,000,000,000 01-01-80  11:00p"; }, true},
+      {"name run into the extension", [](auto* l) { (*l)[8][8] = 'X'; }, false},
       {"another directory", [](auto* l) { (*l)[3] = " Directory of C:\\TREE\\OTHER"; }, false},
       {"probe not listed", [](auto* l) { (*l)[7] = "B        TXT             0 12-22-26   3:01p"; },
        false},
