@@ -308,6 +308,7 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
     return error_from_errno(errno, FileStep::kOpenInput);
   }
   if (Error e = check_readable(entry_from_stat(name, st)); e != Error::kNone) return e;
+  pause_point("read");
   const int follow = file.exists && file.entry.kind == EntryKind::kLink ? 0 : O_NOFOLLOW;
   return open_checked(dir.fd.get(), name, O_RDONLY | follow, FileStep::kOpenInput, check_readable,
                       fd);
@@ -325,6 +326,7 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   UniqueFd opened;
   if (::fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+    pause_point("write");
     // ">" empties the file as it opens it.
     const int empty = mode == OutputMode::kEmpty ? O_TRUNC : 0;
     if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW | empty,
@@ -336,6 +338,7 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   } else if (errno != ENOENT) {
     return error_from_errno(errno, FileStep::kOpenOutput);
   } else {
+    pause_point("create");
     opened.reset(::openat(dir.fd.get(), name.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (opened.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);

@@ -1,6 +1,7 @@
 // Races between a step's check and its use, made certain: the interpreter built with its pause
-// points stops between the two, the test swaps a subdirectory of the root for a symbolic link
-// to a folder outside the root, and lets it go on. Nothing outside the root may change.
+// points stops between the two, the test swaps a subdirectory of the root, or a file in it, for
+// a symbolic link to its like outside the root, and lets it go on. Nothing outside the root may
+// change, and nothing from outside may come in.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -50,10 +51,12 @@ struct RaceCase {
   std::vector<std::string> args;  // nothing: command lines from standard input
   std::string input;
   const char* point;  // the pause point to stop at
-  // What the step did inside the root, the subdirectory's old place: a file that must be
-  // there (or gone, with `gone`).
+  // What the step did inside the root: a file below it that must be there (or gone, with
+  // `gone`).
   const char* inside;
   bool gone;
+  // What is swapped for a link: ROOT/S or an entry below it, for its like below OUTSIDE.
+  const char* swapped = "S";
 };
 
 void PrintTo(const RaceCase& c, std::ostream* out) {
@@ -78,8 +81,9 @@ class RaceTest : public testing::TestWithParam<RaceCase> {
   fs::path root() const { return base_.path() / "ROOT"; }
   fs::path outside() const { return base_.path() / "OUTSIDE"; }
 
-  // Runs the paused interpreter; at the pause, swaps ROOT/S for a link to OUTSIDE (the
-  // directory itself goes to ROOT/S.OLD). The name of the point reached, "" for none.
+  // Runs the paused interpreter; at the pause, swaps ROOT/S (or the entry below it that the
+  // case names) for a link to OUTSIDE (to the entry of that name there); what was there goes
+  // to the same name with ".OLD". The name of the point reached, "" for none.
   std::string run_with_swap(const RaceCase& c) {
     const int reached = open(pause_.host("reached").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reached, 0);
@@ -95,8 +99,9 @@ class RaceTest : public testing::TestWithParam<RaceCase> {
     }
     close(reached);
     if (!point.empty()) {
-      fs::rename(root() / "S", root() / "S.OLD");
-      fs::create_directory_symlink(outside(), root() / "S");
+      const fs::path swapped = root() / c.swapped;
+      if (fs::exists(fs::symlink_status(swapped))) fs::rename(swapped, swapped.string() + ".OLD");
+      fs::create_symlink(outside() / fs::relative(swapped, root() / "S"), swapped);
       const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
       EXPECT_EQ(write(resume, "x", 1), 1);
       close(resume);
@@ -146,7 +151,7 @@ TEST_P(RaceTest, NothingOutsideTheRootChanges) {
   const std::string before = digest(base_.path(), root());
   ASSERT_EQ(run_with_swap(c), c.point) << test_support::read_file(pause_.host("output"));
   EXPECT_EQ(digest(base_.path(), root()), before) << test_support::read_file(pause_.host("output"));
-  EXPECT_EQ(fs::exists(fs::symlink_status(root() / "S.OLD" / c.inside)), !c.gone)
+  EXPECT_EQ(fs::exists(fs::symlink_status(root() / c.inside)), !c.gone)
       << test_support::read_file(pause_.host("output"));
 }
 
@@ -154,14 +159,46 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, RaceTest,
     testing::Values(
         // DEL in the subdirectory deletes its own file.
-        RaceCase{"del", "ROOT/S", {"/C", "del site.nfo"}, "", "delete", "site.nfo", true},
+        RaceCase{"del", "ROOT/S", {"/C", "del site.nfo"}, "", "delete", "S.OLD/site.nfo", true},
         // COPY into the subdirectory writes nowhere once its name leads out of the root.
-        RaceCase{"copy", "ROOT", {"/C", "copy site.nfo S"}, "", "copy", "site.nfo", false},
+        RaceCase{"copy", "ROOT", {"/C", "copy site.nfo S"}, "", "copy", "S.OLD/site.nfo", false},
         // The probe listing goes into the subdirectory the interpreter is in.
-        RaceCase{
-            "redirect", "ROOT/S", {"/C", "dir > dirtemp.tmp"}, "", "output", "dirtemp.tmp", false},
+        RaceCase{"redirect",
+                 "ROOT/S",
+                 {"/C", "dir > dirtemp.tmp"},
+                 "",
+                 "output",
+                 "S.OLD/dirtemp.tmp",
+                 false},
         // CD enters the directory it found, and the next command acts there.
-        RaceCase{"cd", "ROOT", {}, "cd S\r\ndel site.nfo\r\n", "enter", "site.nfo", true}),
+        RaceCase{"cd", "ROOT", {}, "cd S\r\ndel site.nfo\r\n", "enter", "S.OLD/site.nfo", true},
+        // A file checked for reading, writing or creating and then swapped for a link: the
+        // link is never followed, so no copy of the outside file is made and nothing is
+        // written or created outside.
+        RaceCase{"read",
+                 "ROOT",
+                 {"/C", "copy S\\site.nfo new.nfo"},
+                 "",
+                 "read",
+                 "new.nfo",
+                 true,
+                 "S/site.nfo"},
+        RaceCase{"write",
+                 "ROOT/S",
+                 {"/C", "dir > site.nfo"},
+                 "",
+                 "write",
+                 "S/site.nfo.OLD",
+                 false,
+                 "S/site.nfo"},
+        RaceCase{"create",
+                 "ROOT/S",
+                 {"/C", "dir > new.txt"},
+                 "",
+                 "create",
+                 "S/new.txt",
+                 false,
+                 "S/new.txt"}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
