@@ -438,6 +438,7 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  pause_point("rename");
   struct stat st;
   if (::fstatat(dir.fd.get(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return error_from_errno(errno, FileStep::kRename);

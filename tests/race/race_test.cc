@@ -57,6 +57,8 @@ struct RaceCase {
   bool gone;
   // What is swapped for a link: ROOT/S or an entry below it, for its like below OUTSIDE.
   const char* swapped = "S";
+  // The swapped entry's place is taken by a new directory instead of a link.
+  bool by_directory = false;
 };
 
 void PrintTo(const RaceCase& c, std::ostream* out) {
@@ -82,8 +84,9 @@ class RaceTest : public testing::TestWithParam<RaceCase> {
   fs::path outside() const { return base_.path() / "OUTSIDE"; }
 
   // Runs the paused interpreter; at the pause, swaps ROOT/S (or the entry below it that the
-  // case names) for a link to OUTSIDE (to the entry of that name there); what was there goes
-  // to the same name with ".OLD". The name of the point reached, "" for none.
+  // case names) for a link to OUTSIDE (to the entry of that name there) or for a new
+  // directory; what was there goes to the same name with ".OLD". The name of the point
+  // reached, "" for none.
   std::string run_with_swap(const RaceCase& c) {
     const int reached = open(pause_.host("reached").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reached, 0);
@@ -101,7 +104,11 @@ class RaceTest : public testing::TestWithParam<RaceCase> {
     if (!point.empty()) {
       const fs::path swapped = root() / c.swapped;
       if (fs::exists(fs::symlink_status(swapped))) fs::rename(swapped, swapped.string() + ".OLD");
-      fs::create_symlink(outside() / fs::relative(swapped, root() / "S"), swapped);
+      if (c.by_directory) {
+        fs::create_directory(swapped);
+      } else {
+        fs::create_symlink(outside() / fs::relative(swapped, root() / "S"), swapped);
+      }
       const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
       EXPECT_EQ(write(resume, "x", 1), 1);
       close(resume);
@@ -198,7 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "create",
                  "S/new.txt",
                  false,
-                 "S/new.txt"}),
+                 "S/new.txt"},
+        // REN looks again at what it renames: a directory that took the file's place keeps
+        // its name.
+        RaceCase{"rename",
+                 "ROOT/S",
+                 {"/C", "ren site.nfo old.nfo"},
+                 "",
+                 "rename",
+                 "S/site.nfo",
+                 false,
+                 "S/site.nfo",
+                 true}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
