@@ -175,11 +175,17 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-// Figures of one utility over one tree: the cost per subdirectory as a multiple of one bare
-// start, and peak memory.
+// A cost per subdirectory as a multiple of one bare start: in elapsed time, and in CPU time,
+// which other work on the machine disturbs less.
+struct Ratio {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// Figures of one utility over one tree: the cost per subdirectory and peak memory.
 struct UtilityFigures {
-  double redirected = 0;
-  double terminal = 0;
+  Ratio redirected;
+  Ratio terminal;
   long own_peak_kib = 0;
   long largest_peak_kib = 0;
 };
@@ -227,27 +233,29 @@ class Table {
   }
 
   // One bare start, as the mean of a block of starts.
-  double bare_start() {
-    bare_.push_back(mean_start_seconds(BARE_STATIC, options_.bare_starts));
+  RunFigures bare_start() {
+    bare_.push_back(mean_start(BARE_STATIC, options_.bare_starts));
     return bare_.back();
   }
 
-  // The median of `runs` runs, each on a fresh tree, of the seconds per subdirectory as a
+  // The median of `count` runs, each on a fresh tree, of the cost per subdirectory as a
   // multiple of one bare start measured just before and just after that run, so that a change
   // in the machine's load weighs on both alike.
-  double per_subdirectory(int size, int count, const std::function<fs::path()>& make,
-                          const std::function<RunFigures(const fs::path&)>& run,
-                          RunFigures* last = nullptr) {
-    std::vector<double> ratios;
+  Ratio per_subdirectory(int size, int count, const std::function<fs::path()>& make,
+                         const std::function<RunFigures(const fs::path&)>& run,
+                         RunFigures* last = nullptr) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < count; ++i) {
       const fs::path root = make();
-      const double before = bare_start();
+      const RunFigures before = bare_start();
       RunFigures figures = run(root);
-      const double bare = (before + bare_start()) / 2;
-      ratios.push_back(figures.seconds / size / bare);
+      const RunFigures after = bare_start();
+      wall.push_back(figures.seconds / size / ((before.seconds + after.seconds) / 2));
+      cpu.push_back(figures.cpu_seconds / size / ((before.cpu_seconds + after.cpu_seconds) / 2));
       if (last != nullptr) *last = figures;
     }
-    return median(ratios);
+    return {median(wall), median(cpu)};
   }
 
   TreeFigures measure_tree(Names names, int size) {
@@ -266,9 +274,10 @@ class Table {
       figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
         return run_in_terminal(command, root, env);
       });
-      std::fprintf(stderr, "%s, %d %s: %.2fx per subdirectory, %.2f in a terminal\n",
+      std::fprintf(stderr, "%s, %d %s: %.2fx per subdirectory (CPU %.2fx), %.2f in a terminal\n",
                    utility_name(utility).c_str(), size, names_text(names).c_str(),
-                   figures.redirected, figures.terminal / figures.redirected);
+                   figures.redirected.wall, figures.redirected.cpu,
+                   figures.terminal.wall / figures.redirected.wall);
     }
     return tree;
   }
@@ -292,7 +301,8 @@ class Table {
           run_redirected({INTERPRETER, "/C", "dir *. > filelist.lst"}, root, {}, output_)
               .largest_peak_kib;
     }
-    std::fprintf(stderr, "find and cp, %d: %.2fx, %.2fx\n", size, find_[size], copy_loop_[size]);
+    std::fprintf(stderr, "find and cp, %d: %.2fx, %.2fx\n", size, find_[size].wall,
+                 copy_loop_[size].wall);
   }
 
   void print_machine() const {
@@ -304,28 +314,42 @@ class Table {
         first_line_starting("/proc/cpuinfo", "model name\t: ").c_str(),
         std::thread::hardware_concurrency(), host.release, file_system_.c_str(), minutes_,
         load_before_.c_str(), load_after_.c_str());
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const RunFigures& block : bare_) {
+      wall.push_back(block.seconds);
+      cpu.push_back(block.cpu_seconds);
+    }
     std::printf(
-        "One bare start (a static `int main() { return 0; }`): %.0f us, the median of "
-        "%zu blocks of %d starts measured before and after every run (%.0f to %.0f us); "
-        "each run is compared with the blocks around it.\n\n",
-        median(bare_) * 1e6, bare_.size(), options_.bare_starts,
-        *std::min_element(bare_.begin(), bare_.end()) * 1e6,
-        *std::max_element(bare_.begin(), bare_.end()) * 1e6);
+        "One bare start (a static `int main() { return 0; }`): %.0f us elapsed, %.0f us "
+        "of CPU, the medians of %zu blocks of %d starts measured before and after every "
+        "run (%.0f to %.0f us elapsed); each run is compared with the blocks around "
+        "it.\n\n",
+        median(wall) * 1e6, median(cpu) * 1e6, bare_.size(), options_.bare_starts,
+        *std::min_element(wall.begin(), wall.end()) * 1e6,
+        *std::max_element(wall.begin(), wall.end()) * 1e6);
   }
 
   void print_costs() const {
     std::printf(
         "Per subdirectory, as a multiple of one bare start (output redirected), and the "
-        "same run in a terminal as a multiple of the redirected run:\n\n");
+        "same run in a terminal as a multiple of the redirected run; in elapsed time, "
+        "then in CPU time (of the utility and every program it started):\n\n");
     std::printf(
         "| tree (half the subdirectories empty) | kestovan | mireldon | kestovan in a "
-        "terminal | mireldon in a terminal |\n|---|---:|---:|---:|---:|\n");
+        "terminal | mireldon in a terminal | kestovan, CPU | mireldon, CPU | kestovan in "
+        "a terminal, CPU | mireldon in a terminal, CPU |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& [key, tree] : trees_) {
       const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
       const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
-      std::printf("| N=%s, %s | %.2fx | %.2fx | %.2f | %.2f |\n", with_commas(key.first).c_str(),
-                  names_text(key.second).c_str(), sweep.redirected, spread.redirected,
-                  sweep.terminal / sweep.redirected, spread.terminal / spread.redirected);
+      std::printf("| N=%s, %s | %.2fx | %.2fx | %.2f | %.2f | %.2fx | %.2fx | %.2f | %.2f |\n",
+                  with_commas(key.first).c_str(), names_text(key.second).c_str(),
+                  sweep.redirected.wall, spread.redirected.wall,
+                  sweep.terminal.wall / sweep.redirected.wall,
+                  spread.terminal.wall / spread.redirected.wall, sweep.redirected.cpu,
+                  spread.redirected.cpu, sweep.terminal.cpu / sweep.redirected.cpu,
+                  spread.terminal.cpu / spread.redirected.cpu);
     }
     std::printf("\n");
   }
@@ -338,13 +362,18 @@ class Table {
     const double factor = static_cast<double>(large) / small;
     std::printf("A run of %s subdirectories as a multiple of a run of %s (redirected):\n\n",
                 with_commas(large).c_str(), with_commas(small).c_str());
-    std::printf("| names | kestovan | mireldon |\n|---|---:|---:|\n");
+    std::printf(
+        "| names | kestovan | mireldon | kestovan, CPU | mireldon, CPU |\n"
+        "|---|---:|---:|---:|---:|\n");
     for (Names names : kAllNames) {
       std::printf("| %s", names_text(names).c_str());
-      for (Utility utility : kUtilities) {
-        std::printf(" | %.1fx", factor *
-                                    trees_.at({large, names}).utilities.at(utility).redirected /
-                                    trees_.at({small, names}).utilities.at(utility).redirected);
+      for (bool cpu : {false, true}) {
+        for (Utility utility : kUtilities) {
+          const Ratio& large_run = trees_.at({large, names}).utilities.at(utility).redirected;
+          const Ratio& small_run = trees_.at({small, names}).utilities.at(utility).redirected;
+          std::printf(" | %.1fx", factor * (cpu ? large_run.cpu / small_run.cpu
+                                                : large_run.wall / small_run.wall));
+        }
       }
       std::printf(" |\n");
     }
@@ -378,9 +407,13 @@ class Table {
     std::printf("\n|---|");
     for (std::size_t i = 0; i < options_.sizes.size(); ++i) std::printf("---:|");
     std::printf("\n| `find -mindepth 1 -maxdepth 1 -type d -empty -delete` |");
-    for (int size : options_.sizes) std::printf(" %.2fx |", find_.at(size));
+    for (int size : options_.sizes) std::printf(" %.2fx |", find_.at(size).wall);
+    std::printf("\n| the same, CPU |");
+    for (int size : options_.sizes) std::printf(" %.2fx |", find_.at(size).cpu);
     std::printf("\n| shell loop of `cp site.nfo` |");
-    for (int size : options_.sizes) std::printf(" %.2fx |", copy_loop_.at(size));
+    for (int size : options_.sizes) std::printf(" %.2fx |", copy_loop_.at(size).wall);
+    std::printf("\n| the same, CPU |");
+    for (int size : options_.sizes) std::printf(" %.2fx |", copy_loop_.at(size).cpu);
     for (Names names : {Names::kLower, Names::kLong}) {
       std::printf("\n| interpreter, %s |", names_text(names).c_str());
       for (int size : options_.sizes) {
@@ -407,10 +440,10 @@ class Table {
   std::string load_before_;
   std::string load_after_;
   double minutes_ = 0;
-  std::vector<double> bare_;  // seconds of one bare start, one entry per block
+  std::vector<RunFigures> bare_;  // one bare start, one entry per block
   std::map<std::pair<int, Names>, TreeFigures> trees_;
-  std::map<int, double> find_;
-  std::map<int, double> copy_loop_;
+  std::map<int, Ratio> find_;
+  std::map<int, Ratio> copy_loop_;
   std::map<std::pair<int, Names>, long> listing_peak_kib_;
 };
 

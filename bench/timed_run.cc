@@ -61,6 +61,20 @@ long high_water_kib(pid_t pid) {
   return 0;
 }
 
+double cpu_seconds(const rusage& usage) {
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU time of the children this process has waited for so far.
+double children_cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return cpu_seconds(usage);
+}
+
 void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
@@ -102,6 +116,7 @@ RunFigures run_redirected(const std::vector<std::string>& argv, const std::strin
   ::close(ended);
   check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a program of the benchmark failed");
   figures.largest_peak_kib = usage.ru_maxrss;
+  figures.cpu_seconds = cpu_seconds(usage);
   return figures;
 }
 
@@ -110,6 +125,7 @@ RunFigures run_in_terminal(const std::vector<std::string>& argv, const std::stri
   constexpr std::chrono::minutes kPatience{30};
   terminal_test::PtyScreen screen(25, 80);
   RunFigures figures;
+  const double cpu_before = children_cpu_seconds();
   const Clock::time_point start = Clock::now();
   screen.start(argv[0], {argv.begin() + 1, argv.end()}, dir, env);
   check(screen.wait_until([&] { return screen.ended(); }, kPatience), "a terminal run hung");
@@ -117,14 +133,16 @@ RunFigures run_in_terminal(const std::vector<std::string>& argv, const std::stri
   std::optional<int> status = screen.wait_exit(kPatience);
   check(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0,
         "a program of the benchmark failed in the terminal");
+  figures.cpu_seconds = children_cpu_seconds() - cpu_before;
   return figures;
 }
 
-double mean_start_seconds(const std::string& program, int count) {
+RunFigures mean_start(const std::string& program, int count) {
   std::string path = program;
   char* argv[] = {path.data(), nullptr};
   sigset_t none;
   sigemptyset(&none);
+  const double cpu_before = children_cpu_seconds();
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < count; ++i) {
     pid_t pid = 0;
@@ -133,7 +151,10 @@ double mean_start_seconds(const std::string& program, int count) {
         "the bare program can't be started");
     ::waitpid(pid, nullptr, 0);
   }
-  return seconds_since(start) / count;
+  RunFigures figures;
+  figures.seconds = seconds_since(start) / count;
+  figures.cpu_seconds = (children_cpu_seconds() - cpu_before) / count;
+  return figures;
 }
 
 }  // namespace bench
