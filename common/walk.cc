@@ -1,88 +1,20 @@
 #include "common/walk.h"
 
-#include <algorithm>
-
-#include "platform/dos_name.h"
+#include "common/listing_line.h"
 #include "platform/listing_format.h"
 
 namespace common {
 namespace {
 
-using platform::kDirectoryField;
-using platform::kFieldStart;
-using platform::kFieldWidth;
-using platform::kNameWidth;
-using platform::kStampWidth;
-
-bool all_blanks(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Printable ASCII but the blank: what a date or a time column may hold.
-bool is_mark(char c) {
-  return c > ' ' && c < 0x7F;
-}
-
-// A size right-aligned in the field: blanks, then digits grouped in threes by commas.
-bool is_size_field(std::string_view field) {
-  std::string_view size = field.substr(std::min(field.find_first_not_of(' '), field.size()));
-  const std::size_t lead = size.find(',') == std::string_view::npos ? size.size() : size.find(',');
-  if (lead == 0 || lead > 3 || (size.size() - lead) % 4 != 0) return false;
-  for (std::size_t i = 0; i < size.size(); ++i) {
-    const bool comma_place = i >= lead && (i - lead) % 4 == 0;
-    if (comma_place ? size[i] != ',' : !is_digit(size[i])) return false;
-  }
-  return true;
-}
-
-// " MM-DD-YY  HH:MMa", the hour's first column a blank before ten.
-bool is_stamp(std::string_view stamp) {
-  for (std::size_t i = 0; i < stamp.size(); ++i) {
-    const bool blank_place = i == 0 || i == 9 || i == 10;
-    const bool ok =
-        blank_place ? stamp[i] == ' ' : is_mark(stamp[i]) || (i == 11 && stamp[i] == ' ');
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// Where the field after the name ends: after the mark, or after the size's last digit.
-std::size_t field_end(std::string_view line) {
-  if (line.substr(kFieldStart, kFieldWidth) == kDirectoryField) return kFieldStart + kFieldWidth;
-  const std::size_t digits = line.find_first_not_of(' ', kFieldStart);
-  return std::min(line.find(' ', digits == std::string_view::npos ? line.size() : digits),
-                  line.size());
-}
-
-// The host name column: nothing, or a blank and at least one byte, none a control byte.
-bool is_host_name_column(std::string_view rest) {
-  if (rest.empty()) return true;
-  return rest.size() > 1 && rest.front() == ' ' &&
-         std::none_of(rest.begin(), rest.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
-// The kind of an entry line in the interpreter's layout; kForeign for any other line.
+// The kind of an entry line in the interpreter's layout; kForeign for any other line. "." and
+// ".." and names with an extension are no entries of "dir *." after its heading.
 ListingLine::Kind entry_kind(std::string_view line) {
   using Kind = ListingLine::Kind;
-  if (line.size() < kFieldStart + kFieldWidth + kStampWidth) return Kind::kForeign;
-  const std::string_view name = platform::trim_trailing_blanks(line.substr(0, kNameWidth));
-  const bool named = name.find_first_of(" .") == std::string_view::npos &&
-                     platform::is_valid_dos_name(name) && platform::to_upper(name) == name &&
-                     all_blanks(line.substr(kNameWidth, kFieldStart - kNameWidth));
-  const std::size_t stamp = field_end(line);
-  if (!named || stamp - kFieldStart < kFieldWidth || stamp + kStampWidth > line.size() ||
-      !is_stamp(line.substr(stamp, kStampWidth)) ||
-      !is_host_name_column(line.substr(stamp + kStampWidth))) {
+  const std::optional<EntryLine> entry = parse_entry_line(line);
+  if (!entry || !entry->extension.empty() || entry->name == "." || entry->name == "..") {
     return Kind::kForeign;
   }
-  const std::string_view field = line.substr(kFieldStart, stamp - kFieldStart);
-  if (field == kDirectoryField) return Kind::kDirectory;
-  return is_size_field(field) ? Kind::kNotDirectory : Kind::kForeign;
+  return entry->is_directory ? Kind::kDirectory : Kind::kNotDirectory;
 }
 
 }  // namespace

@@ -4,55 +4,31 @@
 #include <optional>
 
 #include "common/channels.h"
+#include "common/listing_line.h"
 #include "platform/listing_format.h"
 
 namespace sweeper {
 namespace {
-
-using platform::kDirectoryField;
-using platform::kFieldStart;
-using platform::kFieldWidth;
-using platform::kNameWidth;
-using platform::kStampWidth;
-
-// An entry line (see listing_format.h) up to its time; the host name may follow a blank.
-constexpr std::size_t kEntryWidth = kFieldStart + kFieldWidth + kStampWidth;
-constexpr std::string_view kProbeEntry = "DIRTEMP  TMP             0 ";
 
 bool all_of_chars(std::string_view text, std::string_view allowed) {
   return std::all_of(text.begin(), text.end(),
                      [&](char c) { return allowed.find(c) != std::string_view::npos; });
 }
 
-// "MM-DD-YY  hh:mmx", the hour right-aligned.
-bool is_date_and_time(std::string_view text) {
-  if (text.size() != 16) return false;
-  std::string shape(text);
-  for (char& c : shape) {
-    if (c >= '0' && c <= '9') c = '9';
-  }
-  if (shape[10] == ' ') shape[10] = '9';
-  return shape == "99-99-99  99:99a" || shape == "99-99-99  99:99p";
-}
-
 bool is_entry_line(std::string_view line) {
-  constexpr std::size_t kStampStart = kFieldStart + kFieldWidth;
-  if (line.size() < kEntryWidth || line.front() == ' ' || line[kNameWidth] != ' ' ||
-      line[kStampStart] != ' ' ||
-      !is_date_and_time(line.substr(kStampStart + 1, kStampWidth - 1))) {
-    return false;
-  }
-  const std::string_view field = line.substr(kFieldStart, kFieldWidth);
-  const bool sized = field.back() != ' ' && all_of_chars(field, " 0123456789,");
-  if (field != kDirectoryField && !sized) return false;
-  return line.size() == kEntryWidth || (line.size() > kEntryWidth + 1 && line[kEntryWidth] == ' ');
+  return common::parse_entry_line(line).has_value();
 }
 
 // "." or ".." marked as a directory.
 bool is_dot_entry(std::string_view line, std::string_view dots) {
-  std::string start(dots);
-  start.resize(kFieldStart, ' ');
-  return is_entry_line(line) && line.starts_with(start + std::string(kDirectoryField));
+  const std::optional<common::EntryLine> entry = common::parse_entry_line(line);
+  return entry && entry->name == dots && entry->is_directory;
+}
+
+// The probe file itself, as the listing command shows it: created empty before it lists.
+bool is_probe_entry(std::string_view line) {
+  const std::optional<common::EntryLine> entry = common::parse_entry_line(line);
+  return entry && entry->name == "DIRTEMP" && entry->extension == "TMP" && entry->size == "0";
 }
 
 std::string_view trim_leading_blanks(std::string_view text) {
@@ -91,7 +67,7 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
   bool probe_listed = false;
   for (std::size_t i = first + platform::kDotEntryLines; i < summary; ++i) {
     if (!is_entry_line(lines[i])) return false;
-    probe_listed = probe_listed || lines[i].starts_with(kProbeEntry);
+    probe_listed = probe_listed || is_probe_entry(lines[i]);
   }
   return probe_listed && is_summary_line(lines[summary], summary - first) &&
          is_count_then(lines[summary + 1], " bytes free");
