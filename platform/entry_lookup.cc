@@ -89,10 +89,11 @@ std::vector<std::string> recorded_names(NameTable& names, const DirId& dir, int 
                                         const std::vector<std::string>& hosts,
                                         const std::vector<struct stat>* stats) {
   std::vector<std::string> pinned;
-  const std::vector<NamedEntry> recorded = names.names_in(dir);
-  if (recorded.empty()) return pinned;
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < hosts.size(); ++i) index.emplace(hosts[i], i);
+  const std::vector<NamedEntry> recorded =
+      names.names_in(dir, [&](std::string_view host) { return index.contains(host); });
+  if (recorded.empty()) return pinned;
   pinned.resize(hosts.size());
   for (const NamedEntry& entry : recorded) {
     const auto it = index.find(entry.host_name);
@@ -173,12 +174,11 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   if (!dir) return Error::kPathNotFound;
   std::vector<std::string> hosts;
   read_names(dir.get(), &hosts, nullptr);
+  // Only a contender can hold the name: none of the others is recorded under it, and the names
+  // recorded for them are theirs, so they take nothing from a contender.
+  keep_contenders(name, &hosts);
   std::vector<std::string> pinned;
-  if (with_table) {
-    pinned = recorded_names(*names, id, dir_fd, hosts, nullptr);
-  } else {
-    keep_contenders(name, &hosts);
-  }
+  if (with_table) pinned = recorded_names(*names, id, dir_fd, hosts, nullptr);
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   const auto it = std::find(dos_names.begin(), dos_names.end(), name);
   if (it == dos_names.end()) return Error::kFileNotFound;

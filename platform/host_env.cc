@@ -174,6 +174,8 @@ std::vector<std::string> HostEnv::environment() const {
 Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
                                InterpreterEnd* end) {
   *end = {};
+  // What this process looked up in the run's name table need not stay in its memory.
+  if (names_) names_->release_pages();
   UniqueFd read_end;
   UniqueFd write_end;
   if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;

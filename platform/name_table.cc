@@ -178,7 +178,8 @@ bool NameTable::find(const DirId& dir, std::string_view dos_name, NamedEntry* ou
   return true;
 }
 
-std::vector<NamedEntry> NameTable::names_in(const DirId& dir) {
+std::vector<NamedEntry> NameTable::names_in(
+    const DirId& dir, const std::function<bool(std::string_view host_name)>& wanted) {
   std::vector<NamedEntry> names;
   if (!follow_growth()) return names;
   const Record* head = record_at(find_offset(dir, ""));
@@ -189,7 +190,7 @@ std::vector<NamedEntry> NameTable::names_in(const DirId& dir) {
     const Record* record = record_at(offset);
     if (record == nullptr) break;
     if (record->in(dir) && record->dos_len != 0 && is_host_name(record->host_name()) &&
-        seen.insert(record->dos_name()).second) {
+        seen.insert(record->dos_name()).second && (!wanted || wanted(record->host_name()))) {
       names.push_back({std::string(record->dos_name()), std::string(record->host_name()),
                        record->dev, record->ino, record->type});
     }
@@ -288,6 +289,12 @@ void NameTable::link_into_bucket(std::uint64_t offset) {
   record->next_in_bucket = bucket;
   bucket = offset;
   ++h->records;
+}
+
+void NameTable::release_pages() {
+  // A shared mapping of a memory file: the pages go from this process only, never from the
+  // file, so a failure costs memory, not records.
+  (void)::madvise(base_, mapped_, MADV_DONTNEED);
 }
 
 }  // namespace platform

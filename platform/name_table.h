@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +50,13 @@ class NameTable {
 
   // The latest entry recorded under `dos_name` in `dir`; false when there is none.
   bool find(const DirId& dir, std::string_view dos_name, NamedEntry* out);
-  // The latest entry recorded for each DOS name in `dir`, in no particular order.
-  std::vector<NamedEntry> names_in(const DirId& dir);
+  // The latest entry recorded for each DOS name in `dir`, in no particular order; with
+  // `wanted`, only those whose host name it accepts.
+  std::vector<NamedEntry> names_in(
+      const DirId& dir, const std::function<bool(std::string_view host_name)>& wanted = {});
+  // Lets go of the pages this process has touched: they stay in the memory file for the next
+  // process of the run, and come back at the next use.
+  void release_pages();
   // Records `entry` under its DOS name in `dir`. False when the table could not take it.
   bool record(const DirId& dir, const NamedEntry& entry);
 
