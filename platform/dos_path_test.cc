@@ -1,8 +1,6 @@
 #include "platform/dos_path.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +8,7 @@
 #include "platform/dos_name.h"
 #include "platform/dos_view.h"
 #include "platform/host_path.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/host_tree_test.h"
 
 namespace platform {
 namespace {
@@ -25,26 +23,7 @@ Error resolve_file(const DosDir& cwd, std::string_view dos_path, DosFile* out) {
   return DosView(cwd).resolve_file(dos_path, out);
 }
 
-class DosPathTest : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return dir_.host(name); }
-  void make_dir(const std::string& name) { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0) << name; }
-  void make_file(const std::string& name, mode_t mode = 0644) {
-    test_support::write_file(path(name), "data");
-    ASSERT_EQ(chmod(path(name).c_str(), mode), 0) << name;
-  }
-  void make_link(const std::string& name, const std::string& target) {
-    ASSERT_EQ(symlink(target.c_str(), path(name).c_str()), 0) << name;
-  }
-
-  DosDir cwd() const {
-    DosDir dir;
-    EXPECT_EQ(dos_dir_of_host(dir_.host(), &dir), Error::kNone);
-    return dir;
-  }
-
-  test_support::TempDir dir_{"dosfs"};
-};
+using DosPathTest = test_support::HostTreeTest;
 
 TEST_F(DosPathTest, ResolveDirectory) {
   make_dir("A");

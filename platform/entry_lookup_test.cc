@@ -17,6 +17,7 @@
 #include "platform/host_dir.h"
 #include "platform/host_path.h"
 #include "platform/name_table.h"
+#include "tests/support/host_tree_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -40,18 +41,8 @@ Error resolve_directory(const DosDir& cwd, std::string_view dos_path, DosDir* ou
   return DosView(cwd).resolve_directory(dos_path, out);
 }
 
-class EntryLookupTest : public ::testing::Test {
+class EntryLookupTest : public test_support::HostTreeTest {
  protected:
-  std::string path(const std::string& name) const { return dir_.host(name); }
-  void make_dir(const std::string& name) { ASSERT_EQ(mkdir(path(name).c_str(), 0755), 0) << name; }
-  void make_file(const std::string& name, mode_t mode = 0644) {
-    test_support::write_file(path(name), "data");
-    ASSERT_EQ(chmod(path(name).c_str(), mode), 0) << name;
-  }
-  void make_link(const std::string& name, const std::string& target) {
-    ASSERT_EQ(symlink(target.c_str(), path(name).c_str()), 0) << name;
-  }
-
   // The listing of `host_dir`, keyed by host name.
   static std::map<std::string, DosEntry> listing(const std::string& host_dir) {
     std::vector<DosEntry> entries;
@@ -60,14 +51,6 @@ class EntryLookupTest : public ::testing::Test {
     for (DosEntry& entry : entries) by_host[entry.host_name] = entry;
     return by_host;
   }
-
-  DosDir cwd() const {
-    DosDir dir;
-    EXPECT_EQ(dos_dir_of_host(dir_.host(), &dir), Error::kNone);
-    return dir;
-  }
-
-  test_support::TempDir dir_{"dosfs"};
 };
 
 TEST_F(EntryLookupTest, NameView) {
