@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/timed_run.h"
+#include "interpreter/listing_layout.h"
 
 namespace bench {
 namespace {
@@ -88,16 +89,6 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string with_commas(int value) {
-  const std::string digits = std::to_string(value);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
 }
 
 std::string format(const char* pattern, double value) {
@@ -344,7 +335,7 @@ class Table {
       const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
       const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
       std::printf("| N=%s, %s | %.2fx | %.2fx | %.2f | %.2f | %.2fx | %.2fx | %.2f | %.2f |\n",
-                  with_commas(key.first).c_str(), names_text(key.second).c_str(),
+                  interpreter::with_commas(key.first).c_str(), names_text(key.second).c_str(),
                   sweep.redirected.wall, spread.redirected.wall,
                   sweep.terminal.wall / sweep.redirected.wall,
                   spread.terminal.wall / spread.redirected.wall, sweep.redirected.cpu,
@@ -361,7 +352,7 @@ class Table {
     if (small == large) return;
     const double factor = static_cast<double>(large) / small;
     std::printf("A run of %s subdirectories as a multiple of a run of %s (redirected):\n\n",
-                with_commas(large).c_str(), with_commas(small).c_str());
+                interpreter::with_commas(large).c_str(), interpreter::with_commas(small).c_str());
     std::printf(
         "| names | kestovan | mireldon | kestovan, CPU | mireldon, CPU |\n"
         "|---|---:|---:|---:|---:|\n");
@@ -390,7 +381,7 @@ class Table {
     for (const auto& [key, tree] : trees_) {
       const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
       const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
-      std::printf("| N=%s, %s | %s | %s | %s | %s |\n", with_commas(key.first).c_str(),
+      std::printf("| N=%s, %s | %s | %s | %s | %s |\n", interpreter::with_commas(key.first).c_str(),
                   names_text(key.second).c_str(), mib(sweep.own_peak_kib).c_str(),
                   mib(spread.own_peak_kib).c_str(), mib(sweep.largest_peak_kib).c_str(),
                   mib(spread.largest_peak_kib).c_str());
@@ -403,7 +394,7 @@ class Table {
         "For comparison, per subdirectory as a multiple of one bare start, and the "
         "interpreter's peak memory listing the root (`dir *. > filelist.lst`):\n\n");
     std::printf("| | ");
-    for (int size : options_.sizes) std::printf("N=%s | ", with_commas(size).c_str());
+    for (int size : options_.sizes) std::printf("N=%s | ", interpreter::with_commas(size).c_str());
     std::printf("\n|---|");
     for (std::size_t i = 0; i < options_.sizes.size(); ++i) std::printf("---:|");
     std::printf("\n| `find -mindepth 1 -maxdepth 1 -type d -empty -delete` |");
