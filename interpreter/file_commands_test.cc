@@ -279,7 +279,7 @@ TEST(FileCommandsTest, TypeAndVol) {
       {"type SUB", "", "Access denied\r\n", {}},
       {"type pipe.txt", "", "Access denied\r\n", {}},
       {"type", "", "Required parameter missing\r\n", {}},
-      {"vol d:", "", "Invalid drive specification\r\n", {}},
+      {"vol d:", "", "Invalid drive specified\r\n", {}},
   });
 }
 

@@ -15,7 +15,7 @@ namespace interpreter {
 void run_type(std::string_view args, Session* session, CommandOutput* output);
 
 // An empty line, the volume label and the serial number of drive C, as DIR's heading shows
-// them. "VOL C:" is the same; any other drive is an "Invalid drive specification".
+// them. "VOL C:" is the same; any other drive is an "Invalid drive specified".
 void run_vol(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter
