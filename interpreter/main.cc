@@ -24,9 +24,19 @@ extern char** environ;
 
 namespace {
 
+// Which of the standard descriptors are terminals, asked once at start.
+struct Terminals {
+  bool in = platform::is_terminal(STDIN_FILENO);
+  bool out = platform::is_terminal(STDOUT_FILENO);
+  bool err = platform::is_terminal(STDERR_FILENO);
+};
+
 // Writes to descriptors 1 and 2, counting what reaches a terminal.
 class FdStreams : public interpreter::Streams {
  public:
+  explicit FdStreams(const Terminals& terminals)
+      : out_is_terminal_(terminals.out), err_is_terminal_(terminals.err) {}
+
   void write_out(std::string_view text) override {
     write_fd(STDOUT_FILENO, out_is_terminal_, text);
   }
@@ -43,15 +53,16 @@ class FdStreams : public interpreter::Streams {
     (void)platform::write_all(fd, text.data(), text.size());
   }
 
-  const bool out_is_terminal_ = platform::is_terminal(STDOUT_FILENO);
-  const bool err_is_terminal_ = platform::is_terminal(STDERR_FILENO);
+  const bool out_is_terminal_;
+  const bool err_is_terminal_;
   platform::ConsoleTally tally_;
 };
 
 // Standard input read a byte at a time, so that nothing beyond a line is taken from it.
 class FdInput : public interpreter::Input {
  public:
-  explicit FdInput(platform::ConsoleTally* tally) : tally_(tally) {}
+  FdInput(const Terminals& terminals, platform::ConsoleTally* tally)
+      : tally_(tally), is_terminal_(terminals.in) {}
 
   bool read_line(std::string* line) override {
     // The terminal echoes what is typed at it, where the tally can't see.
@@ -67,7 +78,7 @@ class FdInput : public interpreter::Input {
 
  private:
   platform::ConsoleTally* tally_;
-  const bool is_terminal_ = platform::is_terminal(STDIN_FILENO);
+  const bool is_terminal_;
 
   static bool read_byte(char* c) {
     std::size_t got = 0;
@@ -94,16 +105,17 @@ std::vector<std::string> user_environment() {
 
 int main(int argc, char** argv) {
   platform::survive_closed_output();
-  FdStreams streams;
+  const Terminals terminals;
+  FdStreams streams(terminals);
   if (const std::optional<std::string> text = interpreter::information_asked(argc, argv)) {
     streams.write_out(*text);
     return 0;
   }
-  FdInput input(&streams.tally());
+  FdInput input(terminals, &streams.tally());
   const interpreter::Surroundings surroundings{
       .started_by_program = platform::started_by_program(),
-      .stdin_is_console = platform::is_terminal(STDIN_FILENO),
-      .stdout_is_console = platform::is_terminal(STDOUT_FILENO),
+      .stdin_is_console = terminals.in,
+      .stdout_is_console = terminals.out,
       .screen_rows = platform::terminal_rows(STDOUT_FILENO),
   };
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();
