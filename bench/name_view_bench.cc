@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_name.h"
-#include "platform/entry_lookup.h"
-#include "platform/host_dir.h"
+#include "platform/dos/dos_name.h"
+#include "platform/view/entry_lookup.h"
+#include "platform/view/host_dir.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "common/command.h"
 #include "common/console_output.h"
-#include "platform/host_env.h"
-#include "platform/program_start.h"
+#include "platform/host/host_env.h"
+#include "platform/host/program_start.h"
 
 extern char** environ;
 

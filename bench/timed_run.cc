@@ -16,7 +16,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/program_start.h"
+#include "platform/host/program_start.h"
 #include "tests/terminal/pty_screen.h"
 
 extern char** environ;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_error.h"
-#include "platform/dos_fs.h"
-#include "platform/env.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/dos/env.h"
 
 namespace common {
 

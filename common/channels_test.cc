@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_env.h"
-#include "platform/host_env.h"
 #include "tests/support/case_name.h"
-#include "tests/support/cwd_guard.h"
-#include "tests/support/test_tree.h"
+#include "tests/support/fake_env.h"
 
 namespace common {
 namespace {
@@ -19,7 +16,7 @@ using platform::Error;
 
 class ChannelsTest : public testing::Test {
  protected:
-  FakeEnv env_;
+  test_support::FakeEnv env_;
   ChannelTable channels_{env_};
 
   // Every line of `content`, read on one channel until the end of the file; before each read,
@@ -165,14 +162,14 @@ TEST_F(ChannelsTest, CloseAllClosesEveryChannelAndGivesTheFirstError) {
 // The facilities' own error numbers, each from a fresh table.
 struct ErrorCase {
   const char* what;
-  std::function<Error(FakeEnv&, ChannelTable&)> step;
+  std::function<Error(test_support::FakeEnv&, ChannelTable&)> step;
   Error error;
 };
 
 class ChannelErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ChannelErrorTest, ReportsTheError) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.files["/tree/in.txt"] = "x\r\n";
   ChannelTable channels(env);
   EXPECT_EQ(GetParam().step(env, channels), GetParam().error);
@@ -186,92 +183,63 @@ Error opened_twice(ChannelTable& c, bool second_output, int second_channel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChannelErrorTest,
-    testing::Values(ErrorCase{"channel_0",
-                              [](FakeEnv&, ChannelTable& c) { return c.open_input("in.txt", 0); },
-                              Error::kBadFileNameOrNumber},
-                    ErrorCase{"channel_256",
-                              [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 256); },
-                              Error::kBadFileNameOrNumber},
-                    ErrorCase{"channel_255_is_fine",
-                              [](FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 255); },
-                              Error::kNone},
-                    ErrorCase{"number_in_use",
-                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 1); },
-                              Error::kFileAlreadyOpen},
-                    ErrorCase{"input_twice_is_fine",
-                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 2); },
-                              Error::kNone},
-                    ErrorCase{"open_elsewhere_for_output",
-                              [](FakeEnv&, ChannelTable& c) { return opened_twice(c, true, 2); },
-                              Error::kFileAlreadyOpen},
-                    ErrorCase{"read_not_open",
-                              [](FakeEnv&, ChannelTable& c) {
-                                std::string line;
-                                return c.read_line(3, &line);
-                              },
-                              Error::kBadFileNameOrNumber},
-                    ErrorCase{"read_from_output",
-                              [](FakeEnv&, ChannelTable& c) {
-                                std::string line;
-                                if (Error e = c.open_output("o.txt", 3); e != Error::kNone)
-                                  return e;
-                                return c.read_line(3, &line);
-                              },
-                              Error::kInputPastEndOfFile},
-                    ErrorCase{"end_of_file_not_open",
-                              [](FakeEnv&, ChannelTable& c) {
-                                bool at_end = false;
-                                return c.end_of_file(3, &at_end);
-                              },
-                              Error::kBadFileNameOrNumber},
-                    ErrorCase{"end_of_file_of_output",
-                              [](FakeEnv&, ChannelTable& c) {
-                                bool at_end = false;
-                                if (Error e = c.open_output("o.txt", 3); e != Error::kNone)
-                                  return e;
-                                return c.end_of_file(3, &at_end);
-                              },
-                              Error::kBadFileMode},
-                    ErrorCase{"write_not_open",
-                              [](FakeEnv&, ChannelTable& c) { return c.write_line(3, "x"); },
-                              Error::kBadFileNameOrNumber},
-                    ErrorCase{"write_to_input",
-                              [](FakeEnv&, ChannelTable& c) {
-                                if (Error e = c.open_input("in.txt", 3); e != Error::kNone)
-                                  return e;
-                                return c.write_line(3, "x");
-                              },
-                              Error::kBadFileMode}),
+    testing::Values(
+        ErrorCase{"channel_0",
+                  [](test_support::FakeEnv&, ChannelTable& c) { return c.open_input("in.txt", 0); },
+                  Error::kBadFileNameOrNumber},
+        ErrorCase{
+            "channel_256",
+            [](test_support::FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 256); },
+            Error::kBadFileNameOrNumber},
+        ErrorCase{
+            "channel_255_is_fine",
+            [](test_support::FakeEnv&, ChannelTable& c) { return c.open_output("o.txt", 255); },
+            Error::kNone},
+        ErrorCase{"number_in_use",
+                  [](test_support::FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 1); },
+                  Error::kFileAlreadyOpen},
+        ErrorCase{"input_twice_is_fine",
+                  [](test_support::FakeEnv&, ChannelTable& c) { return opened_twice(c, false, 2); },
+                  Error::kNone},
+        ErrorCase{"open_elsewhere_for_output",
+                  [](test_support::FakeEnv&, ChannelTable& c) { return opened_twice(c, true, 2); },
+                  Error::kFileAlreadyOpen},
+        ErrorCase{"read_not_open",
+                  [](test_support::FakeEnv&, ChannelTable& c) {
+                    std::string line;
+                    return c.read_line(3, &line);
+                  },
+                  Error::kBadFileNameOrNumber},
+        ErrorCase{"read_from_output",
+                  [](test_support::FakeEnv&, ChannelTable& c) {
+                    std::string line;
+                    if (Error e = c.open_output("o.txt", 3); e != Error::kNone) return e;
+                    return c.read_line(3, &line);
+                  },
+                  Error::kInputPastEndOfFile},
+        ErrorCase{"end_of_file_not_open",
+                  [](test_support::FakeEnv&, ChannelTable& c) {
+                    bool at_end = false;
+                    return c.end_of_file(3, &at_end);
+                  },
+                  Error::kBadFileNameOrNumber},
+        ErrorCase{"end_of_file_of_output",
+                  [](test_support::FakeEnv&, ChannelTable& c) {
+                    bool at_end = false;
+                    if (Error e = c.open_output("o.txt", 3); e != Error::kNone) return e;
+                    return c.end_of_file(3, &at_end);
+                  },
+                  Error::kBadFileMode},
+        ErrorCase{"write_not_open",
+                  [](test_support::FakeEnv&, ChannelTable& c) { return c.write_line(3, "x"); },
+                  Error::kBadFileNameOrNumber},
+        ErrorCase{"write_to_input",
+                  [](test_support::FakeEnv&, ChannelTable& c) {
+                    if (Error e = c.open_input("in.txt", 3); e != Error::kNone) return e;
+                    return c.write_line(3, "x");
+                  },
+                  Error::kBadFileMode}),
     test_support::CaseName());
-
-// What naming and opening a file report comes from the DOS view of a real directory.
-TEST(ChannelHostTest, NamingAndOpeningErrorsComeFromTheDosView) {
-  test_support::CwdGuard guard;
-  test_support::TestTree tree;
-  tree.make_file("ro.txt", "ro");
-  tree.make_read_only("ro.txt");
-  tree.make_dir("SUB");
-  tree.make_fifo("pipe");
-  guard.enter(tree.host(""));
-  platform::HostEnv env;
-  const struct {
-    const char* name;
-    bool output;
-    Error error;
-  } cases[] = {
-      {"none.txt", false, Error::kFileNotFound},    {"*.txt", false, Error::kBadFileName},
-      {"no\\o.txt", true, Error::kPathNotFound},    {"ro.txt", true, Error::kPathFileAccessError},
-      {"SUB", true, Error::kPathFileAccessError},   {"SUB", false, Error::kPathFileAccessError},
-      {"pipe", false, Error::kPathFileAccessError},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ChannelTable channels(env);
-    EXPECT_EQ(c.output ? channels.open_output(c.name, 1) : channels.open_input(c.name, 1), c.error);
-    EXPECT_FALSE(channels.is_open(1));
-  }
-  EXPECT_EQ(tree.read("ro.txt"), "ro");
-}
 
 }  // namespace
 }  // namespace common

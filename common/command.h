@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "common/console_output.h"
-#include "platform/dos_error.h"
-#include "platform/env.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/env.h"
 
 namespace common {
 

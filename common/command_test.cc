@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_console.h"
-#include "common/fake_env.h"
 #include "tests/support/case_name.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/fake_env.h"
 
 namespace common {
 namespace {
@@ -25,7 +25,7 @@ struct ComspecCase {
 class FindInterpreterTest : public testing::TestWithParam<ComspecCase> {};
 
 TEST_P(FindInterpreterTest, TakesTheFirstExactComspecEntry) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.environment_block = GetParam().environment;
   std::string host_path;
   ASSERT_EQ(find_interpreter(env, &host_path), Error::kNone);
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 TEST(FindInterpreterTest, UnresolvableDosPathCantBeStarted) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.environment_block = {"COMSPEC=*.COM"};
   std::string host_path;
   EXPECT_EQ(find_interpreter(env, &host_path), Error::kIllegalFunctionCall);
@@ -61,7 +61,7 @@ struct LengthCase {
 class CommandLengthTest : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(CommandLengthTest, LongestCommandIs124Characters) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   ConsoleOutput output(env, nullptr);
   std::string command = "echo " + std::string(GetParam().length - 6, 'x') + " ";
   ASSERT_EQ(command.size(), GetParam().length);
@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLengthTest,
                                          LengthCase{125, Error::kIllegalFunctionCall, 0}));
 
 TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.environment_block = {"COMSPEC=*"};
-  FakeConsole console(80, 25);
+  test_support::FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   std::string interpreter;
   int interrupted_by = -1;
@@ -94,7 +94,7 @@ TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
 // A DOS path in COMSPEC names the interpreter from the directory of the run's first command;
 // neither a later "cd" nor anything else moves it.
 TEST(RunCommandTest, InterpreterIsFoundAtTheFirstCommandAndKeptForTheRun) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.environment_block = {"COMSPEC=SHELL.COM"};
   ConsoleOutput output(env, nullptr);
   std::string interpreter;
@@ -116,9 +116,9 @@ struct StartCase {
 class StartFailureTest : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartFailureTest, ConsoleIsGivenBackAndTheErrorReported) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.start_result = GetParam().reported;
-  FakeConsole console(80, 25);
+  test_support::FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
   std::string interpreter;
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartFailureTest,
 
 // What the interpreter told of its console output reaches the console, or that it told nothing.
 TEST(RunCommandTest, ConsoleLearnsWhatTheInterpreterTold) {
-  FakeEnv env;
-  FakeConsole console(80, 25);
+  test_support::FakeEnv env;
+  test_support::FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   std::string interpreter;
   int interrupted_by = 0;
@@ -151,9 +151,9 @@ TEST(RunCommandTest, ConsoleLearnsWhatTheInterpreterTold) {
 
 // The interrupt is passed up once the console has the cursor back below the command's output.
 TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   env.interrupt = SIGINT;
-  FakeConsole console(80, 25);
+  test_support::FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
   std::string interpreter;

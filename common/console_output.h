@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "common/screen.h"
-#include "platform/console.h"
-#include "platform/console_facts.h"
-#include "platform/env.h"
+#include "platform/dos/console.h"
+#include "platform/dos/console_facts.h"
+#include "platform/dos/env.h"
 
 namespace common {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/runtime.h"
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 
 namespace common {
 

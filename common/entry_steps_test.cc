@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_env.h"
 #include "tests/support/case_name.h"
+#include "tests/support/fake_env.h"
 
 namespace common {
 namespace {
@@ -22,7 +22,7 @@ class EntryStepsTest : public testing::Test {
 
   const platform::DosDir root_{"C:\\TREE", "/tree"};
   platform::DosDir next_dir_;
-  FakeEnv env_;
+  test_support::FakeEnv env_;
   Runtime runtime_{env_, nullptr, "KESTOVAN"};
   std::vector<std::string> commands_;
 };
@@ -50,7 +50,7 @@ TEST_P(EnterEntryTest, EntersOnlyTheChildOrEndsTheRun) {
       EXPECT_EQ(env_.stdout_bytes, "");
       break;
     case Outcome::kRunEnded:
-      EXPECT_THROW(enter_entry(runtime_, GetParam().root, "GAMES "), FakeEnv::Exit);
+      EXPECT_THROW(enter_entry(runtime_, GetParam().root, "GAMES "), test_support::FakeEnv::Exit);
       EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
           << env_.stdout_bytes;
       break;
@@ -90,7 +90,7 @@ TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
 TEST_F(EntryStepsTest, ReturnElsewhereEndsTheRunWithPathNotFound) {
   env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
   next_dir_ = {"C:\\TREE\\GAMES", "/tree/games"};
-  EXPECT_THROW(return_to_root(runtime_, root_), FakeEnv::Exit);
+  EXPECT_THROW(return_to_root(runtime_, root_), test_support::FakeEnv::Exit);
   EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
       << env_.stdout_bytes;
 }

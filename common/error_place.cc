@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/stable_hash.h"
+#include "platform/dos/stable_hash.h"
 
 namespace common {
 

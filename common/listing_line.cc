@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_name.h"
-#include "platform/listing_format.h"
+#include "platform/dos/dos_name.h"
+#include "platform/dos/listing_format.h"
 
 namespace common {
 namespace {

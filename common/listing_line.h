@@ -1,5 +1,5 @@
 // One entry line of the interpreter's long listing, taken apart by the columns of
-// platform/listing_format.h. The walk and the sweep's check of a left-over probe file both read
+// platform/dos/listing_format.h. The walk and the sweep's check of a left-over probe file both read
 // entry lines through it, so the two agree on what such a line is.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "common/command.h"
 #include "common/error_place.h"
 #include "common/number_text.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace common {
 

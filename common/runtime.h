@@ -13,10 +13,10 @@
 
 #include "common/channels.h"
 #include "common/console_output.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_fs.h"
-#include "platform/env.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/dos/env.h"
 
 namespace common {
 

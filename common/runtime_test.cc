@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "common/error_place.h"
-#include "common/fake_console.h"
-#include "common/fake_env.h"
 #include "tests/support/case_name.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/fake_env.h"
 
 namespace common {
 namespace {
@@ -23,7 +23,7 @@ using platform::Error;
 std::optional<int> run(const std::function<void()>& steps) {
   try {
     steps();
-  } catch (const FakeEnv::Exit& exit) {
+  } catch (const test_support::FakeEnv::Exit& exit) {
     return exit.status;
   }
   return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<int> run(const std::function<void()>& steps) {
 std::optional<int> signal_ending(const std::function<void()>& steps) {
   try {
     steps();
-  } catch (const FakeEnv::EndBySignal& end) {
+  } catch (const test_support::FakeEnv::EndBySignal& end) {
     return end.signal;
   }
   return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<int> signal_ending(const std::function<void()>& steps) {
 
 class RedirectedRuntimeTest : public testing::Test {
  protected:
-  FakeEnv env_;
+  test_support::FakeEnv env_;
   Runtime runtime_{env_, nullptr, "KESTOVAN"};
 };
 
@@ -102,7 +102,7 @@ TEST(InterruptTest, InterruptedCommandEndsTheRunByItsSignal) {
   } cases[] = {{SIGINT, Error::kNone}, {SIGQUIT, Error::kDiskFull}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
-    FakeEnv env;
+    test_support::FakeEnv env;
     Runtime runtime(env, nullptr, "KESTOVAN");
     env.close_result = c.close_result;
     std::optional<int> signal = signal_ending([&] {
@@ -126,7 +126,7 @@ TEST(InterruptTest, InterruptedCommandEndsTheRunByItsSignal) {
 TEST(StopSignalTest, EndsTheRunBeforeTheNextCommand) {
   for (int stop : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(stop);
-    FakeEnv env;
+    test_support::FakeEnv env;
     Runtime runtime(env, nullptr, "KESTOVAN");
     env.on_command = [&](std::string_view command) {
       if (command == "del dirtemp.tmp") env.stop = stop;
@@ -150,9 +150,9 @@ TEST(StopSignalTest, EndsTheRunBeforeTheNextCommand) {
 TEST(StopSignalTest, EndsTheRunAtItsEnd) {
   for (bool failed : {false, true}) {
     SCOPED_TRACE(failed);
-    FakeEnv env;
+    test_support::FakeEnv env;
     env.stdin_console = env.stdout_console = true;
-    FakeConsole console(80, 25);
+    test_support::FakeConsole console(80, 25);
     Runtime runtime(env, &console, "KESTOVAN");
     env.stop = SIGHUP;
     std::optional<int> signal = signal_ending([&] {
@@ -182,14 +182,14 @@ TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
 // The error number each facility ends the run with, shown by its message.
 struct FailureCase {
   const char* what;
-  std::function<void(FakeEnv&, Runtime&)> step;
+  std::function<void(test_support::FakeEnv&, Runtime&)> step;
   const char* message;
 };
 
 class FacilityFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FacilityFailureTest, EndsTheRunWithTheReport) {
-  FakeEnv env;
+  test_support::FakeEnv env;
   Runtime runtime(env, nullptr, "MIRELDON");
   EXPECT_EQ(run([&] { GetParam().step(env, runtime); }), 0);
   EXPECT_TRUE(env.stdout_bytes.starts_with("\r\n" + std::string(GetParam().message) +
@@ -197,40 +197,45 @@ TEST_P(FacilityFailureTest, EndsTheRunWithTheReport) {
       << env.stdout_bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FacilityFailureTest,
-    testing::Values(FailureCase{"long_command",
-                                [](FakeEnv&, Runtime& r) { r.run_command(std::string(125, 'c')); },
-                                "Illegal function call"},
-                    FailureCase{"no_memory",
-                                [](FakeEnv& e, Runtime& r) {
-                                  e.start_result = Error::kOutOfMemory;
-                                  r.run_command("cd");
-                                },
-                                "Out of memory"},
-                    FailureCase{"bad_channel", [](FakeEnv&, Runtime& r) { r.write_line(0, "x"); },
-                                "Bad file name or number"},
-                    FailureCase{"past_end",
-                                [](FakeEnv& e, Runtime& r) {
-                                  e.files["/tree/f.lst"] = "last";
-                                  r.open_input("f.lst", 1);
-                                  r.read_line(1);
-                                  r.read_line(1);
-                                },
-                                "Input past end of file"},
-                    FailureCase{"remove_denied",
-                                [](FakeEnv& e, Runtime& r) {
-                                  e.remove_result = Error::kPathFileAccessError;
-                                  r.remove_directory("SUB ");
-                                },
-                                "Path/File access error"},
-                    FailureCase{"remove_missing",
-                                [](FakeEnv& e, Runtime& r) {
-                                  e.remove_result = Error::kPathNotFound;
-                                  r.remove_directory("SUB ");
-                                },
-                                "Path not found"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, FacilityFailureTest,
+                         testing::Values(FailureCase{"long_command",
+                                                     [](test_support::FakeEnv&, Runtime& r) {
+                                                       r.run_command(std::string(125, 'c'));
+                                                     },
+                                                     "Illegal function call"},
+                                         FailureCase{"no_memory",
+                                                     [](test_support::FakeEnv& e, Runtime& r) {
+                                                       e.start_result = Error::kOutOfMemory;
+                                                       r.run_command("cd");
+                                                     },
+                                                     "Out of memory"},
+                                         FailureCase{"bad_channel",
+                                                     [](test_support::FakeEnv&, Runtime& r) {
+                                                       r.write_line(0, "x");
+                                                     },
+                                                     "Bad file name or number"},
+                                         FailureCase{"past_end",
+                                                     [](test_support::FakeEnv& e, Runtime& r) {
+                                                       e.files["/tree/f.lst"] = "last";
+                                                       r.open_input("f.lst", 1);
+                                                       r.read_line(1);
+                                                       r.read_line(1);
+                                                     },
+                                                     "Input past end of file"},
+                                         FailureCase{"remove_denied",
+                                                     [](test_support::FakeEnv& e, Runtime& r) {
+                                                       e.remove_result =
+                                                           Error::kPathFileAccessError;
+                                                       r.remove_directory("SUB ");
+                                                     },
+                                                     "Path/File access error"},
+                                         FailureCase{"remove_missing",
+                                                     [](test_support::FakeEnv& e, Runtime& r) {
+                                                       e.remove_result = Error::kPathNotFound;
+                                                       r.remove_directory("SUB ");
+                                                     },
+                                                     "Path not found"}),
+                         test_support::CaseName());
 
 TEST_F(RedirectedRuntimeTest, RemoveDirectoryPassesTheNameExactly) {
   runtime_.remove_directory("games ");
@@ -243,8 +248,8 @@ class ScreenRuntimeTest : public testing::Test {
     env_.stdin_console = true;
     env_.stdout_console = true;
   }
-  FakeEnv env_;
-  FakeConsole console_{80, 25};
+  test_support::FakeEnv env_;
+  test_support::FakeConsole console_{80, 25};
 };
 
 TEST_F(ScreenRuntimeTest, FatalErrorOnTheScreenWaitsForAKey) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/dos/console.h"
 
 namespace common {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_console.h"
+#include "tests/support/fake_console.h"
 
 namespace common {
 namespace {
@@ -16,7 +16,7 @@ using platform::Position;
 // A small screen: 10 columns, rows 1 to 4 for printing, row 5 never printed on.
 class ScreenTest : public testing::Test {
  protected:
-  FakeConsole console_{10, 5};
+  test_support::FakeConsole console_{10, 5};
   Screen screen_{console_};
 
   void print_line(std::string_view text) {
@@ -65,7 +65,7 @@ class ScreenPrintTest : public testing::TestWithParam<PrintCase> {};
 
 TEST_P(ScreenPrintTest, PrintsByTheRules) {
   const PrintCase& c = GetParam();
-  FakeConsole console(10, 5);
+  test_support::FakeConsole console(10, 5);
   Screen screen(console);
   for (const std::string& text : c.writes) {
     if (text == kEndLine) {
@@ -135,7 +135,7 @@ class ScreenCommandTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(ScreenCommandTest, GoesOnWhereTheCursorWasLeft) {
   const CommandCase& c = GetParam();
-  FakeConsole console(10, 5);
+  test_support::FakeConsole console(10, 5);
   Screen screen(console);
   for (int row = 1; row < c.before.row; ++row) screen.end_line();
   screen.write_text(std::string(c.before.col - 1, 'x'));
@@ -181,7 +181,7 @@ class ScreenResizeTest : public testing::TestWithParam<ResizeCase> {};
 // never goes back up over what stands on the screen.
 TEST_P(ScreenResizeTest, NextPrintTakesTheNewSize) {
   const ResizeCase& c = GetParam();
-  FakeConsole console(10, 5);
+  test_support::FakeConsole console(10, 5);
   Screen screen(console);
   for (const char* text : {"one", "two", "three"}) {
     screen.write_text(text);

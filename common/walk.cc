@@ -1,7 +1,7 @@
 #include "common/walk.h"
 
 #include "common/listing_line.h"
-#include "platform/listing_format.h"
+#include "platform/dos/listing_format.h"
 
 namespace common {
 namespace {

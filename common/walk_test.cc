@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_env.h"
 #include "tests/support/case_name.h"
+#include "tests/support/fake_env.h"
 
 namespace common {
 namespace {
@@ -118,7 +118,7 @@ class WalkTest : public testing::Test {
     return names;
   }
 
-  FakeEnv env_;
+  test_support::FakeEnv env_;
   Runtime runtime_{env_, nullptr, "KESTOVAN"};
   Walk walk_{runtime_};
   std::string listing_;
@@ -138,7 +138,7 @@ TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
 TEST(WalkMoveTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
   for (const std::string moving : {"cd", "dir *. > filelist.lst"}) {
     SCOPED_TRACE(moving);
-    FakeEnv env;
+    test_support::FakeEnv env;
     Runtime runtime{env, nullptr, "KESTOVAN"};
     Walk walk{runtime};
     env.on_command = [&](std::string_view command) {
@@ -146,7 +146,7 @@ TEST(WalkMoveTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
       env.files[env.cwd.host + "/filelist.lst"] =
           listing({"ZED          <DIR>         01-02-24  10:00a"});
     };
-    EXPECT_THROW(walk.start_walk(), FakeEnv::Exit);
+    EXPECT_THROW(walk.start_walk(), test_support::FakeEnv::Exit);
     EXPECT_EQ(walk.root().host, "/tree");
     EXPECT_TRUE(env.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
         << env.stdout_bytes;
@@ -157,7 +157,7 @@ TEST_F(WalkTest, ListingThatCantBeEmptiedEndsTheRunBeforeTheListingCommand) {
   // What opening a link or a read-only file for output reports.
   env_.files["/tree/filelist.lst"] = listing({"OLD          <DIR>         01-02-24  10:00a"});
   env_.open_errors["/tree/filelist.lst"] = platform::Error::kPathFileAccessError;
-  EXPECT_THROW(walk_.start_walk(), FakeEnv::Exit);
+  EXPECT_THROW(walk_.start_walk(), test_support::FakeEnv::Exit);
   EXPECT_EQ(commands_, (std::vector<std::string>{"cd"}));
   EXPECT_TRUE(
       env_.stdout_bytes.starts_with("root directory:\r\n\r\nPath/File access error in module"))
@@ -170,7 +170,7 @@ TEST_F(WalkTest, OldListingIsNeverRead) {
   env_.on_command = [this](std::string_view command) { commands_.emplace_back(command); };
   walk_.start_walk();
   EXPECT_EQ(env_.files["/tree/filelist.lst"], "");
-  EXPECT_THROW(walk_.skip_heading(), FakeEnv::Exit);
+  EXPECT_THROW(walk_.skip_heading(), test_support::FakeEnv::Exit);
   EXPECT_TRUE(
       env_.stdout_bytes.starts_with("root directory:\r\n\r\nInput past end of file in module"))
       << env_.stdout_bytes;
@@ -198,7 +198,7 @@ TEST_P(WalkFailureTest, EndsTheRun) {
   try {
     walk_all();
     ADD_FAILURE() << "the walk did not end the run";
-  } catch (const FakeEnv::Exit&) {
+  } catch (const test_support::FakeEnv::Exit&) {
   }
   EXPECT_TRUE(env_.stdout_bytes.starts_with("root directory:\r\n\r\n" +
                                             std::string(GetParam().message) + " in module"))

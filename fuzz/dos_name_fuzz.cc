@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/dir_names.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dir_names.h"
+#include "platform/dos/dos_name.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "common/walk.h"
 #include "interpreter/listing_layout.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace {
 

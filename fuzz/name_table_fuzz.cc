@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/name_table.h"
+#include "platform/view/name_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/channels.h"
-#include "common/fake_env.h"
+#include "tests/support/fake_env.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Lines {
 };
 
 Lines read_all(const std::string& content, std::size_t read_chunk) {
-  common::FakeEnv env;
+  test_support::FakeEnv env;
   env.files["/tree/data.txt"] = content;
   env.read_chunk = read_chunk;
   common::ChannelTable channels(env);

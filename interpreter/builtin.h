@@ -8,8 +8,8 @@
 
 #include "interpreter/streams.h"
 #include "interpreter/variables.h"
-#include "platform/dos_fs.h"
-#include "platform/dos_view.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/view/dos_view.h"
 
 namespace interpreter {
 

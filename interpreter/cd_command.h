@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "interpreter/builtin.h"
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 
 namespace interpreter {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/dos_fs.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {

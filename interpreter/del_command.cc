@@ -7,7 +7,7 @@
 #include "interpreter/confirm.h"
 #include "interpreter/file_messages.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {

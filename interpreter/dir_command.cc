@@ -10,7 +10,7 @@
 #include "interpreter/dir_switches.h"
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {

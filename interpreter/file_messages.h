@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/dos_error.h"
+#include "platform/dos/dos_error.h"
 
 namespace interpreter {
 

@@ -5,8 +5,8 @@
 #include "interpreter/command_line.h"
 #include "interpreter/command_table.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
-#include "platform/host_fd.h"
+#include "platform/dos/dos_name.h"
+#include "platform/view/host_fd.h"
 
 namespace interpreter {
 namespace {

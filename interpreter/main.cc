@@ -14,11 +14,11 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
 #include "interpreter/prompt_loop.h"
-#include "platform/console_facts.h"
-#include "platform/handover.h"
-#include "platform/host_fd.h"
-#include "platform/run_signals.h"
-#include "platform/terminal_input.h"
+#include "platform/console/terminal_input.h"
+#include "platform/dos/console_facts.h"
+#include "platform/host/handover.h"
+#include "platform/host/run_signals.h"
+#include "platform/view/host_fd.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/handover.h"
+#include "platform/host/handover.h"
 #include "platform/version.h"
 #include "tests/support/built_program.h"
 #include "tests/support/program_run.h"

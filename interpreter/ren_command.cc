@@ -5,7 +5,7 @@
 #include "interpreter/arguments.h"
 #include "interpreter/file_messages.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 

@@ -7,8 +7,8 @@
 #include "interpreter/file_messages.h"
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
-#include "platform/host_fd.h"
+#include "platform/dos/dos_name.h"
+#include "platform/view/host_fd.h"
 
 namespace interpreter {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {

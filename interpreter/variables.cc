@@ -1,6 +1,6 @@
 #include "interpreter/variables.h"
 
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 
 namespace interpreter {
 

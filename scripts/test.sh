@@ -11,6 +11,9 @@ cd "$top"
 # Every C++ file is in the repository's format (.clang-format).
 git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+# Every #include keeps the layer rule: each folder uses only the folders below it.
+"$top/scripts/check_layers.sh"
+
 # Every C++ source is named in its folder's CMakeLists.txt, so none is left unbuilt or untested.
 unlisted=$(git ls-files '*.cc' | while read -r source; do
   grep -qF "$(basename "$source")" "$(dirname "$source")/CMakeLists.txt" 2>/dev/null ||

@@ -4,8 +4,8 @@
 
 #include "common/program_arguments.h"
 #include "common/runtime.h"
-#include "platform/host_env.h"
-#include "platform/terminal_console.h"
+#include "platform/console/terminal_console.h"
+#include "platform/host/host_env.h"
 #include "sweeper/sweep.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "common/channels.h"
 #include "common/listing_line.h"
-#include "platform/listing_format.h"
+#include "platform/dos/listing_format.h"
 
 namespace sweeper {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_env.h"
+#include "tests/support/fake_env.h"
 
 namespace sweeper {
 namespace {
@@ -76,7 +76,7 @@ class ProbePlaceTest : public testing::Test {
  protected:
   ProbePlaceTest() { env_.cwd = {kDir, "/tree/sub"}; }
 
-  common::FakeEnv env_;
+  test_support::FakeEnv env_;
   common::Runtime runtime_{env_, nullptr, "KESTOVAN"};
 };
 

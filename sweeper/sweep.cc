@@ -5,7 +5,7 @@
 
 #include "common/entry_steps.h"
 #include "common/walk.h"
-#include "platform/listing_format.h"
+#include "platform/dos/listing_format.h"
 #include "sweeper/probe_file.h"
 
 namespace sweeper {

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_name.h"
+#include "platform/dos/dos_name.h"
 #include "tests/e2e/tree_run.h"
 
 namespace e2e {

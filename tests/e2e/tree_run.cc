@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/host_path.h"
+#include "platform/view/host_path.h"
 #include "tests/support/program_run.h"
 
 namespace e2e {

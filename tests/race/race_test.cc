@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/handover.h"
+#include "platform/host/handover.h"
 #include "tests/support/built_program.h"
 #include "tests/support/case_name.h"
 #include "tests/support/program_run.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/dos_fs.h"
-#include "platform/host_path.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/view/host_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {

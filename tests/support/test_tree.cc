@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "platform/host_path.h"
+#include "platform/view/host_path.h"
 
 namespace test_support {
 namespace {

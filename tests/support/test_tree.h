@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {

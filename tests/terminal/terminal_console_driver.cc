@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_facts.h"
-#include "platform/terminal_console.h"
+#include "platform/console/terminal_console.h"
+#include "platform/dos/console_facts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/walk.h"
-#include "platform/listing_format.h"
+#include "platform/dos/listing_format.h"
 #include "tests/support/built_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_screen.h"

@@ -1,0 +1,64 @@
+#include "platform/dos/dos_fs.h"
+
+#include "platform/dos/dos_name.h"
+
+namespace platform {
+
+DosDir root_dir() {
+  return DosDir{"C:\\", "/"};
+}
+
+DosDir parent_of(const DosDir& dir) {
+  if (dir.is_root()) return root_dir();
+  DosDir parent;
+  parent.dos = dir.dos.substr(0, dir.dos.rfind('\\'));
+  if (parent.dos.size() <= 2) parent.dos = "C:\\";
+  const std::size_t host_sep = dir.host.rfind('/');
+  parent.host = host_sep == 0 || host_sep == std::string::npos ? "/" : dir.host.substr(0, host_sep);
+  return parent;
+}
+
+DosDir child_dir(const DosDir& dir, std::string_view dos_name, std::string_view host_name) {
+  std::string dos = dir.dos;
+  if (dos.empty() || dos.back() != '\\') dos += '\\';
+  dos += dos_name;
+  return DosDir{std::move(dos), join_host(dir.host, host_name)};
+}
+
+bool same_directory(const DosDir& a, const DosDir& b) {
+  return a.host == b.host;
+}
+
+bool is_child_of(const DosDir& dir, const DosDir& parent, std::string_view dos_name) {
+  const std::string host_prefix = join_host(parent.host, "");
+  if (!dir.host.starts_with(host_prefix) || dir.host.size() == host_prefix.size()) return false;
+  if (dir.host.find('/', host_prefix.size()) != std::string::npos) return false;
+  return dir.dos == child_dir(parent, to_upper(trim_trailing_blanks(dos_name)), "").dos;
+}
+
+std::string join_host(const std::string& dir, std::string_view host_name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += host_name;
+  return path;
+}
+
+DrivePath split_drive(std::string_view dos_path) {
+  if (dos_path.size() >= 2 && dos_path[1] == ':')
+    return {dos_path.substr(0, 2), dos_path.substr(2)};
+  return {{}, dos_path};
+}
+
+PathParts split_last_part(std::string_view dos_path) {
+  const std::string_view path = trim_trailing_blanks(dos_path);
+  const std::size_t slash = path.rfind('\\');
+  const std::size_t start =
+      slash != std::string_view::npos ? slash + 1 : split_drive(path).drive.size();
+  return {path.substr(0, start), path.substr(start)};
+}
+
+bool is_host_drive(std::string_view drive) {
+  return drive == "C:" || drive == "c:";
+}
+
+}  // namespace platform

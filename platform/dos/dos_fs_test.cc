@@ -1,0 +1,89 @@
+#include "platform/dos/dos_fs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+TEST(ParentOfTest, StepsUpOneLevel) {
+  struct Case {
+    DosDir dir;
+    DosDir parent;
+  };
+  const Case cases[] = {
+      {{"C:\\", "/"}, {"C:\\", "/"}},
+      {{"C:\\TMP", "/tmp"}, {"C:\\", "/"}},
+      {{"C:\\TMP\\MFNPVK~1", "/tmp/My Photos 2024"}, {"C:\\TMP", "/tmp"}},
+  };
+  for (const Case& c : cases) {
+    const DosDir parent = parent_of(c.dir);
+    EXPECT_EQ(parent.dos, c.parent.dos) << c.dir.dos;
+    EXPECT_EQ(parent.host, c.parent.host) << c.dir.host;
+  }
+}
+
+TEST(DosDirTest, ChildOfIsOneLevelDownInBothViews) {
+  const DosDir tree{"C:\\TMP\\TREE", "/tmp/tree"};
+  struct Case {
+    DosDir dir;
+    std::string name;
+    bool child;
+  } cases[] = {
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "games ", true},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "GAMES", true},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games"}, "TOOLS", false},
+      {{"C:\\TMP\\TREE\\GAMES\\SUB", "/tmp/tree/games/sub"}, "GAMES\\SUB", false},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/tree/games/sub"}, "GAMES", false},
+      {{"C:\\TMP\\TREE\\GAMES", "/tmp/treegames"}, "GAMES", false},
+      {{"C:\\TMP\\TREE", "/tmp/tree"}, "", false},
+      {{"C:\\TMP", "/tmp"}, "..", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir.host + " " + c.name);
+    EXPECT_EQ(is_child_of(c.dir, tree, c.name), c.child);
+  }
+  EXPECT_TRUE(is_child_of({"C:\\TMP", "/tmp"}, root_dir(), "tmp"));
+  EXPECT_TRUE(same_directory({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_directory({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
+}
+
+TEST(DosDirTest, SplitDrive) {
+  struct Case {
+    std::string path;
+    std::string drive;
+    std::string rest;
+  } cases[] = {
+      {"C:\\A", "C:", "\\A"}, {"c:", "c:", ""}, {"D:X", "D:", "X"},
+      {"\\A", "", "\\A"},     {"A", "", "A"},   {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const DrivePath split = split_drive(c.path);
+    EXPECT_EQ(split.drive, c.drive) << c.path;
+    EXPECT_EQ(split.rest, c.rest) << c.path;
+  }
+  EXPECT_TRUE(is_host_drive("c:"));
+  EXPECT_FALSE(is_host_drive("D:"));
+}
+
+TEST(DosDirTest, SplitLastPart) {
+  struct Case {
+    std::string path;
+    std::string directory;
+    std::string last;
+  } cases[] = {
+      {"*.TXT", "", "*.TXT"}, {"A\\B\\*.TXT ", "A\\B\\", "*.TXT"},
+      {"\\X", "\\", "X"},     {"C:\\X", "C:\\", "X"},
+      {"C:X", "C:", "X"},     {"C:", "C:", ""},
+      {"A\\", "A\\", ""},     {"..\\*.*", "..\\", "*.*"},
+  };
+  for (const Case& c : cases) {
+    const PathParts parts = split_last_part(c.path);
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+    EXPECT_EQ(parts.last, c.last) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,88 @@
+// Env: all the operating-system access the utilities need, behind one interface, so that their
+// logic runs on fakes in tests. The host implementation is HostEnv (host_env.h); only a program's
+// main creates it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/console_facts.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+
+namespace platform {
+
+// How an interpreter that run_interpreter started ended.
+struct InterpreterEnd {
+  // The signal that ended it when it was the user's interrupt from the keyboard (SIGINT or
+  // SIGQUIT), otherwise 0; the user then asked for the whole run to end (see end_by_signal).
+  int interrupted_by = 0;
+  // What it handed back about its console output; nothing from an interpreter that tells
+  // nothing of it.
+  std::optional<ConsoleFacts> console;
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // The current directory, which the program shares with the interpreters it starts.
+  virtual const DosDir& current_directory() const = 0;
+
+  // Names a file in the current directory (or along a DOS path from it); see resolve_file.
+  virtual Error resolve_file(std::string_view dos_path, DosFile* out) = 0;
+
+  // Opens an existing file for reading.
+  virtual Error open_input(const DosFile& file, int* handle) = 0;
+  // Opens a file for writing without emptying it; a missing file is created (lower-case host
+  // name, ordinary permissions). A read-only file or a link is refused as denied access.
+  virtual Error open_output(const DosFile& file, int* handle) = 0;
+  // Reads up to `size` bytes; *got is 0 at the end of the file.
+  virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
+  // Writes all `size` bytes; kDiskFull when the disk takes fewer.
+  virtual Error write(int handle, const char* data, std::size_t size) = 0;
+  // Empties an open output file.
+  virtual Error truncate(int handle) = 0;
+  virtual Error close(int handle) = 0;
+
+  // Removes the directory `name` of the current directory, the name exactly as given (a blank
+  // at its end is no part of it). A link is never removed as a directory.
+  // kPathFileAccessError when refused as denied access (a directory that holds anything among
+  // them), kPathNotFound for any other failure.
+  virtual Error remove_directory(std::string_view name) = 0;
+
+  // The environment block, "NAME=value" entries in order.
+  virtual std::vector<std::string> environment() const = 0;
+
+  // Starts the interpreter at `host_path` with "/C" and `command` as its command tail, with the
+  // user's signal handling, and waits for it. Afterwards the directory the interpreter left
+  // current is the current directory, and *end says how it ended. kOutOfMemory when the system
+  // lacks the memory to start it, kIllegalFunctionCall for any other failure to start (then
+  // *end is as for an interpreter that ended without a word).
+  virtual Error run_interpreter(const std::string& host_path, std::string_view command,
+                                InterpreterEnd* end) = 0;
+
+  // The first SIGINT, SIGTERM or SIGHUP that reached the program outside a command, 0 while
+  // none did. The user or the system asked for the run to end: it ends by that signal before
+  // its next command. (A SIGINT while a command runs is the interpreter's; see
+  // run_interpreter.)
+  virtual int stop_signal() const = 0;
+
+  // Taken once at start: whether standard input and output are the console or redirected.
+  virtual bool stdin_is_console() const = 0;
+  virtual bool stdout_is_console() const = 0;
+  // Writes to standard output at once (the interpreter writes there too, in between).
+  virtual void write_stdout(std::string_view bytes) = 0;
+
+  // Ends the process with `status`.
+  [[noreturn]] virtual void exit(int status) = 0;
+  // Ends the process by `signal` (one run_interpreter reported) with the signal's default
+  // action, so that whoever started the utility sees it interrupted, as the interpreter was.
+  // Nothing is written or closed; the caller has done that.
+  [[noreturn]] virtual void end_by_signal(int signal) = 0;
+};
+
+}  // namespace platform

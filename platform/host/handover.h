@@ -1,0 +1,61 @@
+// How the current directory crosses between a program and the interpreter it starts. A process
+// can't change its parent's directory, so the parent passes its directory down in the
+// environment and the interpreter hands back the one it leaves current through a pipe:
+//   DOS_CURRENT_DIR  = "<DOS path>\n<host path>"   (trusted only while the host path is the
+//                                                  interpreter's real working directory)
+//   DOS_HANDOVER_FD  = the pipe's write end, where the interpreter writes, as it ends, the same
+//                      "<DOS path>\n<host path>" text, then a NUL and "identity <device>
+//                      <inode>" of that directory, so that the starting program takes that very
+//                      directory and no other put under its name, then a NUL and "console "
+//                      with what it wrote to the console (console_facts.h), so that the
+//                      starting program knows where the terminal's cursor went. An interpreter
+//                      that hands back no identity is not followed; one that hands back no
+//                      console facts tells nothing of the console.
+//   DOS_NAME_TABLE_FD = the run's name table (name_table.h), which the utility creates and every
+//                      interpreter of the run consults and fills.
+// Started by hand, without these, the interpreter works its directory out from the host, names
+// every entry from the host alone and hands nothing back.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/console_facts.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/view/name_table.h"
+
+namespace platform {
+
+inline constexpr char kCurrentDirVariable[] = "DOS_CURRENT_DIR";
+inline constexpr char kHandoverFdVariable[] = "DOS_HANDOVER_FD";
+inline constexpr char kNameTableFdVariable[] = "DOS_NAME_TABLE_FD";
+
+std::string encode_directory(const DosDir& dir);
+// The directory text ends at a NUL, if there is one: the console facts may follow.
+bool decode_directory(std::string_view text, DosDir* out);
+// The identity that follows the directory in a hand-back; nothing when the interpreter told
+// none (or it is malformed).
+std::optional<DirIdentity> handed_back_identity(std::string_view handed_back);
+// The console facts that follow the directory in a hand-back; nothing when the interpreter
+// told none (or they are malformed).
+std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back);
+
+// The DOS view of the working directory, worked out from the host alone. A utility starts
+// here: the hand-over variables are for the interpreters it starts, never taken from its own
+// environment.
+DosDir working_directory_view();
+// Interpreter side: the run's name table, or null when none was handed down (or the descriptor
+// holds none).
+std::unique_ptr<NameTable> incoming_name_table();
+// Interpreter side: a program started it, handing a directory over (DOS_HANDOVER_FD is set).
+bool started_by_program();
+// Interpreter side: the current directory at start, from the environment when it still
+// matches the working directory, otherwise working_directory_view().
+DosDir incoming_directory();
+// Interpreter side, at its end: hands `dir`, its identity and `console` back when a hand-over
+// pipe was given.
+void hand_back(const DosDir& dir, const DirIdentity& identity, const ConsoleFacts& console);
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+#include "platform/host/handover.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos_name.h"
+#include "platform/view/host_path.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::pair<std::string, std::string> fields(const DosDir& dir) {
+  return {dir.dos, dir.host};
+}
+
+TEST(HandoverTest, DecodeGivesBackWhatEncodeWrote) {
+  const DosDir cases[] = {
+      {"C:\\", "/"},
+      {"C:\\TMP\\TREE", "/tmp/tree"},
+      {"C:\\ODDNAM~1", "/tmp/odd\nname"},  // a host path may hold a line end; a DOS path can't
+  };
+  for (const DosDir& dir : cases) {
+    SCOPED_TRACE(dir.host);
+    DosDir decoded;
+    ASSERT_TRUE(decode_directory(encode_directory(dir), &decoded));
+    EXPECT_EQ(fields(decoded), fields(dir));
+  }
+}
+
+TEST(HandoverTest, DecodeRefusesMalformedText) {
+  const char* cases[] = {"", "C:\\", "C:\\\n", "C:\\\ntmp", "\n/tmp", "TREE\n/tmp", "C:TREE\n/tmp",
+                         // Nothing but DOS names in the DOS path: no blank, no CR, no empty part.
+                         "C:\\MY TREE\n/tmp/My Tree", "C:\\T\rGAMES\n/tmp/t\rGAMES",
+                         "C:\\TMP\\\n/tmp", "C:\\TMP\\\\TREE\n/tmp/tree"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    DosDir decoded{"unchanged", "unchanged"};
+    EXPECT_FALSE(decode_directory(text, &decoded));
+    EXPECT_EQ(decoded.dos, "unchanged");
+  }
+}
+
+// Runs in a fresh directory with neither hand-over variable set; puts back the working
+// directory and the variables.
+class HandoverEnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::current_path(dir_.path());
+    for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
+      if (const char* value = std::getenv(name)) saved_[name] = value;
+      ::unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (const char* name : {kCurrentDirVariable, kHandoverFdVariable}) {
+      ::unsetenv(name);
+      if (saved_.contains(name)) ::setenv(name, saved_[name].c_str(), 1);
+    }
+  }
+
+  // The guard restores the working directory before the directory goes.
+  test_support::TempDir dir_{"handover_test"};
+  test_support::CwdGuard cwd_;
+  std::map<std::string, std::string> saved_;
+};
+
+TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
+  DosDir from_host;
+  ASSERT_EQ(dos_dir_of_host(dir_.host(), &from_host), Error::kNone);
+  struct Case {
+    std::optional<std::string> passed;
+    DosDir expected;
+  } cases[] = {
+      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}},
+      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host},
+      {"garbage", from_host},
+      {std::nullopt, from_host},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passed.value_or("(unset)"));
+    if (c.passed) {
+      ::setenv(kCurrentDirVariable, c.passed->c_str(), 1);
+    } else {
+      ::unsetenv(kCurrentDirVariable);
+    }
+    EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
+    EXPECT_EQ(fields(working_directory_view()), fields(from_host));
+  }
+}
+
+// A working directory below a folder that can't even be passed through any more: each part of
+// its path shows under the DOS name it has alone in its folder. Runs in a child as an ordinary
+// user, since root passes through anything.
+TEST_F(HandoverEnvTest, UnreachableWorkingDirectoryShowsDosNamesOnly) {
+  fs::create_directories(dir_.path() / "shut" / "My\rTree");
+  const std::string shut = dir_.host("shut");
+  fs::permissions(dir_.path(), fs::perms::all);
+  fs::permissions(shut, fs::perms::all);
+  fs::permissions(shut + "/My\rTree", fs::perms::all);
+  // The child's user closes the folder behind it, so it must own it.
+  if (geteuid() == 0) {
+    ASSERT_EQ(::chown(shut.c_str(), 65534, 65534), 0);
+  }
+  DosDir above;
+  ASSERT_EQ(dos_dir_of_host(dir_.host(), &above), Error::kNone);
+  const std::string expected = above.dos + "\\SHUT\\" + dos_alias("My\rTree", 1);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (::chdir((shut + "/My\rTree").c_str()) != 0 || ::chmod(shut.c_str(), 0) != 0) {
+          _exit(11);
+        }
+        if (working_directory_view().dos != expected) _exit(12);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+    read_end = fds[0];
+    write_end = fds[1];
+  }
+  ~Pipe() {
+    ::close(read_end);
+    ::close(write_end);
+  }
+  // What is in the pipe, and whether the write end has been closed.
+  std::string drain(bool* at_end) const {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(read_end, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+    *at_end = n == 0;
+    return text;
+  }
+  int read_end;
+  int write_end;
+};
+
+// The console facts follow the directory; an interpreter that hands back only its directory
+// (another program, or an older build) tells nothing of the console.
+TEST(HandoverTest, ConsoleFactsFollowTheDirectory) {
+  ConsoleFacts lines{true, 2, 5, 31};
+  ConsoleFacts other{false, 0, 0, 0};
+  const std::string dir_text = encode_directory({"C:\\TREE", "/tree"});
+  struct Case {
+    std::string handed_back;
+    std::optional<ConsoleFacts> console;
+  } cases[] = {
+      {dir_text + std::string("\0console 2 5 31", 15), lines},
+      {dir_text + std::string("\0console other", 14), other},
+      {dir_text + std::string("\0console 0 0 0", 14), ConsoleFacts{}},
+      {dir_text, std::nullopt},
+      {dir_text + std::string("\0console 2 5", 12), std::nullopt},
+      {dir_text + std::string("\0console 2 5 31 1", 17), std::nullopt},
+      {dir_text + std::string("\0console -1 5 31", 16), std::nullopt},
+      {dir_text + std::string("\0consoles 2 5 31", 16), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handed_back.substr(dir_text.size()));
+    EXPECT_EQ(handed_back_console(c.handed_back), c.console);
+    DosDir decoded;
+    ASSERT_TRUE(decode_directory(c.handed_back, &decoded));
+    EXPECT_EQ(fields(decoded), fields({"C:\\TREE", "/tree"}));
+  }
+}
+
+TEST(HandoverTest, TallyCountsPlainLinesAndLosesTrackOfAnythingElse) {
+  struct Case {
+    std::vector<std::string> writes;
+    ConsoleFacts facts;
+  } cases[] = {
+      {{}, {true, 0, 0, 0}},
+      {{"File not found\r\n"}, {true, 1, 0, 14}},
+      {{"C:\\TMP\r", "\n", "ab"}, {true, 1, 2, 6}},
+      {{"a\nlonger line\nxyz"}, {true, 2, 3, 11}},
+      {{"tab\there\r\n"}, {false, 1, 0, 8}},
+      {{"back\rover"}, {false, 0, 8, 0}},
+      {{"ends in CR\r"}, {false, 0, 10, 0}},
+      {{"\x1b[2J"}, {false, 0, 3, 0}},
+      {{"caf\xc3\xa9\r\n"}, {false, 1, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    ConsoleTally tally;
+    for (const std::string& text : c.writes) tally.note(text);
+    ConsoleFacts facts = tally.facts();
+    SCOPED_TRACE(c.writes.empty() ? "(nothing)" : c.writes[0]);
+    EXPECT_EQ(facts.plain, c.facts.plain);
+    if (c.facts.plain) {
+      EXPECT_EQ(facts, c.facts);
+    }
+  }
+}
+
+TEST_F(HandoverEnvTest, HandBackWritesTheDirectoryOnceAndClosesThePipe) {
+  Pipe pipe;
+  ::setenv(kHandoverFdVariable, std::to_string(pipe.write_end).c_str(), 1);
+  hand_back({"C:\\TREE", "/tree"}, {2049, 131}, ConsoleFacts{true, 1, 3, 14});
+  bool at_end = false;
+  const std::string text = pipe.drain(&at_end);
+  EXPECT_EQ(text, std::string("C:\\TREE\n/tree\0identity 2049 131\0console 1 3 14", 46));
+  EXPECT_EQ(handed_back_identity(text), (DirIdentity{2049, 131}));
+  EXPECT_TRUE(at_end);
+  EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
+  pipe.write_end = -1;  // closed by hand_back
+}
+
+TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
+  Pipe pipe;
+  std::string fd = std::to_string(pipe.write_end);
+  for (const std::string& value : {fd + "x", "+" + fd, " " + fd, fd + ".0", std::string("1")}) {
+    SCOPED_TRACE(value);
+    ::setenv(kHandoverFdVariable, value.c_str(), 1);
+    hand_back({"C:\\TREE", "/tree"}, {}, {});
+    bool at_end = false;
+    EXPECT_EQ(pipe.drain(&at_end), "");
+    EXPECT_FALSE(at_end);
+  }
+  EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
+
+}  // namespace
+}  // namespace platform

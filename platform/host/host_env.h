@@ -1,0 +1,85 @@
+// The Env of a real process on the host: files through the DOS view (dos_view.h), the
+// interpreter as a child process, the current directory carried across it as handover.h
+// describes.
+#pragma once
+
+#include <signal.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/env.h"
+#include "platform/view/dos_view.h"
+#include "platform/view/name_table.h"
+
+namespace platform {
+
+class HostEnv final : public Env {
+ public:
+  // Notes whether standard input and output are terminals, and the current directory: the DOS
+  // view of the working directory, whatever the environment says (see working_directory_view).
+  // Catches the run's signals (run_signals.h).
+  HostEnv();
+  HostEnv(const HostEnv&) = delete;
+  HostEnv& operator=(const HostEnv&) = delete;
+
+  const DosDir& current_directory() const override { return view_.current(); }
+  Error resolve_file(std::string_view dos_path, DosFile* out) override;
+
+  Error open_input(const DosFile& file, int* handle) override;
+  Error open_output(const DosFile& file, int* handle) override;
+  Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
+  Error write(int handle, const char* data, std::size_t size) override;
+  Error truncate(int handle) override;
+  Error close(int handle) override;
+
+  Error remove_directory(std::string_view name) override;
+
+  // As it was when this HostEnv was made: a run does not change its environment.
+  std::vector<std::string> environment() const override;
+  // The child gets that environment with the hand-over variables of handover.h, default
+  // handling of SIGINT, SIGQUIT and every signal the utility ignored or caught at the first
+  // start (handling it changes later is not looked at again), and an empty signal mask. While
+  // it runs this process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends
+  // the interpreter, and the utility learns of it from how the interpreter ended. When the
+  // interpreter hands a directory back, the process changes into it (see take_over); when it
+  // hands nothing back (another program, or one that crashed), the directory stays as it was.
+  Error run_interpreter(const std::string& host_path, std::string_view command,
+                        InterpreterEnd* end) override;
+  int stop_signal() const override;
+
+  bool stdin_is_console() const override { return stdin_is_console_; }
+  bool stdout_is_console() const override { return stdout_is_console_; }
+  void write_stdout(std::string_view bytes) override;
+
+  // Runs the normal process end (std::exit); this class buffers nothing of its own.
+  [[noreturn]] void exit(int status) override;
+  // Whatever handling or blocking the utility had set for the signal is dropped first. Should
+  // the signal still not end the process, it exits with 128 plus the signal's number, as a
+  // shell reports such an end.
+  [[noreturn]] void end_by_signal(int signal) override;
+
+ private:
+  // Takes over the directory an interpreter handed back (see DosView::take_over); otherwise
+  // the process stays where it was.
+  void take_over(std::string_view handed_back);
+
+  // The run's name table, made at the start and handed to every interpreter through an
+  // inherited copy of its descriptor; null when the host can't make one.
+  std::unique_ptr<NameTable> names_;
+  UniqueFd inherited_names_;
+  std::string names_variable_;
+  DosView view_;
+  bool stdin_is_console_;
+  bool stdout_is_console_;
+  std::vector<std::string> environment_;
+  // environment_ without the hand-over variables, the name table's, two slots for this
+  // start's, then null.
+  std::vector<char*> child_environment_;
+  std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
+};
+
+}  // namespace platform

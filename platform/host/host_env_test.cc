@@ -1,0 +1,305 @@
+#include "platform/host/host_env.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/handover.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a fresh directory that is also the HostEnv's current directory; puts the working
+// directory back.
+class HostEnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::current_path(dir_.path());
+    env_.emplace();
+    start_ = env_->current_directory();
+  }
+
+  std::string path(const std::string& name) const { return dir_.host(name); }
+  // An interpreter stand-in: a shell script with `body`.
+  std::string make_script(const std::string& name, const std::string& body) const {
+    test_support::write_file(path(name), "#!/bin/sh\n" + body + "\n");
+    EXPECT_EQ(::chmod(path(name).c_str(), 0755), 0);
+    return path(name);
+  }
+  std::string contents(const std::string& name) const {
+    return test_support::read_file(path(name));
+  }
+
+  // The guard restores the working directory before the directory goes.
+  test_support::TempDir dir_{"host_env_test"};
+  test_support::CwdGuard cwd_;
+  std::optional<HostEnv> env_;
+  DosDir start_;
+  InterpreterEnd end_;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+std::vector<std::string> entries_named(const std::vector<std::string>& env, std::string name) {
+  std::vector<std::string> found;
+  std::copy_if(env.begin(), env.end(), std::back_inserter(found),
+               [&](const std::string& e) { return e.starts_with(name + "="); });
+  return found;
+}
+
+TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment) {
+  std::string script = make_script("record", "printf '%s\\n' \"$#\" \"$1\" > " + path("args") +
+                                                 "\nprintf '%s' \"$2\" > " + path("command") +
+                                                 "\ncat /proc/$$/environ > " + path("environ"));
+  ::setenv(kCurrentDirVariable, "stale", 1);
+  ::setenv("HOST_ENV_TEST_PROBE", "kept", 1);
+  env_.emplace();                     // takes the environment as it is now
+  ::unsetenv("HOST_ENV_TEST_PROBE");  // a run never changes it; a HostEnv keeps what it took
+
+  ASSERT_EQ(env_->run_interpreter(script, "dir *. > filelist.lst ", &end_), Error::kNone);
+  ::unsetenv(kCurrentDirVariable);
+
+  EXPECT_EQ(contents("args"), "2\n/C\n");
+  EXPECT_EQ(contents("command"), "dir *. > filelist.lst ");
+  std::vector<std::string> passed = split(contents("environ"), '\0');
+  EXPECT_EQ(
+      entries_named(passed, kCurrentDirVariable),
+      std::vector<std::string>{std::string(kCurrentDirVariable) + "=" + encode_directory(start_)});
+  EXPECT_EQ(entries_named(passed, kHandoverFdVariable).size(), 1u);
+  EXPECT_EQ(entries_named(passed, "HOST_ENV_TEST_PROBE"),
+            std::vector<std::string>{"HOST_ENV_TEST_PROBE=kept"});
+}
+
+// Only a host path that is the directory's physical path is taken: any other spelling passes
+// a check made on its text while the process is elsewhere.
+TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
+  fs::create_directory(path("sub"));
+  fs::create_directory(path("sub/deeper"));
+  fs::create_directory_symlink("sub", path("linked"));
+  std::string hand_over = "cat " + path("handover") + " > /proc/self/fd/$DOS_HANDOVER_FD";
+  // The directory text, and the identity of `identity_of` (the directory itself by default).
+  auto handed = [](const std::string& host, std::string identity_of = "") {
+    struct stat st {};
+    (void)::stat((identity_of.empty() ? host : identity_of).c_str(), &st);
+    return encode_directory({"C:\\HANDED", host}) + std::string("\0identity ", 10) +
+           std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+  };
+  struct Case {
+    const char* what;
+    std::string handed_back;
+    std::string body;
+    bool moves;
+  } cases[] = {
+      {"nothing handed back", "", "exit 0", false},
+      {"crashed", "", "kill -KILL $$", false},
+      {"not a directory text", "junk", hand_over, false},
+      {"missing host directory", handed(path("gone")), hand_over, false},
+      {"up through ..", handed(path("sub/..")), hand_over, false},
+      {"down and up through ..", handed(path("sub/deeper/..")), hand_over, false},
+      {"through .", handed(path("sub/.")), hand_over, false},
+      {"through a link", handed(path("linked")), hand_over, false},
+      {"trailing slash", handed(path("sub") + "/"), hand_over, false},
+      {"another directory's identity", handed(path("sub"), path("sub/deeper")), hand_over, false},
+      {"no identity", encode_directory({"C:\\HANDED", path("sub")}), hand_over, false},
+      {"handed back", handed(path("sub")), hand_over, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::write_file(path("handover"), c.handed_back);
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub", &end_),
+              Error::kNone);
+    DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
+    EXPECT_EQ(env_->current_directory().dos, expected.dos);
+    EXPECT_EQ(env_->current_directory().host, expected.host);
+    EXPECT_EQ(fs::current_path().string(), expected.host);
+  }
+}
+
+TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
+  test_support::write_file(path("not-executable"), "#!/bin/sh\n");
+  for (const char* name : {"missing", "not-executable"}) {
+    SCOPED_TRACE(name);
+    end_.interrupted_by = -1;
+    EXPECT_EQ(env_->run_interpreter(path(name), "cd", &end_), Error::kIllegalFunctionCall);
+    EXPECT_EQ(end_.interrupted_by, 0);
+  }
+}
+
+volatile sig_atomic_t interrupted = 0;
+void note_interrupt(int) {
+  interrupted = 1;
+}
+
+// The interpreter starts with default signal handling and nothing blocked, whatever the
+// utility was started with (SIGHUP ignored, as under nohup) or set (a handler, a blocked
+// signal); a Ctrl-C meant for the command (here sent by the command itself) does not reach the
+// utility, whose own handler is back in place afterwards.
+TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtility) {
+  struct sigaction handler {};
+  handler.sa_handler = note_interrupt;
+  sigemptyset(&handler.sa_mask);
+  struct sigaction saved_int {};
+  struct sigaction saved_hup {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &saved_hup), 0);
+  env_.emplace();
+  // After the HostEnv, which catches SIGINT itself.
+  ASSERT_EQ(::sigaction(SIGINT, &handler, &saved_int), 0);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t saved_mask;
+  ::sigprocmask(SIG_BLOCK, &usr1, &saved_mask);
+  interrupted = 0;
+
+  // The masks are read by the shell itself: a shell blocks signals while it starts a command.
+  std::string script = make_script("interpreter",
+                                   "while read -r name mask; do case $name in SigBlk:|SigIgn:) "
+                                   "echo $mask;; esac; done < /proc/$$/status > " +
+                                       path("signals") + "\nkill -INT $PPID");
+  Error result = env_->run_interpreter(script, "cd", &end_);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  ::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  ::sigaction(SIGINT, &saved_int, nullptr);
+  ::sigaction(SIGHUP, &saved_hup, nullptr);
+
+  ASSERT_EQ(result, Error::kNone);
+  EXPECT_EQ(end_.interrupted_by, 0);  // the interpreter ended normally
+  std::vector<std::string> masks = split(contents("signals"), '\n');
+  ASSERT_EQ(masks.size(), 2u);
+  EXPECT_EQ(std::stoull(masks[0], nullptr, 16), 0u) << "blocked";
+  // Signals 32 and 33 belong to the system library, which keeps them ignored in a child.
+  constexpr unsigned long long kLibrarySignals = (1ull << 31) | (1ull << 32);
+  EXPECT_EQ(std::stoull(masks[1], nullptr, 16) & ~kLibrarySignals, 0u) << "ignored";
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(after.sa_handler, note_interrupt);
+}
+
+// Only the keyboard's interrupts are the user asking the whole run to end; any other end of the
+// interpreter, however abrupt, is the command's own business.
+TEST_F(HostEnvTest, InterruptThatEndedTheInterpreterIsReported) {
+  struct Case {
+    const char* body;
+    int interrupted_by;
+  } cases[] = {
+      {"kill -INT $$", SIGINT}, {"ulimit -c 0; kill -QUIT $$", SIGQUIT},
+      {"kill -TERM $$", 0},     {"kill -KILL $$", 0},
+      {"exit 130", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    end_.interrupted_by = -1;
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &end_), Error::kNone);
+    EXPECT_EQ(end_.interrupted_by, c.interrupted_by);
+  }
+}
+
+// Ignored and blocked as the utility may have it, the signal still ends the process.
+TEST(HostEnvDeathTest, EndsByTheSignalWhateverItsHandling) {
+  for (int signal : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EXIT(
+        {
+          struct rlimit no_core {};
+          ::setrlimit(RLIMIT_CORE, &no_core);
+          struct sigaction ignore {};
+          ignore.sa_handler = SIG_IGN;
+          sigemptyset(&ignore.sa_mask);
+          ::sigaction(signal, &ignore, nullptr);
+          sigset_t blocked;
+          sigemptyset(&blocked);
+          sigaddset(&blocked, signal);
+          ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+          HostEnv().end_by_signal(signal);
+        },
+        testing::KilledBySignal(signal), "");
+  }
+}
+
+TEST_F(HostEnvTest, FileStepsActOnTheCurrentDirectory) {
+  DosFile file;
+  ASSERT_EQ(env_->resolve_file("OUT.TXT", &file), Error::kNone);
+  int handle = -1;
+  ASSERT_EQ(env_->open_output(file, &handle), Error::kNone);
+  ASSERT_EQ(env_->write(handle, "first text", 10), Error::kNone);
+  ASSERT_EQ(env_->truncate(handle), Error::kNone);
+  ASSERT_EQ(env_->write(handle, "second", 6), Error::kNone);
+  ASSERT_EQ(env_->close(handle), Error::kNone);
+  EXPECT_EQ(contents("out.txt"), "second");
+
+  ASSERT_EQ(env_->open_input(file, &handle), Error::kNone);
+  char buffer[16];
+  std::size_t got = 0;
+  ASSERT_EQ(env_->read(handle, buffer, sizeof buffer, &got), Error::kNone);
+  EXPECT_EQ(std::string(buffer, got), "second");
+  ASSERT_EQ(env_->read(handle, buffer, sizeof buffer, &got), Error::kNone);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(env_->close(handle), Error::kNone);
+}
+
+// A utility's own file (its log, a channel opened for output) is never written through a link
+// that leads out of the tree; the link and the file outside stay as they were.
+TEST_F(HostEnvTest, OpenOutputRefusesALinkOutOfTheTree) {
+  test_support::TempDir outside("host_env_outside");
+  test_support::write_file(outside.host("kept.log"), "outside");
+  fs::create_symlink(outside.host("kept.log"), path("run.log"));
+  DosFile file;
+  ASSERT_EQ(env_->resolve_file("RUN.LOG", &file), Error::kNone);
+  int handle = -1;
+  EXPECT_EQ(env_->open_output(file, &handle), Error::kPathFileAccessError);
+  EXPECT_EQ(fs::read_symlink(path("run.log")), outside.host("kept.log"));
+  EXPECT_EQ(test_support::read_file(outside.host("kept.log")), "outside");
+}
+
+TEST_F(HostEnvTest, RemoveDirectoryTakesOnlyARealDirectoryOfTheCurrentOne) {
+  fs::create_directory(path("empty"));
+  fs::create_directory(path("full"));
+  test_support::write_file(path("full/file"), "x");
+  test_support::write_file(path("plain"), "x");
+  fs::create_directory(path("target"));
+  fs::create_directory_symlink("target", path("linked"));
+  struct Case {
+    const char* name;
+    const char* host_name;
+    Error expected;
+    bool remains;
+  } cases[] = {
+      {"EMPTY ", "empty", Error::kNone, false},  // the blank the listing leaves after the name
+      {"FULL", "full", Error::kPathFileAccessError, true},
+      {"PLAIN", "plain", Error::kPathNotFound, true},
+      {"LINKED", "linked", Error::kPathNotFound, true},
+      {"NOWHERE", "nowhere", Error::kPathNotFound, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(env_->remove_directory(c.name), c.expected);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path(c.host_name))), c.remains);
+  }
+  EXPECT_TRUE(fs::is_directory(path("target")));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/host/run_signals.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The first stop signal to arrive; a lock-free atomic, so a handler may set it.
+std::atomic<int> noted_stop{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void note_stop(int signal_number) {
+  int none = 0;
+  noted_stop.compare_exchange_strong(none, signal_number);
+}
+
+void do_nothing(int) {}
+
+// Catches `signal_number` with `handler` unless it is ignored.
+void catch_signal(int signal_number, void (*handler)(int)) {
+  struct sigaction old {};
+  sigaction(signal_number, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void catch_run_signals() {
+  for (int signal_number : kStopSignals) catch_signal(signal_number, note_stop);
+  survive_closed_output();
+}
+
+int stop_signal() {
+  return noted_stop.load();
+}
+
+void survive_closed_output() {
+  catch_signal(SIGPIPE, do_nothing);
+}
+
+}  // namespace platform

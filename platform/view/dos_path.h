@@ -1,0 +1,37 @@
+// DOS paths resolved in the DOS view, one component at a time through directory handles
+// (host_dir.h): a link is never followed, whatever it points to.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/view/host_fd.h"
+
+namespace platform {
+
+class NameTable;
+
+// A directory of the DOS view with a handle on it, and the run's name table that names are
+// looked up in below it (none: every name is settled from the host, see entry_lookup.h).
+struct OpenDir {
+  DosDir dir;
+  UniqueFd fd;
+  NameTable* names = nullptr;
+};
+
+// The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative
+// ("A\B", "A "), "..", "." and "\"; "C:" alone is `cwd`. kPathNotFound when a part is missing
+// or is not a directory, for another drive and for "".
+Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* out);
+
+// The file that a DOS path names from `cwd`: its directory must exist, the file need not; `dir`
+// (when given) gets the directory. kBadFileName for wildcards, an empty name or characters DOS
+// does not accept; kPathNotFound when the directory part does not resolve.
+Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out,
+                   OpenDir* dir = nullptr);
+
+// The file `dos_name` (a plain name) of the directory `dir`, as resolve_file names it.
+Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out);
+
+}  // namespace platform

@@ -1,0 +1,461 @@
+#include "platform/view/dos_view.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/dos/dos_name.h"
+#include "platform/view/entry_lookup.h"
+#include "platform/view/host_dir.h"
+#include "platform/view/host_entry.h"
+#include "platform/view/new_file.h"
+#include "platform/view/pause_point.h"
+
+namespace platform {
+namespace {
+
+// The host name a file has, or gets when it is created.
+std::string host_name_of(const DosFile& file) {
+  return file.host_path.substr(file.host_path.rfind('/') + 1);
+}
+
+// Opens the file `name` of `dir_fd` that a stat showed to be fit for the step. Something may
+// have taken its place since: O_NONBLOCK keeps a FIFO from blocking the open, and the rule is
+// asked again of what was opened.
+Error open_checked(int dir_fd, const std::string& name, int flags, FileStep step,
+                   Error (*rule)(const DosEntry&), UniqueFd* out) {
+  UniqueFd opened(::openat(dir_fd, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
+  if (opened.get() < 0) return error_from_errno(errno, step);
+  struct stat st;
+  if (::fstat(opened.get(), &st) != 0) return error_from_errno(errno, step);
+  if (Error e = rule(entry_from_stat(name, st)); e != Error::kNone) return e;
+  const int status = ::fcntl(opened.get(), F_GETFL);
+  if (status < 0 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return error_from_errno(errno, step);
+  }
+  *out = std::move(opened);
+  return Error::kNone;
+}
+
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// The one check of a copy's target, made as it is copied: what `name` leads to must be a file
+// that could be written in place (so a directory, a read-only file or a system entry, also
+// behind a link, is refused). The permission bits the copy gets: those of the file it replaces
+// (or that a link there names), or, for a new file, the source's less the umask, so that a copy
+// never grants more than the file it copies (as cp does).
+Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t* mode) {
+  struct stat st;
+  if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
+    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+    *mode = st.st_mode & 0777;
+    return Error::kNone;
+  }
+  if (errno != ENOENT) return error_from_errno(errno, FileStep::kOpenOutput);
+  *mode = source_mode & 0777 & ~current_umask();
+  return Error::kNone;
+}
+
+Error copy_contents(int in, int out) {
+  char buffer[64 * 1024];
+  for (;;) {
+    std::size_t got = 0;
+    if (Error e = read_some(in, buffer, sizeof buffer, &got); e != Error::kNone) return e;
+    if (got == 0) return Error::kNone;
+    if (Error e = write_all(out, buffer, got); e != Error::kNone) return e;
+  }
+}
+
+// Places an opened output file at its end for appending.
+Error place(int fd, OutputMode mode) {
+  if (mode != OutputMode::kAppend || ::lseek(fd, 0, SEEK_END) >= 0) return Error::kNone;
+  return error_from_errno(errno, FileStep::kWrite);
+}
+
+// The host components of `path` below `base` ("" when they are the same), or false when it
+// does not lie below it.
+bool below(const std::string& path, const std::string& base, std::string_view* rest) {
+  if (path == base) {
+    *rest = {};
+    return true;
+  }
+  const std::string prefix = join_host(base, "");
+  if (!path.starts_with(prefix)) return false;
+  *rest = std::string_view(path).substr(prefix.size());
+  return true;
+}
+
+// Walks the host components of `rest` down from `from`, never through a link.
+Error walk_down(int from, std::string_view rest, UniqueFd* out) {
+  UniqueFd dir;
+  if (Error e = duplicate(from, &dir); e != Error::kNone) return e;
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find('/');
+    UniqueFd next;
+    if (open_subdirectory(dir.get(), rest.substr(0, sep), &next) != Error::kNone) {
+      return Error::kPathNotFound;
+    }
+    dir = std::move(next);
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+  }
+  *out = std::move(dir);
+  return Error::kNone;
+}
+
+}  // namespace
+
+Error check_readable(const DosEntry& entry) {
+  return entry.kind == EntryKind::kDirectory || entry.kind == EntryKind::kSystem
+             ? Error::kPathFileAccessError
+             : Error::kNone;
+}
+
+Error check_writable(const DosEntry& entry) {
+  return entry.kind == EntryKind::kFile && !entry.read_only ? Error::kNone
+                                                            : Error::kPathFileAccessError;
+}
+
+Error check_deletable(const DosEntry& entry) {
+  return entry.read_only ? Error::kPathFileAccessError : Error::kNone;
+}
+
+DosView::DosView(DosDir current) {
+  current_.dir = std::move(current);
+  // Without a handle every step fails: its lookups find nothing.
+  (void)open_host_directory(current_.dir.host, &current_.fd);
+}
+
+DosView DosView::of_working_directory(DosDir current) {
+  OpenDir here;
+  here.dir = std::move(current);
+  // Without a handle every step fails: its lookups find nothing.
+  (void)open_host_directory(".", &here.fd);
+  return DosView(std::move(here));
+}
+
+Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
+  std::string_view rest;
+  OpenDir opened;
+  opened.dir = dir;
+  opened.names = current_.names;
+  if (below(dir.host, current_.dir.host, &rest)) {
+    if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
+  } else {
+    UniqueFd root;
+    if (dir.host.empty() || dir.host.front() != '/' || open_root(&root) != Error::kNone ||
+        walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd) != Error::kNone) {
+      return Error::kPathNotFound;
+    }
+  }
+  *out = std::move(opened);
+  return Error::kNone;
+}
+
+Error DosView::resolve_directory(std::string_view dos_path, DosDir* out) const {
+  OpenDir dir;
+  if (Error e = platform::resolve_directory(current_, dos_path, &dir); e != Error::kNone) return e;
+  *out = std::move(dir.dir);
+  return Error::kNone;
+}
+
+Error DosView::resolve_file(std::string_view dos_path, DosFile* out) const {
+  return platform::resolve_file(current_, dos_path, out);
+}
+
+Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const {
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return name_file(opened, dos_name, out);
+}
+
+Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
+  if (Error e = resolve_file(dos_path, out); e != Error::kNone) return e;
+  return out->exists && out->entry.shown() ? Error::kNone : Error::kFileNotFound;
+}
+
+// A name without wildcards selects the one entry of that name, as find_shown_file takes it.
+Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
+  files->clear();
+  const PathParts parts = split_last_part(dos_path);
+  const std::string pattern = to_upper(parts.last);
+  if (!is_valid_dos_pattern(pattern)) return Error::kBadFileName;
+  OpenDir dir;
+  const Error located = parts.directory.empty()
+                            ? open_dir(current_.dir, &dir)
+                            : platform::resolve_directory(current_, parts.directory, &dir);
+  std::vector<DosEntry> entries;
+  if (located != Error::kNone ||
+      list_directory(dir.fd.get(), &entries, dir.names) != Error::kNone) {
+    return Error::kPathNotFound;
+  }
+  const bool wild = has_wildcards(pattern);
+  for (const DosEntry& entry : entries) {
+    const bool selected =
+        wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
+    DosFile file;
+    if (!selected || !entry.shown() || entry.is_directory() ||
+        name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
+      continue;
+    }
+    files->push_back(std::move(file));
+  }
+  return Error::kNone;
+}
+
+Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
+  entries->clear();
+  OpenDir opened;
+  if (open_dir(dir, &opened) != Error::kNone) return Error::kPathNotFound;
+  return list_directory(opened.fd.get(), entries, opened.names);
+}
+
+Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
+  OpenDir opened;
+  struct stat st;
+  if (open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
+    return Error::kPathNotFound;
+  }
+  *mtime = static_cast<std::int64_t>(st.st_mtime);
+  return Error::kNone;
+}
+
+// The serial is the file system id with its halves folded together, so both count.
+Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
+  OpenDir opened;
+  struct statvfs vfs;
+  if (open_dir(dir, &opened) != Error::kNone || ::fstatvfs(opened.fd.get(), &vfs) != 0) {
+    return Error::kPathNotFound;
+  }
+  const std::uint64_t fsid = vfs.f_fsid;
+  out->label.clear();
+  out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
+  out->free_bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return Error::kNone;
+}
+
+Error DosView::change_directory(std::string_view dos_path) {
+  OpenDir target;
+  if (platform::resolve_directory(current_, dos_path, &target) != Error::kNone) {
+    return Error::kPathNotFound;
+  }
+  pause_point("enter");
+  if (::fchdir(target.fd.get()) != 0) {
+    return Error::kPathNotFound;
+  }
+  current_ = std::move(target);
+  return Error::kNone;
+}
+
+Error DosView::identity(DirIdentity* out) const {
+  struct stat st;
+  if (::fstat(current_.fd.get(), &st) != 0) return Error::kPathNotFound;
+  *out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return Error::kNone;
+}
+
+// A path with "..", "." or a link in it names another place than its text says: every check
+// made on that text would be wrong. The walk refuses those parts and empty ones but the last.
+Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
+  const std::string_view host = dir.host;
+  const bool physical = host.starts_with('/') && (host == "/" || !host.ends_with('/'));
+  UniqueFd root;
+  UniqueFd fd;
+  struct stat st;
+  if (!physical || open_root(&root) != Error::kNone ||
+      walk_down(root.get(), host.substr(1), &fd) != Error::kNone || ::fstat(fd.get(), &st) != 0) {
+    return Error::kPathNotFound;
+  }
+  // A directory put in the place of the one handed back, by a rename, is not that one.
+  if (static_cast<std::uint64_t>(st.st_dev) != identity.device ||
+      static_cast<std::uint64_t>(st.st_ino) != identity.inode || ::fchdir(fd.get()) != 0) {
+    return Error::kPathNotFound;
+  }
+  current_ = {dir, std::move(fd), current_.names};
+  return Error::kNone;
+}
+
+// AT_REMOVEDIR removes only a real directory: a link or a file there is ENOTDIR
+// (kPathNotFound).
+Error DosView::remove_directory(std::string_view name) {
+  DosEntry entry;
+  if (find_entry(current_.fd.get(), name, &entry, current_.names) != Error::kNone) {
+    return Error::kPathNotFound;
+  }
+  if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
+  }
+  return Error::kNone;
+}
+
+// A link that the lookup saw is read through; a name that was something else is never
+// followed, should a link take its place before the open.
+Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(file);
+  struct stat st;
+  if (::fstatat(dir.fd.get(), name.c_str(), &st, 0) != 0) {
+    return error_from_errno(errno, FileStep::kOpenInput);
+  }
+  if (Error e = check_readable(entry_from_stat(name, st)); e != Error::kNone) return e;
+  pause_point("read");
+  const int follow = file.exists && file.entry.kind == EntryKind::kLink ? 0 : O_NOFOLLOW;
+  return open_checked(dir.fd.get(), name, O_RDONLY | follow, FileStep::kOpenInput, check_readable,
+                      fd);
+}
+
+// Nothing is ever written through a link, wherever it points: the check refuses one that is
+// there, and O_NOFOLLOW (ELOOP) or O_EXCL (EEXIST) one that takes the file's place before the
+// open.
+Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const {
+  pause_point("output");
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(file);
+  struct stat st;
+  UniqueFd opened;
+  if (::fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+    pause_point("write");
+    // ">" empties the file as it opens it.
+    const int empty = mode == OutputMode::kEmpty ? O_TRUNC : 0;
+    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW | empty,
+                               FileStep::kOpenOutput, check_writable, &opened);
+        e != Error::kNone) {
+      return e;
+    }
+    if (Error e = place(opened.get(), mode); e != Error::kNone) return e;
+  } else if (errno != ENOENT) {
+    return error_from_errno(errno, FileStep::kOpenOutput);
+  } else {
+    pause_point("create");
+    opened.reset(::openat(dir.fd.get(), name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (opened.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
+  }
+  *fd = std::move(opened);
+  return Error::kNone;
+}
+
+// Unlinking never removes a directory: the host refuses it (kPathFileAccessError).
+Error DosView::delete_file(std::string_view dos_path) const {
+  DosFile file;
+  if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
+  if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
+  pause_point("delete");
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), 0) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveFile);
+  }
+  return Error::kNone;
+}
+
+bool DosView::same_file(const DosFile& a, const DosFile& b) const {
+  if (!a.exists || !b.exists) return false;
+  OpenDir dir_a;
+  OpenDir dir_b;
+  struct stat sa {};
+  struct stat sb {};
+  return open_dir(a.dir, &dir_a) == Error::kNone && open_dir(b.dir, &dir_b) == Error::kNone &&
+         ::fstatat(dir_a.fd.get(), a.entry.host_name.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(dir_b.fd.get(), b.entry.host_name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
+  return copy_files({source}, target);
+}
+
+// A link in the target's place is replaced by the copy, not written through.
+Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& target) const {
+  if (sources.empty()) return Error::kFileNotFound;
+  std::vector<UniqueFd> inputs(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (Error e = open_input(sources[i], &inputs[i]); e != Error::kNone) return e;
+  }
+  pause_point("copy");
+  OpenDir dir;
+  if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(target);
+  mode_t mode = 0;
+  struct stat source_status;
+  // Several sources: the copy takes the first one's permissions.
+  if (::fstat(inputs.front().get(), &source_status) != 0) {
+    return error_from_errno(errno, FileStep::kRead);
+  }
+  if (Error e = copy_mode(dir.fd.get(), name, source_status.st_mode, &mode); e != Error::kNone) {
+    return e;
+  }
+
+  NewFile copy(dir.fd.get());
+  if (Error e = copy.open(); e != Error::kNone) return e;
+  for (const UniqueFd& in : inputs) {
+    if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+  }
+  return copy.finish(name, mode);
+}
+
+Error DosView::make_directory(std::string_view dos_path) const {
+  DosFile file;
+  OpenDir dir;
+  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
+    return e;
+  }
+  if (file.exists) return Error::kFileAlreadyExists;
+  if (::mkdirat(dir.fd.get(), host_name_of(file).c_str(), 0777) != 0) {
+    return error_from_errno(errno, FileStep::kMakeDirectory);
+  }
+  return Error::kNone;
+}
+
+Error DosView::remove_directory_at(std::string_view dos_path) const {
+  DosFile file;
+  OpenDir dir;
+  if (platform::resolve_file(current_, dos_path, &file, &dir) != Error::kNone || !file.exists) {
+    return Error::kPathNotFound;
+  }
+  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
+  }
+  return Error::kNone;
+}
+
+// The entry is looked at again through the directory's handle, and the new name is never
+// taken over: renameat2 refuses it when something has taken it since the lookup.
+Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
+  const std::string name = to_upper(trim_trailing_blanks(new_name));
+  if (!is_valid_dos_name(name)) return Error::kBadFileName;
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  pause_point("rename");
+  struct stat st;
+  if (::fstatat(dir.fd.get(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return error_from_errno(errno, FileStep::kRename);
+  }
+  const DosEntry entry = entry_from_stat(file.entry.host_name, st);
+  if (entry.is_directory() || entry.kind == EntryKind::kSystem) {
+    return Error::kPathFileAccessError;
+  }
+  DosEntry taken;
+  if (find_entry(dir.fd.get(), name, &taken, dir.names) == Error::kNone) {
+    return Error::kFileAlreadyExists;
+  }
+  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), to_lower(name).c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    return error_from_errno(errno, FileStep::kRename);
+  }
+  return Error::kNone;
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+// DosView: the one owner of the DOS view of the host file system for one process. Every step
+// that the interpreter's commands and the utilities take on the host's files and directories
+// goes through it, and every rule about what a step may touch is stated here once:
+//
+//  - System entries are not there for DEL, COPY and REN, as DIR does not show them; a
+//    wildcard never selects one, nor a directory.
+//  - A directory is never deleted, copied, read or written as a file; only a real directory
+//    (never a link) is entered, listed or removed as one.
+//  - A read-only file (no owner's write permission, also for root) is never deleted, replaced
+//    or written.
+//  - A link is never entered, removed as a directory or written through; it is deleted itself,
+//    replaced itself by a copy, and read through to the file it names.
+//  - System entries (devices, FIFOs, sockets) are never opened.
+//  - Wildcards, empty names and characters DOS does not accept name no file (kBadFileName).
+//
+// Directories are reached one component at a time through handles opened without following
+// links, from the current directory the view holds or from the drive's root, never by a host
+// path string resolved again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/view/dos_path.h"
+#include "platform/view/host_fd.h"
+
+namespace platform {
+
+// The refusal rules, each decided from the entry alone; kNone when the step may go on.
+// Reading: a directory or a system entry is kPathFileAccessError.
+Error check_readable(const DosEntry& entry);
+// Writing into the file in place, and replacing it by a copy (asked of what a link there
+// leads to): anything but a writable regular file is kPathFileAccessError.
+Error check_writable(const DosEntry& entry);
+// Deleting a file that find_shown_file took: a read-only file is kPathFileAccessError, and so
+// is a directory, which the host never unlinks as a file.
+Error check_deletable(const DosEntry& entry);
+
+// How open_output places an output file.
+enum class OutputMode {
+  kKeep,    // as it is, at its start
+  kEmpty,   // emptied
+  kAppend,  // at its end
+};
+
+class DosView {
+ public:
+  // The view from `current`, reached by its host path ("." is the working directory). When the
+  // host can't reach it, every step fails as for a missing path.
+  explicit DosView(DosDir current);
+  // The view from the working directory, which `current` names: the directory the process
+  // holds, whatever its path leads to by now.
+  static DosView of_working_directory(DosDir current);
+
+  const DosDir& current() const { return current_.dir; }
+  // Looks names up in the run's name table from now on, and fills it with every listing (see
+  // entry_lookup.h); without one, every name is settled from the host. The table outlives the
+  // view.
+  void use_name_table(NameTable* names) { current_.names = names; }
+
+  // Names, from the current directory: see dos_path.h.
+  Error resolve_directory(std::string_view dos_path, DosDir* out) const;
+  Error resolve_file(std::string_view dos_path, DosFile* out) const;
+  // The file `dos_name` in `dir`, as resolve_file names it.
+  Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
+  // The file a DEL or COPY takes: kFileNotFound also for a system entry.
+  Error find_shown_file(std::string_view dos_path, DosFile* out) const;
+  // The files that the last part of `dos_path`, a name or a pattern with wildcards, selects in
+  // its directory, in the directory's order: those find_shown_file would take, directories
+  // left out. kPathNotFound when the directory part does not resolve or can't be read;
+  // kBadFileName when the last part is neither a name nor a pattern.
+  Error find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const;
+
+  // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be
+  // read.
+  Error list(const DosDir& dir, std::vector<DosEntry>* entries) const;
+  // The modification time of the directory itself.
+  Error directory_mtime(const DosDir& dir, std::int64_t* mtime) const;
+  Error volume_info(const DosDir& dir, VolumeInfo* out) const;
+
+  // Makes the directory that `dos_path` names current, for the process as well.
+  // kPathNotFound when it does not resolve or can't be entered.
+  Error change_directory(std::string_view dos_path);
+  // The identity of the current directory.
+  Error identity(DirIdentity* out) const;
+  // Makes `dir` current when its host path is the physical path of a directory (no "..", "."
+  // or link in it, no doubled or trailing "/") and that directory is `identity`; kPathNotFound,
+  // and nothing changes, otherwise.
+  Error take_over(const DosDir& dir, const DirIdentity& identity);
+  // Removes the directory `name` of the current directory, the name exactly as given (a blank
+  // at its end is no part of it). kPathNotFound for a name that is not a directory there (a
+  // link among them); what the host reports otherwise (kPathFileAccessError when it holds
+  // anything).
+  Error remove_directory(std::string_view name);
+
+  // Opens an existing file for reading (through a link to a file).
+  Error open_input(const DosFile& file, UniqueFd* fd) const;
+  // Opens a file for writing, placed as `mode` says; a missing file is created (lower-case
+  // host name, ordinary permissions). Refused as check_writable says, a link among them.
+  Error open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const;
+  // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
+  // as find_shown_file and check_deletable say.
+  Error delete_file(std::string_view dos_path) const;
+  // True when both exist and are the same host entry.
+  bool same_file(const DosFile& a, const DosFile& b) const;
+  // Copies `source` onto `target`, replacing it (a link there itself), as check_readable says
+  // of the source and check_writable of what the target leads to.
+  // The copy gets its name only once it is whole (see new_file.h), so a failed copy leaves no
+  // partial file behind.
+  Error copy_file(const DosFile& source, const DosFile& target) const;
+  // Copies the sources one after the other into `target`, as copy_file does with one; every
+  // source is opened before anything is written, so `target` may be one of them.
+  Error copy_files(const std::vector<DosFile>& sources, const DosFile& target) const;
+
+  // Makes the directory that `dos_path` names, its host name the DOS name in lower case, in a
+  // parent that exists. kFileAlreadyExists when the parent holds an entry of that name;
+  // kBadFileName and kPathNotFound as resolve_file says.
+  Error make_directory(std::string_view dos_path) const;
+  // Removes the directory that `dos_path` names, as remove_directory removes one of the
+  // current directory.
+  Error remove_directory_at(std::string_view dos_path) const;
+  // Gives `file` the DOS name `new_name` in its directory, its host name that name in lower
+  // case; a link is renamed itself, a directory or a system entry never
+  // (kPathFileAccessError). kFileAlreadyExists when the directory holds an entry of the new
+  // name, kBadFileName when it is not a valid DOS name.
+  Error rename_file(const DosFile& file, std::string_view new_name) const;
+
+ private:
+  explicit DosView(OpenDir current) : current_(std::move(current)) {}
+
+  // A handle on `dir`: from the current directory when it lies below it, otherwise from the
+  // root, one host component at a time.
+  Error open_dir(const DosDir& dir, OpenDir* out) const;
+
+  OpenDir current_;
+};
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/view/entry_lookup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/dos/dir_names.h"
+#include "platform/dos/dos_name.h"
+#include "platform/view/host_dir.h"
+#include "platform/view/host_entry.h"
+#include "platform/view/name_table.h"
+
+namespace platform {
+namespace {
+
+using DirStream = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+// A stream over the names of the directory from its first one, on a copy of the handle (a
+// path-only handle of a directory that can't be read gives none).
+DirStream read_directory(int dir_fd) {
+  const int status = ::fcntl(dir_fd, F_GETFL);
+  UniqueFd copy;
+  if (status < 0 || (status & O_PATH) != 0 || duplicate(dir_fd, &copy) != Error::kNone) {
+    return DirStream(nullptr, closedir);
+  }
+  DirStream stream(::fdopendir(copy.get()), closedir);
+  if (!stream) return stream;
+  copy.release();  // the stream owns it now
+  ::rewinddir(stream.get());
+  return stream;
+}
+
+// The host names in the directory's own order. With `stats`, each entry's lstat goes beside its
+// name, and one that vanishes before its lstat is left out.
+void read_names(DIR* dir, std::vector<std::string>* names, std::vector<struct stat>* stats) {
+  while (const dirent* d = readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    if (stats) {
+      struct stat st;
+      if (::fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      stats->push_back(st);
+    }
+    names->emplace_back(name);
+  }
+}
+
+bool stat_entry(int dir_fd, const std::string& host_name, struct stat* st) {
+  return ::fstatat(dir_fd, host_name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool found_as(int dir_fd, const std::string& host_name, const std::string& dos_name,
+              DosEntry* entry) {
+  struct stat st;
+  if (!stat_entry(dir_fd, host_name, &st)) return false;
+  *entry = entry_from_stat(host_name, st);
+  entry->dos_name = dos_name;
+  return true;
+}
+
+bool directory_id(int dir_fd, DirId* id) {
+  struct stat st;
+  if (::fstat(dir_fd, &st) != 0) return false;
+  *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
+}
+
+bool is_entry(const NamedEntry& named, const struct stat& st) {
+  return static_cast<std::uint64_t>(st.st_dev) == named.dev &&
+         static_cast<std::uint64_t>(st.st_ino) == named.ino &&
+         static_cast<std::uint32_t>(st.st_mode & S_IFMT) == named.type;
+}
+
+NamedEntry named(const std::string& dos_name, const std::string& host_name, const struct stat& st) {
+  return {dos_name, host_name, static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint32_t>(st.st_mode & S_IFMT)};
+}
+
+// The names the table holds for entries of the directory that are still the ones recorded, the
+// i-th for the i-th host name ("" for none). With `stats`, the entries' own beside the names;
+// without, each recorded entry is looked at.
+std::vector<std::string> recorded_names(NameTable& names, const DirId& dir, int dir_fd,
+                                        const std::vector<std::string>& hosts,
+                                        const std::vector<struct stat>* stats) {
+  std::vector<std::string> pinned;
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (std::size_t i = 0; i < hosts.size(); ++i) index.emplace(hosts[i], i);
+  const std::vector<NamedEntry> recorded =
+      names.names_in(dir, [&](std::string_view host) { return index.contains(host); });
+  if (recorded.empty()) return pinned;
+  pinned.resize(hosts.size());
+  for (const NamedEntry& entry : recorded) {
+    const auto it = index.find(entry.host_name);
+    if (it == index.end() || !pinned[it->second].empty()) continue;
+    struct stat st;
+    const bool same = stats ? is_entry(entry, (*stats)[it->second])
+                            : stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st);
+    if (same) pinned[it->second] = entry.dos_name;
+  }
+  return pinned;
+}
+
+// The host names that may hold `name` when no table says: every spelling of a real name, or
+// the rivals of an alias.
+void keep_contenders(std::string_view name, std::vector<std::string>* hosts) {
+  if (!could_be_alias(name)) {
+    std::erase_if(*hosts, [&](const std::string& host) { return !folds_to(host, name); });
+    return;
+  }
+  std::vector<std::string> rivals;
+  for (std::size_t i : rivals_for_alias(*hosts, name)) rivals.push_back(std::move((*hosts)[i]));
+  *hosts = std::move(rivals);
+}
+
+}  // namespace
+
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
+  entries->clear();
+  const DirStream dir = read_directory(dir_fd);
+  if (!dir) return Error::kPathNotFound;
+  std::vector<std::string> hosts;
+  std::vector<struct stat> stats;
+  read_names(dir.get(), &hosts, &stats);
+  DirId id;
+  const bool recording = names != nullptr && directory_id(dir_fd, &id);
+  const std::vector<std::string> pinned =
+      recording ? recorded_names(*names, id, dir_fd, hosts, &stats) : std::vector<std::string>();
+  std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
+  entries->reserve(hosts.size());
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    entries->push_back(entry_from_stat(hosts[i], stats[i]));
+    DosEntry& entry = entries->back();
+    entry.dos_name = std::move(dos_names[i]);
+    const bool recorded = i < pinned.size() && !pinned[i].empty();
+    if (recording && !recorded && entry.shown()) {
+      names->record(id, named(entry.dos_name, entry.host_name, stats[i]));
+    }
+  }
+  return Error::kNone;
+}
+
+// The upper-case spelling always owns its name and the lower-case one owns it when the upper
+// one is missing, so two lookups settle those, unless the table recorded the name for an entry
+// that is gone or changed: another spelling may hold an alias beside it then. Any other owner
+// needs the directory's names, and only the owner found is looked at: an entry gone by then is
+// not found.
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
+  const std::string name = to_upper(trim_trailing_blanks(dos_name));
+  if (!is_valid_dos_name(name)) return Error::kFileNotFound;
+  DirId id;
+  const bool with_table = names != nullptr && directory_id(dir_fd, &id);
+  NamedEntry recorded;
+  const bool was_recorded = with_table && names->find(id, name, &recorded);
+  if (was_recorded) {
+    struct stat st;
+    if (stat_entry(dir_fd, recorded.host_name, &st) && is_entry(recorded, st)) {
+      *entry = entry_from_stat(recorded.host_name, st);
+      entry->dos_name = name;
+      return Error::kNone;
+    }
+  } else {
+    if (found_as(dir_fd, name, name, entry)) return Error::kNone;
+    const std::string lower = to_lower(name);
+    if (lower != name && found_as(dir_fd, lower, name, entry)) return Error::kNone;
+  }
+
+  const DirStream dir = read_directory(dir_fd);
+  if (!dir) return Error::kPathNotFound;
+  std::vector<std::string> hosts;
+  read_names(dir.get(), &hosts, nullptr);
+  // Only a contender can hold the name: none of the others is recorded under it, and the names
+  // recorded for them are theirs, so they take nothing from a contender.
+  keep_contenders(name, &hosts);
+  std::vector<std::string> pinned;
+  if (with_table) pinned = recorded_names(*names, id, dir_fd, hosts, nullptr);
+  const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
+  const auto it = std::find(dos_names.begin(), dos_names.end(), name);
+  if (it == dos_names.end()) return Error::kFileNotFound;
+  return found_as(dir_fd, hosts[it - dos_names.begin()], name, entry) ? Error::kNone
+                                                                      : Error::kFileNotFound;
+}
+
+Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {
+  struct stat st;
+  if (!stat_entry(dir_fd, host_name, &st)) return Error::kPathNotFound;
+  if (is_valid_dos_name(host_name)) {
+    std::string upper = to_upper(host_name);
+    const bool owns =
+        host_name == upper || (host_name == to_lower(host_name) && !stat_entry(dir_fd, upper, &st));
+    if (owns) {
+      *dos_name = std::move(upper);
+      return Error::kNone;
+    }
+  }
+  const DirStream dir = read_directory(dir_fd);
+  if (!dir) {
+    // A directory that may be entered but not read: the spellings that fold alike are looked
+    // up, and no host byte ever stands in for a DOS name.
+    std::vector<std::string> others;
+    for (const std::string& spelling : {to_upper(host_name), to_lower(host_name)}) {
+      if (spelling != host_name && stat_entry(dir_fd, spelling, &st)) others.push_back(spelling);
+    }
+    *dos_name = dos_name_unlisted(host_name, others);
+    return Error::kNone;
+  }
+  std::vector<std::string> names;
+  read_names(dir.get(), &names, nullptr);
+  const auto it = std::find(names.begin(), names.end(), host_name);
+  if (it == names.end()) return Error::kPathNotFound;
+  *dos_name = std::move(assign_dos_names(names)[it - names.begin()]);
+  return Error::kNone;
+}
+
+}  // namespace platform

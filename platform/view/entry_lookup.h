@@ -1,0 +1,43 @@
+// The entries of one host directory in the DOS view, through a descriptor of that directory
+// (O_PATH is enough for lookups; listing reads it): every entry is looked at by fstatat without
+// following links, so a name is never resolved from a path string again.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_fs.h"
+
+namespace platform {
+
+class NameTable;
+
+// Every entry of the directory except "." and "..", in the host directory's own order, with
+// DOS names assigned; system entries included and marked. An entry that can't be
+// looked at is left out. kPathNotFound when the directory can't be read.
+//
+// With the run's name table (`names`, see name_table.h), an entry still holds the name the
+// table recorded for it in this directory (the same inode and kind), and no other entry gets
+// that name; the name of every other entry shown is recorded.
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names = nullptr);
+
+// Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
+// kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
+//
+// With the run's name table, a name recorded for this directory is found at once when its entry
+// is still the one recorded; otherwise, as without the table, a name that the host spells in
+// upper or lower case is found without reading the directory, and any other is settled from
+// the directory's names with those the table holds for its other entries kept. Without the
+// table, an alias is settled from its rivals alone (rivals_for_alias). Only the entry found is
+// looked at.
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
+                 NameTable* names = nullptr);
+
+// The DOS name that the entry `host_name` of the directory has, taking the fast path when the
+// host spelling settles it; kPathNotFound when it is missing. Whether it is a directory, the
+// caller's opening of it settles (see open_subdirectory).
+Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name);
+
+}  // namespace platform

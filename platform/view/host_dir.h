@@ -1,0 +1,26 @@
+// Handles on host directories, each opened from the one above it without following a link, so
+// that a directory swapped for a link between a check and its use is refused, never entered.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dos/dos_error.h"
+#include "platform/view/host_fd.h"
+
+namespace platform {
+
+// The subdirectory `host_name` of the directory `dir_fd`. The handle can be read (listed) when
+// the directory grants it and is a path-only handle otherwise. kPathNotFound when it is
+// missing, a link or not a directory.
+Error open_subdirectory(int dir_fd, std::string_view host_name, UniqueFd* out);
+// The parent of the directory `dir_fd` (the root is its own parent).
+Error open_parent(int dir_fd, UniqueFd* out);
+// The host's "/".
+Error open_root(UniqueFd* out);
+// A directory by its host path, walked from "/" (or, for a relative path, from the working
+// directory) one component at a time; no component may be a link.
+Error open_host_directory(std::string_view host_path, UniqueFd* out);
+// A second handle on the same directory.
+Error duplicate(int fd, UniqueFd* out);
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+#include "platform/view/name_table.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/dos/stable_hash.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t kMagic = 0x53454d414e534f44;  // "DOSNAMES"
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kInitialSize = 64 * 1024;
+constexpr std::uint32_t kInitialBuckets = 1024;
+constexpr std::size_t kMaxDosName = 12;  // "NAME1234.EXT"
+constexpr std::size_t kMaxHostName = 255;
+
+std::size_t aligned(std::size_t bytes) {
+  return (bytes + 7) & ~std::size_t{7};
+}
+
+bool is_host_name(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxHostName && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::uint32_t key_hash(const DirId& dir, std::string_view dos_name) {
+  char key[16 + kMaxDosName];
+  std::memcpy(key, &dir.dev, 8);
+  std::memcpy(key + 8, &dir.ino, 8);
+  std::memcpy(key + 16, dos_name.data(), dos_name.size());
+  return stable_hash(std::string_view(key, 16 + dos_name.size()));
+}
+
+}  // namespace
+
+// At the start of the file. Offsets count from the start of the file; 0 is "none".
+struct NameTable::Header {
+  std::uint64_t magic;
+  std::uint32_t version;
+  std::uint32_t bucket_count;  // a power of two
+  std::uint64_t buckets;       // where the array of bucket_count record offsets lies
+  std::uint64_t used;          // bytes written from the start of the file
+  std::uint64_t size;          // the file's size, which the writer grows
+  std::uint64_t records;       // records linked into the buckets
+};
+
+// A directory's head record has no DOS name; its next_in_dir is the directory's newest entry
+// record, whose next_in_dir is the one before it. The host name's bytes follow the record.
+struct NameTable::Record {
+  std::uint64_t next_in_bucket;
+  std::uint64_t next_in_dir;
+  std::uint64_t dir_dev;
+  std::uint64_t dir_ino;
+  std::uint64_t dev;
+  std::uint64_t ino;
+  std::uint32_t type;
+  std::uint16_t host_len;
+  std::uint8_t dos_len;
+  char dos[kMaxDosName];
+
+  std::string_view dos_name() const { return {dos, dos_len}; }
+  std::string_view host_name() const { return {reinterpret_cast<const char*>(this + 1), host_len}; }
+  bool in(const DirId& dir) const { return dir_dev == dir.dev && dir_ino == dir.ino; }
+};
+
+std::unique_ptr<NameTable> NameTable::create() {
+  const int fd = ::memfd_create("dos-names", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  void* base = MAP_FAILED;
+  if (::posix_fallocate(fd, 0, kInitialSize) == 0) {
+    base = ::mmap(nullptr, kInitialSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (base == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
+  Header* header = static_cast<Header*>(base);
+  header->magic = kMagic;
+  header->version = kVersion;
+  header->bucket_count = kInitialBuckets;
+  header->buckets = aligned(sizeof(Header));
+  header->used = header->buckets + kInitialBuckets * sizeof(std::uint64_t);
+  header->size = kInitialSize;
+  header->records = 0;
+  return std::unique_ptr<NameTable>(new NameTable(fd, static_cast<char*>(base), kInitialSize));
+}
+
+std::unique_ptr<NameTable> NameTable::attach(int fd) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::size_t>(st.st_size) < sizeof(Header)) {
+    return nullptr;
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (base == MAP_FAILED) return nullptr;
+  std::unique_ptr<NameTable> table(new NameTable(fd, static_cast<char*>(base), size));
+  if (!table->follow_growth()) {
+    table->fd_ = -1;  // not ours to close
+    return nullptr;
+  }
+  return table;
+}
+
+NameTable::NameTable(int fd, char* base, std::size_t mapped)
+    : fd_(fd), base_(base), mapped_(mapped) {}
+
+NameTable::~NameTable() {
+  ::munmap(base_, mapped_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+NameTable::Header* NameTable::header() const {
+  return reinterpret_cast<Header*>(base_);
+}
+
+// Checked whenever the table is used, as another process may have changed it since.
+bool NameTable::follow_growth() {
+  const Header* h = header();
+  if (h->magic != kMagic || h->version != kVersion) return false;
+  if (const std::uint64_t size = h->size; size > mapped_) {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < size) return false;
+    void* base = ::mremap(base_, mapped_, size, MREMAP_MAYMOVE);
+    if (base == MAP_FAILED) return false;
+    base_ = static_cast<char*>(base);
+    mapped_ = size;
+    h = header();
+  }
+  // Every bound is checked without a sum that could wrap around, and no more records are
+  // counted than the file could hold, so that a chain that runs in a circle ends.
+  return h->bucket_count != 0 && (h->bucket_count & (h->bucket_count - 1)) == 0 &&
+         h->used <= h->size && h->size <= mapped_ && h->used % 8 == 0 && h->buckets % 8 == 0 &&
+         h->buckets >= sizeof(Header) && h->buckets <= h->used &&
+         (h->used - h->buckets) / 8 >= h->bucket_count && h->records <= h->used / sizeof(Record);
+}
+
+const NameTable::Record* NameTable::record_at(std::uint64_t offset) const {
+  const std::uint64_t used = header()->used;
+  if (offset < sizeof(Header) || offset % 8 != 0 || offset > used ||
+      used - offset < sizeof(Record)) {
+    return nullptr;
+  }
+  const Record* record = reinterpret_cast<const Record*>(base_ + offset);
+  if (record->dos_len > kMaxDosName || used - offset - sizeof(Record) < record->host_len) {
+    return nullptr;
+  }
+  return record;
+}
+
+std::uint64_t NameTable::find_offset(const DirId& dir, std::string_view dos_name) const {
+  const Header* h = header();
+  const std::uint64_t* buckets = reinterpret_cast<const std::uint64_t*>(base_ + h->buckets);
+  std::uint64_t offset = buckets[key_hash(dir, dos_name) & (h->bucket_count - 1)];
+  // A chain longer than the table has records is no chain of ours.
+  for (std::uint64_t steps = 0; steps < h->records; ++steps) {
+    const Record* record = record_at(offset);
+    if (record == nullptr) return 0;
+    if (record->in(dir) && record->dos_name() == dos_name) return offset;
+    offset = record->next_in_bucket;
+  }
+  return 0;
+}
+
+bool NameTable::find(const DirId& dir, std::string_view dos_name, NamedEntry* out) {
+  if (dos_name.empty() || dos_name.size() > kMaxDosName || !follow_growth()) return false;
+  const Record* record = record_at(find_offset(dir, dos_name));
+  if (record == nullptr || !is_host_name(record->host_name())) return false;
+  *out = {std::string(record->dos_name()), std::string(record->host_name()), record->dev,
+          record->ino, record->type};
+  return true;
+}
+
+std::vector<NamedEntry> NameTable::names_in(
+    const DirId& dir, const std::function<bool(std::string_view host_name)>& wanted) {
+  std::vector<NamedEntry> names;
+  if (!follow_growth()) return names;
+  const Record* head = record_at(find_offset(dir, ""));
+  if (head == nullptr) return names;
+  std::unordered_set<std::string_view> seen;
+  std::uint64_t offset = head->next_in_dir;
+  for (std::uint64_t steps = 0; steps < header()->records; ++steps) {
+    const Record* record = record_at(offset);
+    if (record == nullptr) break;
+    if (record->in(dir) && record->dos_len != 0 && is_host_name(record->host_name()) &&
+        seen.insert(record->dos_name()).second && (!wanted || wanted(record->host_name()))) {
+      names.push_back({std::string(record->dos_name()), std::string(record->host_name()),
+                       record->dev, record->ino, record->type});
+    }
+    offset = record->next_in_dir;
+  }
+  return names;
+}
+
+bool NameTable::record(const DirId& dir, const NamedEntry& entry) {
+  if (entry.dos_name.empty() || entry.dos_name.size() > kMaxDosName ||
+      !is_host_name(entry.host_name) || !follow_growth()) {
+    return false;
+  }
+  std::uint64_t head = find_offset(dir, "");
+  if (head == 0) {
+    head = append(dir, NamedEntry{});
+    if (head == 0) return false;
+  }
+  const std::uint64_t offset = append(dir, entry);
+  if (offset == 0) return false;
+  Record* head_record = reinterpret_cast<Record*>(base_ + head);
+  reinterpret_cast<Record*>(base_ + offset)->next_in_dir = head_record->next_in_dir;
+  head_record->next_in_dir = offset;
+  return true;
+}
+
+// Writes a record at the end and links it into its bucket; its offset, or 0 when the table
+// can't grow.
+std::uint64_t NameTable::append(const DirId& dir, const NamedEntry& entry) {
+  const std::size_t bytes = aligned(sizeof(Record) + entry.host_name.size());
+  if (!grow_buckets() || !ensure_room(bytes)) return 0;
+  Header* h = header();
+  const std::uint64_t offset = h->used;
+  Record* record = reinterpret_cast<Record*>(base_ + offset);
+  std::memset(record, 0, bytes);
+  record->dir_dev = dir.dev;
+  record->dir_ino = dir.ino;
+  record->dev = entry.dev;
+  record->ino = entry.ino;
+  record->type = entry.type;
+  record->host_len = static_cast<std::uint16_t>(entry.host_name.size());
+  record->dos_len = static_cast<std::uint8_t>(entry.dos_name.size());
+  std::memcpy(record->dos, entry.dos_name.data(), entry.dos_name.size());
+  std::memcpy(record + 1, entry.host_name.data(), entry.host_name.size());
+  h->used += bytes;
+  link_into_bucket(offset);
+  return offset;
+}
+
+bool NameTable::ensure_room(std::size_t bytes) {
+  Header* h = header();
+  if (h->used + bytes <= h->size) return true;
+  std::uint64_t size = h->size * 2;
+  while (size < h->used + bytes) size *= 2;
+  // Allocated now, so that a host short of memory refuses here and not on a write.
+  if (::posix_fallocate(fd_, 0, static_cast<off_t>(size)) != 0) return false;
+  h->size = size;
+  return follow_growth();
+}
+
+// Doubles the buckets before they hold more than three records for every four, so that chains
+// stay short. The old array is left unused.
+bool NameTable::grow_buckets() {
+  const std::uint32_t old_count = header()->bucket_count;
+  if ((header()->records + 2) * 4 <= std::uint64_t{old_count} * 3) return true;
+  const std::uint64_t new_count = std::uint64_t{old_count} * 2;
+  if (!ensure_room(new_count * sizeof(std::uint64_t))) return false;
+  Header* h = header();
+  const std::uint64_t old_buckets = h->buckets;
+  h->buckets = h->used;
+  h->used += new_count * sizeof(std::uint64_t);
+  h->bucket_count = static_cast<std::uint32_t>(new_count);
+  std::memset(base_ + h->buckets, 0, new_count * sizeof(std::uint64_t));
+  const std::uint64_t records = h->records;
+  h->records = 0;
+  // Each chain goes over oldest first, so that the newest record of a name stays first.
+  std::vector<std::uint64_t> chain;
+  for (std::uint32_t b = 0; b < old_count; ++b) {
+    chain.clear();
+    std::uint64_t offset = reinterpret_cast<const std::uint64_t*>(base_ + old_buckets)[b];
+    while (chain.size() < records && record_at(offset) != nullptr) {
+      chain.push_back(offset);
+      offset = record_at(offset)->next_in_bucket;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) link_into_bucket(*it);
+  }
+  return true;
+}
+
+void NameTable::link_into_bucket(std::uint64_t offset) {
+  Header* h = header();
+  Record* record = reinterpret_cast<Record*>(base_ + offset);
+  std::uint64_t& bucket = reinterpret_cast<std::uint64_t*>(
+      base_ + h->buckets)[key_hash({record->dir_dev, record->dir_ino}, record->dos_name()) &
+                          (h->bucket_count - 1)];
+  record->next_in_bucket = bucket;
+  bucket = offset;
+  ++h->records;
+}
+
+void NameTable::release_pages() {
+  // A shared mapping of a memory file: the pages go from this process only, never from the
+  // file, so a failure costs memory, not records.
+  (void)::madvise(base_, mapped_, MADV_DONTNEED);
+}
+
+}  // namespace platform

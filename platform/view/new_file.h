@@ -1,0 +1,53 @@
+// A file that gets its name only once it is whole, so that a copy that fails or is killed
+// halfway leaves nothing behind. It is written as an unnamed file in the target's directory
+// (O_TMPFILE) and linked in at the end: straight to its name when nothing is there, otherwise to
+// a hidden temporary name that is renamed over the target at once. Where the file system or the
+// process's privileges refuse the unnamed file or its link, the file is written under a hidden
+// temporary name (".copy-" and six characters) and renamed over the target at the end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/dos/dos_error.h"
+#include "platform/view/host_fd.h"
+
+namespace platform {
+
+class NewFile {
+ public:
+  // A file in the directory `dir_fd`, which must stay open while the file is written.
+  explicit NewFile(int dir_fd) : dir_fd_(dir_fd) {}
+  // A file not finished goes: an unnamed one with its descriptor, a named one by its name.
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Opens the file for writing, readable and writable by its owner only: unnamed where the
+  // host allows, otherwise under a hidden temporary name.
+  Error open();
+  // Opens it under a hidden temporary name only.
+  Error open_named();
+  int fd() const { return fd_.get(); }
+
+  // Gives the whole file `mode` and the name `name` in the directory, replacing the entry of
+  // that name (a link itself, never what it points to), and closes it.
+  Error finish(const std::string& name, mode_t mode);
+
+ private:
+  // Links the unnamed file to `name`; false with errno set when the host refuses.
+  bool link_unnamed(const std::string& name);
+  // Links the unnamed file to a hidden temporary name, which becomes temp_name_.
+  Error link_temporary();
+  // Writes what the unnamed file holds into a file under a hidden temporary name.
+  Error rewrite_named();
+  Error rename_temporary(const std::string& name);
+
+  const int dir_fd_;
+  UniqueFd fd_;
+  std::string temp_name_;  // empty while the file has no name
+  bool finished_ = false;
+};
+
+}  // namespace platform

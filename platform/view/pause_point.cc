@@ -1,0 +1,31 @@
+// Built only into the race tests' interpreter (tests/race/CMakeLists.txt).
+#include "platform/view/pause_point.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+void pause_point(std::string_view name) {
+  static bool paused = false;
+  const char* at = std::getenv("TREETOOLS_PAUSE_AT");
+  const char* dir = std::getenv("TREETOOLS_PAUSE_DIR");
+  if (paused || at == nullptr || dir == nullptr || name != at) return;
+  paused = true;
+  const std::string folder = dir;
+  const int reached = ::open((folder + "/reached").c_str(), O_WRONLY | O_CLOEXEC);
+  if (reached < 0) return;
+  const std::string line = std::string(name) + "\n";
+  (void)!::write(reached, line.data(), line.size());
+  ::close(reached);
+  const int resume = ::open((folder + "/resume").c_str(), O_RDONLY | O_CLOEXEC);
+  if (resume < 0) return;
+  char go = 0;
+  (void)!::read(resume, &go, 1);
+  ::close(resume);
+}
+
+}  // namespace platform

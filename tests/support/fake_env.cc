@@ -1,0 +1,110 @@
+#include "tests/support/fake_env.h"
+
+#include "platform/dos/dos_name.h"
+
+#include <algorithm>
+
+namespace test_support {
+
+using platform::Error;
+
+Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
+  platform::DosFile file;
+  file.dir = cwd;
+  if (dos_path.starts_with('\\')) {
+    file.dir = platform::root_dir();
+    dos_path.remove_prefix(1);
+  }
+  while (dos_path.ends_with(' ')) dos_path.remove_suffix(1);
+  if (dos_path.empty() || dos_path.find_first_of("*?") != std::string_view::npos) {
+    return Error::kBadFileName;
+  }
+  if (dos_path.find('\\') != std::string_view::npos) return Error::kPathNotFound;
+  const std::string lower = platform::to_lower(dos_path);
+  file.dos_name = platform::to_upper(dos_path);
+  file.host_path = platform::join_host(file.dir.host, lower);
+  if (auto it = files.find(file.host_path); it != files.end()) {
+    file.exists = true;
+    file.entry.host_name = lower;
+    file.entry.dos_name = file.dos_name;
+    file.entry.size = it->second.size();
+  }
+  *out = file;
+  return Error::kNone;
+}
+
+Error FakeEnv::open(const platform::DosFile& file, int* handle) {
+  if (auto it = open_errors.find(file.host_path); it != open_errors.end()) return it->second;
+  *handle = next_handle_++;
+  handles_[*handle] = {file.host_path, 0};
+  return Error::kNone;
+}
+
+Error FakeEnv::open_input(const platform::DosFile& file, int* handle) {
+  if (!open_errors.contains(file.host_path) && !files.contains(file.host_path)) {
+    return Error::kFileNotFound;
+  }
+  return open(file, handle);
+}
+
+Error FakeEnv::open_output(const platform::DosFile& file, int* handle) {
+  Error e = open(file, handle);
+  if (e == Error::kNone) files[file.host_path];  // created when missing, kept as it is
+  return e;
+}
+
+Error FakeEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
+  Handle& h = handles_.at(handle);
+  const std::string& content = files[h.host_path];
+  *got = std::min({size, read_chunk, content.size() - std::min(h.offset, content.size())});
+  std::copy_n(content.data() + h.offset, *got, buffer);
+  h.offset += *got;
+  return Error::kNone;
+}
+
+Error FakeEnv::write(int handle, const char* data, std::size_t size) {
+  Handle& h = handles_.at(handle);
+  std::string& content = files[h.host_path];
+  std::size_t taken = std::min(size, disk_room);
+  disk_room -= taken;
+  content.replace(h.offset, taken, data, taken);
+  h.offset += taken;
+  return taken < size ? Error::kDiskFull : Error::kNone;
+}
+
+Error FakeEnv::truncate(int handle) {
+  Handle& h = handles_.at(handle);
+  files[h.host_path].clear();
+  h.offset = 0;
+  ++truncations;
+  return Error::kNone;
+}
+
+Error FakeEnv::close(int handle) {
+  handles_.erase(handle);
+  return close_result;
+}
+
+Error FakeEnv::remove_directory(std::string_view name) {
+  removed.emplace_back(name);
+  return remove_result;
+}
+
+Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view command,
+                               platform::InterpreterEnd* end) {
+  *end = {};
+  started.emplace_back(host_path, std::string(command));
+  if (start_result != Error::kNone) return start_result;
+  if (on_command) on_command(command);
+  end->interrupted_by = interrupt;
+  end->console = console_facts;
+  return Error::kNone;
+}
+
+std::set<std::string> FakeEnv::open_files() const {
+  std::set<std::string> paths;
+  for (const auto& [handle, h] : handles_) paths.insert(h.host_path);
+  return paths;
+}
+
+}  // namespace test_support

@@ -1,0 +1,93 @@
+// An Env for the unit tests: files in memory by host path, a current directory that the fake
+// interpreter's commands may change, and every call that matters recorded.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/env.h"
+
+namespace test_support {
+
+class FakeEnv : public platform::Env {
+ public:
+  // Thrown by exit() and end_by_signal(), which must not return.
+  struct Exit {
+    int status;
+  };
+  struct EndBySignal {
+    int signal;
+  };
+
+  // Files by host path; the DOS view is one level: "NAME" in `cwd`, "\NAME" in the root.
+  std::map<std::string, std::string> files;
+  platform::DosDir cwd{"C:\\TREE", "/tree"};
+  std::vector<std::string> environment_block;
+  bool stdin_console = false;
+  bool stdout_console = false;
+  std::string stdout_bytes;
+
+  // Errors that opening a host path reports, and what close and remove_directory report.
+  std::map<std::string, platform::Error> open_errors;
+  platform::Error close_result = platform::Error::kNone;
+  platform::Error remove_result = platform::Error::kNone;
+  platform::Error start_result = platform::Error::kNone;
+  // The signal of the user's interrupt that ends each interpreter started; 0 for none.
+  int interrupt = 0;
+  // What each interpreter started tells of its console output.
+  std::optional<platform::ConsoleFacts> console_facts;
+  // The stop signal noted so far; on_command may set it.
+  int stop = 0;
+  // How many more bytes the disk takes, and how many bytes one read gives at most.
+  std::size_t disk_room = std::numeric_limits<std::size_t>::max();
+  std::size_t read_chunk = std::numeric_limits<std::size_t>::max();
+
+  // (interpreter host path, command) for every start; names given to remove_directory.
+  std::vector<std::pair<std::string, std::string>> started;
+  std::vector<std::string> removed;
+  int truncations = 0;
+  // The interpreter's effect, run for each command that starts.
+  std::function<void(std::string_view command)> on_command;
+
+  const platform::DosDir& current_directory() const override { return cwd; }
+  platform::Error resolve_file(std::string_view dos_path, platform::DosFile* out) override;
+  platform::Error open_input(const platform::DosFile& file, int* handle) override;
+  platform::Error open_output(const platform::DosFile& file, int* handle) override;
+  platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
+  platform::Error write(int handle, const char* data, std::size_t size) override;
+  platform::Error truncate(int handle) override;
+  platform::Error close(int handle) override;
+  platform::Error remove_directory(std::string_view name) override;
+  std::vector<std::string> environment() const override { return environment_block; }
+  platform::Error run_interpreter(const std::string& host_path, std::string_view command,
+                                  platform::InterpreterEnd* end) override;
+  int stop_signal() const override { return stop; }
+  bool stdin_is_console() const override { return stdin_console; }
+  bool stdout_is_console() const override { return stdout_console; }
+  void write_stdout(std::string_view bytes) override { stdout_bytes += bytes; }
+  [[noreturn]] void exit(int status) override { throw Exit{status}; }
+  [[noreturn]] void end_by_signal(int signal) override { throw EndBySignal{signal}; }
+
+  // Host paths of the files open now.
+  std::set<std::string> open_files() const;
+
+ private:
+  struct Handle {
+    std::string host_path;
+    std::size_t offset = 0;
+  };
+  platform::Error open(const platform::DosFile& file, int* handle);
+
+  std::map<int, Handle> handles_;
+  int next_handle_ = 3;
+};
+
+}  // namespace test_support
