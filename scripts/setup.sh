@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libvterm-dev
-  clang-format dpkg-dev file man-db groff-base lintian)
+  clang-format-16 dpkg-dev file man-db groff-base lintian)
 # The second build of the tests: the sanitizers and libFuzzer, with a clang whose libstdc++
 # support has std::source_location.
 packages+=(clang-16 libclang-rt-16-dev)

@@ -8,8 +8,9 @@ build=${BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
 cd "$top"
 
-# Every C++ file is in the repository's format (.clang-format).
-git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
+# Every C++ file is in the repository's format (.clang-format), by the one clang-format version
+# that the set-up installs, the same major as the tests' clang.
+git ls-files -z '*.cc' '*.h' | xargs -0 clang-format-16 --dry-run -Werror
 
 # Every #include keeps the layer rule: each folder uses only the folders below it.
 "$top/scripts/check_layers.sh"
@@ -25,7 +26,8 @@ if [ -n "$unlisted" ]; then
   exit 1
 fi
 
-BUILD_DIR=$build "$top/scripts/build.sh"
+# Both builds stop on any warning.
+BUILD_DIR=$build CMAKE_ARGS="-DCMAKE_COMPILE_WARNING_AS_ERROR=ON" "$top/scripts/build.sh"
 cd "$build"
 
 # ctest prints one line per test: every name fits in 80 columns.
@@ -40,6 +42,6 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300
 
 sanitize=${SANITIZE_BUILD_DIR:-$top/build-sanitize}
 BUILD_DIR=$sanitize CC=clang-16 CXX=clang++-16 \
-  CMAKE_ARGS="-DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" "$top/scripts/build.sh"
+  CMAKE_ARGS="-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" "$top/scripts/build.sh"
 cd "$sanitize"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
