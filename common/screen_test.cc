@@ -44,9 +44,7 @@ std::string case_name(const testing::TestParamInfo<Case>& info) {
 
 // Cases show as their names in failure messages.
 template <typename Case>
-requires requires(const Case& c) {
-  c.what;
-}
+  requires requires(const Case& c) { c.what; }
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.what;
 }
