@@ -93,7 +93,7 @@ void Runtime::remove_directory(std::string_view name, Location loc) {
 
 void Runtime::end_program(Location loc) {
   check(channels_.close_all(), loc);
-  finish();
+  finish(0);
 }
 
 void Runtime::end_on_signal(int signal) {
@@ -115,17 +115,17 @@ void Runtime::fatal_error(Error error, Location loc) {
     output_.wait_for_key();
     output_.end_line();
   }
-  finish();
+  finish(1);  // so that whoever started the run can tell it failed
 }
 
 void Runtime::check(Error error, const Location& loc) {
   if (error != Error::kNone) fatal_error(error, loc);
 }
 
-void Runtime::finish() {
+void Runtime::finish(int status) {
   output_.restore();
   if (int signal = env_.stop_signal(); signal != 0) env_.end_by_signal(signal);
-  env_.exit(0);
+  env_.exit(status);
   std::abort();  // exit never returns; this only tells the compiler so
 }
 

@@ -79,7 +79,7 @@ class Runtime {
   // to the console output; closes every channel, ignoring further errors; when neither
   // standard input nor standard output is redirected, CR LF, "Hit any key to return to
   // system", a wait for one key (which a stop signal ends at once) and CR LF; then ends as
-  // end_program does.
+  // end_program does, but with exit status 1.
   [[noreturn]] void fatal_error(platform::Error error, Location loc = Location::current());
 
   // The directory current now, shared with the interpreter.
@@ -87,7 +87,7 @@ class Runtime {
 
  private:
   void check(platform::Error error, const Location& loc);
-  [[noreturn]] void finish();
+  [[noreturn]] void finish(int status);
 
   platform::Env& env_;
   const bool stdin_is_console_;

@@ -64,7 +64,7 @@ TEST_F(RedirectedRuntimeTest, FatalErrorReportBytesAndEnd) {
     at = std::source_location::current();
     runtime_.open_input("dirtemp.tmp", 2, at);
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(env_.stdout_bytes,
             "\r\nFile not found in module KESTOVAN at address " + error_place(at) + "\r\n");
   EXPECT_TRUE(env_.open_files().empty());
@@ -174,7 +174,7 @@ TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
     runtime_.write_line(5, "abc");
     runtime_.end_program();
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nDisk full in module KESTOVAN"))
       << env_.stdout_bytes;
 }
@@ -191,7 +191,7 @@ class FacilityFailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FacilityFailureTest, EndsTheRunWithTheReport) {
   test_support::FakeEnv env;
   Runtime runtime(env, nullptr, "MIRELDON");
-  EXPECT_EQ(run([&] { GetParam().step(env, runtime); }), 0);
+  EXPECT_EQ(run([&] { GetParam().step(env, runtime); }), 1);
   EXPECT_TRUE(env.stdout_bytes.starts_with("\r\n" + std::string(GetParam().message) +
                                            " in module MIRELDON at address "))
       << env.stdout_bytes;
@@ -260,7 +260,7 @@ TEST_F(ScreenRuntimeTest, FatalErrorOnTheScreenWaitsForAKey) {
               runtime.print_line("root directory:");
               runtime.fatal_error(Error::kPathNotFound, at);
             }),
-            0);
+            1);
   EXPECT_EQ(console_.row_text(1), "root directory:");
   EXPECT_EQ(console_.row_text(2), "");
   EXPECT_EQ(console_.row_text(3),
@@ -275,7 +275,7 @@ TEST_F(ScreenRuntimeTest, FatalErrorOnTheScreenWaitsForAKey) {
 TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
   env_.stdin_console = false;
   Runtime runtime(env_, &console_, "KESTOVAN");
-  EXPECT_EQ(run([&] { runtime.fatal_error(Error::kDiskFull); }), 0);
+  EXPECT_EQ(run([&] { runtime.fatal_error(Error::kDiskFull); }), 1);
   EXPECT_EQ(console_.key_waits, 0);
   EXPECT_EQ(console_.row_text(2).substr(0, 9), "Disk full");
   EXPECT_EQ(console_.row_text(4), "");
@@ -308,7 +308,7 @@ TEST_F(ScreenRuntimeTest, ConsoleWithoutAScreenGetsPlainLines) {
               runtime.run_command("cd");
               runtime.fatal_error(Error::kDiskFull, at);
             }),
-            0);
+            1);
   EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n\r\nDisk full in module KESTOVAN at address " +
                                    error_place(at) + "\r\n\r\nHit any key to return to system\r\n");
   EXPECT_EQ(console_.command_starts.size(), 1u);

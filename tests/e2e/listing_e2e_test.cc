@@ -94,7 +94,7 @@ TEST_P(PlantedListingTest, EndsTheRunSafely) {
   const std::string outside = tree_.outside_root();
 
   RunResult run = tree_.run(program().name);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output, before, plant().message, program().module));
   EXPECT_EQ(tree_.recorded_commands(), commands);
   EXPECT_EQ(tree_.outside_root(), outside);
@@ -136,7 +136,7 @@ TEST_P(EarlierListingTest, ReadOnlyListingEndsTheRunBeforeAnyEntry) {
   const std::string outside = tree.outside_root();
 
   RunResult run = tree.run(GetParam().name);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output, opening(tree), "Path/File access error",
                                     GetParam().module));
   EXPECT_TRUE(fs::is_directory(tree.root() / "NEW"));

@@ -61,7 +61,7 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
   fs::path moved = tree_.root().string() + ".moved";
 
   RunResult run = tree_.run(GetParam().name);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::is_directory(moved / "WORK"));
   std::string report = "\r\nPath not found in module " + std::string(GetParam().module);
   std::size_t at = run.output.find(report);

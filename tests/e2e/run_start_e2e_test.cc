@@ -33,7 +33,7 @@ TEST_P(ComspecTest, FirstExactEntryNamesTheInterpreter) {
   }
 
   RunResult run = tree.run("kestovan", environment);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, GetParam().runs ? 0 : 1);
   if (GetParam().runs) {
     EXPECT_EQ(run.output, "root directory:\r\n" + tree.root_dos_path() +
                               "\r\nFile not found\r\n 0  empty directories found\r\n");

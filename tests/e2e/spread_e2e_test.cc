@@ -86,7 +86,7 @@ TEST(SpreadTest, MissingInfoFileEndsTheRunBeforeAnySubdirectory) {
   write_file(tree.root() / "OLD" / "site.nfo", "old copy\r\n");
 
   RunResult run = tree.run("mireldon");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output, opening(tree), "File not found", "MIRELDON"));
   EXPECT_EQ(tree.recorded_commands(), (std::vector<std::string>{"cd", "dir *. > filelist.lst"}));
   EXPECT_EQ(read_file(tree.root() / "OLD" / "site.nfo"), "old copy\r\n");

@@ -79,7 +79,7 @@ TEST(SweepTest, ReadOnlyLogEndsTheRunBeforeAnyProbe) {
   fs::permissions(tree.root() / "kestovan.log", fs::perms::owner_read);
 
   RunResult run = tree.run("kestovan");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output, opening(tree) + "Access denied\r\n",
                                     "Path/File access error", "KESTOVAN"));
   EXPECT_TRUE(fs::is_directory(tree.root() / "EMPTY"));
@@ -109,7 +109,7 @@ TEST(SweepTest, SystemEntryOnlyIsJudgedEmptyAndItsRemovalFails) {
   }
 
   RunResult run = tree.run("kestovan");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output, expected, "Path/File access error", "KESTOVAN"));
   EXPECT_EQ(read_file(tree.root() / "kestovan.log"), log);
   EXPECT_EQ(fs::status(tree.root() / "SYSTEM" / "pipe").type(), fs::file_type::fifo);
@@ -131,7 +131,7 @@ TEST_P(ProbeFailureTest, EndsTheRunAndKeepsTheSubdirectory) {
   fs::create_directory(tree.root() / "EMPTY");
 
   RunResult run = tree.run("kestovan");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output,
                                     opening(tree) + "File not found\r\nchecking dir: EMPTY \r\n",
                                     GetParam().message, "KESTOVAN"));

@@ -240,7 +240,7 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
   pty_.send("y");
   std::optional<int> status = pty_.wait_exit();
   ASSERT_TRUE(status && WIFEXITED(*status)) << pty_.dump();
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
 
   std::vector<std::string> lines = after_opening(seen(pty_));
   ASSERT_GE(lines.size(), 5u) << pty_.dump();
