@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,40 +10,66 @@
 namespace interpreter {
 namespace {
 
-std::optional<std::string> command_of(std::vector<const char*> args) {
+using Kind = Invocation::Kind;
+
+Invocation read(std::vector<const char*> args) {
   args.insert(args.begin(), "command.com");
-  return command_from_args(static_cast<int>(args.size()), args.data());
+  return read_invocation(static_cast<int>(args.size()), args.data());
 }
 
-TEST(CommandFromArgsTest, KeepsTheLineExactly) {
-  EXPECT_EQ(command_of({"/C", "cd GAMES "}), "cd GAMES ");
-  EXPECT_EQ(command_of({"/c", "dir", "*.", ">", "filelist.lst"}), "dir *. > filelist.lst");
-  EXPECT_EQ(command_of({"/Ccd.."}), "cd..");
-  EXPECT_EQ(command_of({"/Cdir", "*."}), "dir *.");
-  EXPECT_EQ(command_of({"/E:512", "/C", " Cd"}), " Cd");
-  EXPECT_EQ(command_of({"/C"}), "");
-}
-
-TEST(CommandFromArgsTest, NothingWithoutTheSwitch) {
-  EXPECT_EQ(command_of({}), std::nullopt);
-  EXPECT_EQ(command_of({"dir"}), std::nullopt);
-  EXPECT_EQ(command_of({"/K", "dir"}), std::nullopt);
-}
-
-TEST(InformationAskedTest, OnlyTheFirstArgumentAsks) {
-  const auto asked = [](std::vector<const char*> args) {
-    args.insert(args.begin(), "command.com");
-    return information_asked(static_cast<int>(args.size()), args.data());
+TEST(ReadInvocationTest, TheFirstArgumentDecides) {
+  struct Case {
+    std::vector<const char*> args;
+    Kind kind;
+    std::string text;
   };
-  EXPECT_EQ(asked({"--version"}), "command.com " + std::string(platform::kVersion) + "\n");
-  const std::optional<std::string> usage = asked({"--help"});
-  ASSERT_TRUE(usage.has_value());
-  EXPECT_EQ(usage->rfind("Usage: command.com /C command line\n", 0), 0u) << *usage;
-  EXPECT_EQ(asked({"/?", "/C", "dir"}), usage);
-  for (const auto& args : std::vector<std::vector<const char*>>{
-           {}, {"/C", "--help"}, {"/C", "dir", "--version"}, {"-h"}, {"/E:512", "--help"}}) {
-    EXPECT_EQ(asked(args), std::nullopt) << args.size();
+  const Case cases[] = {
+      {{}, Kind::kPrompt, ""},
+      {{"/C", "cd GAMES "}, Kind::kRunOnce, "cd GAMES "},
+      {{"/c", "dir", "*.", ">", "filelist.lst"}, Kind::kRunOnce, "dir *. > filelist.lst"},
+      {{"/Ccd.."}, Kind::kRunOnce, "cd.."},
+      {{"/Cdir", "*."}, Kind::kRunOnce, "dir *."},
+      {{"/C"}, Kind::kRunOnce, ""},
+      {{"/C", "--help"}, Kind::kRunOnce, "--help"},
+      {{"/K", "prompt", "$n$g"}, Kind::kRunThenPrompt, "prompt $n$g"},
+      {{"/kver"}, Kind::kRunThenPrompt, "ver"},
+      {{"/?", "/C", "dir"}, Kind::kUsage, ""},
+      {{"-h"}, Kind::kUsage, ""},
+      {{"--help"}, Kind::kUsage, ""},
+      {{"--version", "/C", "cd .."}, Kind::kVersion, ""},
+      // Any other first argument is refused, a later /C or not.
+      {{"/E:512", "/C", "dir"}, Kind::kRefused, "/E:512"},
+      {{"--bogus"}, Kind::kRefused, "--bogus"},
+      {{"/X"}, Kind::kRefused, "/X"},
+      {{"/"}, Kind::kRefused, "/"},
+      {{"x"}, Kind::kRefused, "x"},
+      {{"dir", "/C", "cd"}, Kind::kRefused, "dir"},
+      {{"-H"}, Kind::kRefused, "-H"},
+      {{""}, Kind::kRefused, ""},
+  };
+  for (const Case& c : cases) {
+    const Invocation got = read(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(got.kind, c.kind) << shown;
+    EXPECT_EQ(got.text, c.text) << shown;
   }
+}
+
+TEST(AnswerInvocationTest, UsageVersionAndRefusal) {
+  const Answer usage = answer_invocation(read({"--help"}));
+  EXPECT_EQ(usage.out.rfind("Usage: command.com /C command line", 0), 0u) << usage.out;
+  EXPECT_NE(usage.out.find("command.com /K command line"), std::string::npos) << usage.out;
+  EXPECT_EQ(usage.err, "");
+  EXPECT_EQ(usage.status, 0);
+
+  const Answer version = answer_invocation(read({"--version"}));
+  EXPECT_EQ(version.out, "command.com " + std::string(platform::kVersion) + "\n");
+  EXPECT_EQ(version.status, 0);
+
+  const Answer refused = answer_invocation(read({"/X", "/C", "dir"}));
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "Invalid switch - /X\n" + usage.out);
+  EXPECT_EQ(refused.status, 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// command.com: the DOS command interpreter. "/C <command line>" runs one command line;
-// without it, command lines are read from standard input; "--help" and "--version" only print.
+// command.com: the DOS command interpreter. "/C <command line>" runs one command line, "/K"
+// runs it and goes on at the prompt, which without either reads command lines from standard
+// input; "--help" and "--version" only print.
 // The current directory comes in from the starting program and is handed back to it at the end,
 // with what was written to the console.
 #include <unistd.h>
@@ -105,12 +106,17 @@ std::vector<std::string> user_environment() {
 
 int main(int argc, char** argv) {
   platform::survive_closed_output();
+  using Kind = interpreter::Invocation::Kind;
+  const interpreter::Invocation invocation = interpreter::read_invocation(argc, argv);
+  if (invocation.kind != Kind::kPrompt && invocation.kind != Kind::kRunOnce &&
+      invocation.kind != Kind::kRunThenPrompt) {
+    const interpreter::Answer answer = interpreter::answer_invocation(invocation);
+    (void)platform::write_all(STDOUT_FILENO, answer.out.data(), answer.out.size());
+    (void)platform::write_all(STDERR_FILENO, answer.err.data(), answer.err.size());
+    return answer.status;
+  }
   const Terminals terminals;
   FdStreams streams(terminals);
-  if (const std::optional<std::string> text = interpreter::information_asked(argc, argv)) {
-    streams.write_out(*text);
-    return 0;
-  }
   FdInput input(terminals, &streams.tally());
   const interpreter::Surroundings surroundings{
       .started_by_program = platform::started_by_program(),
@@ -123,11 +129,8 @@ int main(int argc, char** argv) {
   view.use_name_table(names.get());
   interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,
                                   interpreter::Variables(user_environment()));
-  if (const std::optional<std::string> line = interpreter::command_from_args(argc, argv)) {
-    interp.run(*line);
-  } else {
-    interpreter::run_prompt_loop(&input, &interp, &streams);
-  }
+  if (invocation.kind != Kind::kPrompt) interp.run(invocation.text);
+  if (invocation.kind != Kind::kRunOnce) interpreter::run_prompt_loop(&input, &interp, &streams);
   platform::DirIdentity identity;
   // A directory that can't say what it is is handed back with an identity that matches none.
   (void)interp.identity(&identity);

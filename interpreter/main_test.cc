@@ -96,21 +96,42 @@ TEST(CommandComTest, ListsIntoARedirectFile) {
   EXPECT_NE(listing.find("\r\nDIRTEMP  TMP             0 "), std::string::npos) << listing;
 }
 
-TEST(CommandComTest, HelpAndVersionOnlyPrint) {
+TEST(CommandComTest, HelpVersionAndRefusalsOnlyPrint) {
   struct Case {
     std::vector<std::string> args;
     std::string out_begins;
+    std::string err_begins;
+    int status;
   };
   const std::string version = "command.com " + std::string(platform::kVersion) + "\n";
-  for (const Case& c : {Case{{"--help"}, "Usage: command.com /C"}, Case{{"/?"}, "Usage: "},
-                        Case{{"--version", "/C", "cd .."}, version}}) {
+  const std::string usage = "Usage: command.com /C";
+  for (const Case& c :
+       {Case{{"--help"}, usage, "", 0}, Case{{"/?"}, usage, "", 0},
+        Case{{"-h", "/C", "md x"}, usage, "", 0}, Case{{"--version", "/C", "md x"}, version, "", 0},
+        Case{{"/X", "/C", "md x"}, "", "Invalid switch - /X\n" + usage, 2},
+        Case{{"--bogus"}, "", "Invalid switch - --bogus\n" + usage, 2},
+        Case{{"md", "x"}, "", "Invalid switch - md\n" + usage, 2}}) {
     TestTree tree;
     tree.make_dir("sub");
     const ProgramRun run = run_with_args(tree.host("sub"), c.args, true);
-    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.out.rfind(c.out_begins, 0), 0u) << c.args[0] << ": " << run.out;
-    EXPECT_EQ(run.err + run.handed_back, "") << c.args[0];
+    EXPECT_EQ(run.err.rfind(c.err_begins, 0), 0u) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(c.err_begins.empty(), run.err.empty()) << c.args[0];
+    EXPECT_EQ(c.out_begins.empty(), run.out.empty()) << c.args[0];
+    EXPECT_EQ(run.handed_back, "") << c.args[0];
+    EXPECT_FALSE(tree.exists("sub/x")) << c.args[0];
   }
+}
+
+// /K runs its command line and goes on reading command lines, here from an empty input.
+TEST(CommandComTest, SlashKRunsThenPrompts) {
+  TestTree tree;
+  tree.make_dir("sub");
+  const ProgramRun run = run_with_args(tree.host(""), {"/K", "cd", "sub"}, false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(tree.dos_dir("sub").dos + ">"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -6,6 +6,16 @@
 
 namespace interpreter::msg {
 
+// command.com's own arguments: the usage, which "Invalid switch - " and the argument precede
+// when the first argument is refused.
+inline constexpr std::string_view kCommandComUsage =
+    "Usage: command.com /C command line   runs the command line and ends\n"
+    "       command.com /K command line   runs it, then reads command lines\n"
+    "       command.com                   reads command lines from standard input\n"
+    "       command.com /? | -h | --help | --version\n"
+    "Runs DOS command lines, such as \"dir *. > filelist.lst\"; HELP lists the commands.\n"
+    "Drive C: is the host's /.\n";
+
 // A command line's redirection.
 inline constexpr std::string_view kFileCreationError = "File creation error";
 inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
