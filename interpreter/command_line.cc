@@ -16,6 +16,10 @@ bool ends_command_word(char c) {
   return c == ' ' || c == '.' || c == '\\' || c == '/' || c == '=' || c == ';' || c == ',';
 }
 
+bool separates_paths(char c) {
+  return c == ' ' || c == '+' || c == ',' || c == ';' || c == '/';
+}
+
 }  // namespace
 
 ParsedLine parse_redirect(std::string_view line) {
@@ -73,6 +77,35 @@ std::string_view trim_blanks(std::string_view text) {
 
 std::string_view skip_blanks(std::string_view text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+bool names_other_drive(std::string_view args) {
+  std::size_t pos = 0;
+  while (pos < args.size()) {
+    const char c = args[pos];
+    if (c == '"') {
+      pos = std::min(args.find('"', pos + 1), args.size()) + 1;
+      continue;
+    }
+    if (separates_paths(c)) {
+      ++pos;
+      // A switch runs to the next separator, whatever letters it has.
+      if (c == '/') {
+        while (pos < args.size() && !separates_paths(args[pos])) ++pos;
+      }
+      continue;
+    }
+    const platform::DrivePath path = platform::split_drive(args.substr(pos));
+    if (is_drive_word(path.drive) && !platform::is_host_drive(path.drive)) return true;
+    while (pos < args.size() && !separates_paths(args[pos]) && args[pos] != '"') ++pos;
+  }
+  return false;
+}
+
+bool is_drive_word(std::string_view word) {
+  const char letter = word.empty() ? '\0' : word.front();
+  return word.size() == 2 && word[1] == ':' &&
+         ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
 }
 
 bool same_word(std::string_view a, std::string_view b) {

@@ -42,6 +42,13 @@ std::string_view trim_blanks(std::string_view text);
 // `text` without the blanks at its start; those at its end are kept.
 std::string_view skip_blanks(std::string_view text);
 
+// True when a word of `args` (a path, or a part of one joined with "+", "," or ";") begins
+// with a drive other than C:. Switches ("/A:D") and quoted text are passed over.
+bool names_other_drive(std::string_view args);
+
+// A drive as a command word, "D:" (any letter, either case).
+bool is_drive_word(std::string_view word);
+
 // Case-insensitive ASCII equality, for command words.
 bool same_word(std::string_view a, std::string_view b);
 

@@ -13,6 +13,8 @@ struct CommandInfo {
   std::string_view word;  // upper case
   Command run;
   std::string_view usage;  // its first line says what the command does
+  // Its arguments name files or directories, so a drive other than C: in one is refused.
+  bool takes_paths = false;
 };
 
 // Every command, in alphabetical order of its word.

@@ -279,7 +279,32 @@ TEST(FileCommandsTest, TypeAndVol) {
       {"type SUB", "", "Access denied\r\n", {}},
       {"type pipe.txt", "", "Access denied\r\n", {}},
       {"type", "", "Required parameter missing\r\n", {}},
-      {"vol d:", "", "Invalid drive specified\r\n", {}},
+  });
+}
+
+// Drive C: is the only drive: any other, as a command or in a path, is refused before the
+// command does anything.
+TEST(FileCommandsTest, OtherDrives) {
+  const std::string invalid = "Invalid drive specification\r\n";
+  run_cases({
+      {"c:", "", "", {}},
+      {"C:  ", "", "", {}},
+      {"d:", "", invalid, {}},
+      {"A:\\x", "", invalid, {}},
+      {"vol d:", "", invalid, {}},
+      {"dir e:\\", "", invalid, {}},
+      {"dir /a:d z:", "", invalid, {}},
+      {"cd d:\\tmp", "", invalid, {}},
+      {"md d:new", "", invalid, {{"tree/new", std::nullopt}}},
+      {"del d:a.txt", "", invalid, {{"tree/a.txt", "A"}}},
+      {"copy a.txt d:\\b.txt", "", invalid, {}},
+      {"copy a.txt+d:b.txt c.txt", "", invalid, {{"tree/c.txt", std::nullopt}}},
+      {"ren d:a.txt b.txt", "", invalid, {{"tree/a.txt", "A"}}},
+      {"type q:a.txt", "", invalid, {}},
+      // A switch with a colon, C: and text that is no path are not drives.
+      {"dir /a:d /b", "EMPTY\r\nSUB\r\n", "", {}},
+      {"type c:a.txt", "A", "", {}},
+      {"echo d:", "d:\r\n", "", {}},
   });
 }
 

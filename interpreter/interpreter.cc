@@ -5,6 +5,7 @@
 #include "interpreter/command_line.h"
 #include "interpreter/command_table.h"
 #include "interpreter/messages.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 #include "platform/view/host_fd.h"
 
@@ -18,11 +19,22 @@ void dispatch(std::string_view text, Session* session, CommandOutput* output) {
     if (!trim_blanks(parts.args).empty()) output->err_line(msg::kBadCommand);
     return;
   }
+  if (is_drive_word(parts.word)) {
+    // "C:" keeps drive C current; there is no other drive.
+    if (!platform::is_host_drive(parts.word)) {
+      output->err_line(msg::kInvalidDrive);
+    } else if (!trim_blanks(parts.args).empty()) {
+      output->err_line(msg::kBadCommand);
+    }
+    return;
+  }
   const CommandInfo* info = find_command(parts.word);
   if (info == nullptr) {
     output->err_line(msg::kBadCommand);
   } else if (parts.args.find("/?") != std::string_view::npos) {
     output->out_text(info->usage);
+  } else if (info->takes_paths && names_other_drive(parts.args)) {
+    output->err_line(msg::kInvalidDrive);
   } else {
     info->run(parts.args, session, output);
   }

@@ -28,7 +28,7 @@ inline constexpr std::string_view kInvalidSwitch = "Invalid switch - ";
 inline constexpr std::string_view kTooManyParameters = "Too many parameters - ";
 inline constexpr std::string_view kParameterFormat = "Parameter format not correct - ";
 inline constexpr std::string_view kRequiredParameterMissing = "Required parameter missing";
-inline constexpr std::string_view kInvalidDrive = "Invalid drive specified";
+inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 inline constexpr std::string_view kInvalidParameter = "Invalid parameter";
 
 // File steps.
