@@ -87,6 +87,12 @@ std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Loc
   return file.entry;
 }
 
+bool Runtime::is_writable(std::string_view name, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  return env_.check_writable(file) == Error::kNone;
+}
+
 void Runtime::remove_directory(std::string_view name, Location loc) {
   check(env_.remove_directory(name), loc);
 }

@@ -54,6 +54,10 @@ class Runtime {
   std::optional<platform::DosEntry> find_entry(std::string_view name,
                                                Location loc = Location::current());
 
+  // True when the file `name` of the current directory is missing or one that open_output
+  // writes in place: false for a link, a read-only file or a directory. Fatal as find_entry.
+  bool is_writable(std::string_view name, Location loc = Location::current());
+
   // Empties the file `name` of the current directory when it is there; a missing file stays
   // missing. It must be a file the utility may write: anything else (a link, a read-only file,
   // a directory) ends the run with the error of opening it for output (75), as open_output

@@ -76,10 +76,7 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
 bool probe_place_is_free(common::Runtime& runtime, int channel) {
   const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
   if (!found) return true;
-  if (found->kind != platform::EntryKind::kFile || found->read_only ||
-      found->size > common::kMaxLineLength) {
-    return false;
-  }
+  if (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength) return false;
   runtime.open_input(kProbeName, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));

@@ -103,5 +103,12 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
   }
 }
 
+// A probe listing as it was left behind, but one that may not be written (read-only, a link).
+TEST_F(ProbePlaceTest, AProbeListingThatMayNotBeWrittenIsKept) {
+  env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
+  env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
+  EXPECT_FALSE(probe_place_is_free(runtime_, 2));
+}
+
 }  // namespace
 }  // namespace sweeper

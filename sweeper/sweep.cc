@@ -16,6 +16,8 @@ constexpr int kLogChannel = 5;
 // An empty subdirectory's probe listing: the heading, ".", ".." and the probe file itself; the
 // line after them is then the summary line, which begins with a blank.
 constexpr int kDroppedProbeLines = platform::kLinesBeforeOwnEntries + 1;
+// After the subdirectory's name, on the screen and in the log alike.
+constexpr char kRemovalNote[] = " is an empty dir...deleting";
 
 }  // namespace
 
@@ -46,11 +48,12 @@ void sweep(common::Runtime& runtime) {
 
     if (empty) {
       ++removals;
-      runtime.print_line(name + " is an empty dir...deleting");
+      const std::string removal_line = name + kRemovalNote;
+      runtime.print_line(removal_line);
       runtime.run_command("del dirtemp.tmp");
       common::return_to_root(runtime, walk.root());
       runtime.remove_directory(name);
-      runtime.write_line(kLogChannel, name + " is an empty dir...deleting");
+      runtime.write_line(kLogChannel, removal_line);
     } else {
       runtime.run_command("del dirtemp.tmp");
       common::return_to_root(runtime, walk.root());

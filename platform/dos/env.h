@@ -40,6 +40,9 @@ class Env {
   // Opens a file for writing without emptying it; a missing file is created (lower-case host
   // name, ordinary permissions). A read-only file or a link is refused as denied access.
   virtual Error open_output(const DosFile& file, int* handle) = 0;
+  // Whether open_output would write `file` in place: kNone for a missing file, which it
+  // creates, and the refusal it would give otherwise (a link, a read-only file, a directory).
+  virtual Error check_writable(const DosFile& file) const = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all `size` bytes; kDiskFull when the disk takes fewer.

@@ -144,6 +144,10 @@ Error HostEnv::open_output(const DosFile& file, int* handle) {
   return Error::kNone;
 }
 
+Error HostEnv::check_writable(const DosFile& file) const {
+  return file.exists ? platform::check_writable(file.entry) : Error::kNone;
+}
+
 Error HostEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
   return read_some(handle, buffer, size, got);
 }

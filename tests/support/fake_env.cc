@@ -53,6 +53,11 @@ Error FakeEnv::open_output(const platform::DosFile& file, int* handle) {
   return e;
 }
 
+Error FakeEnv::check_writable(const platform::DosFile& file) const {
+  const auto it = open_errors.find(file.host_path);
+  return it != open_errors.end() ? it->second : Error::kNone;
+}
+
 Error FakeEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
   Handle& h = handles_.at(handle);
   const std::string& content = files[h.host_path];

@@ -61,6 +61,8 @@ class FakeEnv : public platform::Env {
   platform::Error resolve_file(std::string_view dos_path, platform::DosFile* out) override;
   platform::Error open_input(const platform::DosFile& file, int* handle) override;
   platform::Error open_output(const platform::DosFile& file, int* handle) override;
+  // What opening the file would report (see open_errors).
+  platform::Error check_writable(const platform::DosFile& file) const override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   platform::Error write(int handle, const char* data, std::size_t size) override;
   platform::Error truncate(int handle) override;
