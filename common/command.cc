@@ -19,6 +19,9 @@ Error find_interpreter(platform::Env& env, std::string* host_path) {
       *host_path = value;
       return Error::kNone;
     }
+    // Resolved from the current directory, it would start a program of the tree being
+    // treated.
+    if (!platform::is_rooted(value)) return Error::kIllegalFunctionCall;
     dos_path = value;
     break;
   }

@@ -15,8 +15,10 @@ inline constexpr std::size_t kMaxCommandLength = 124;
 
 // The interpreter's host path: the value of the first environment entry that begins with
 // exactly "COMSPEC=" (case-sensitive), taken as a host path when it begins with "/" and as a
-// DOS path from the current directory otherwise; without such an entry, "\COMMAND.COM" in the
-// root of the current drive. kIllegalFunctionCall when that DOS path does not resolve.
+// DOS path otherwise; without such an entry, "\COMMAND.COM" in the root of the current drive.
+// kIllegalFunctionCall when that DOS path does not start at the root of its drive ("\" or a
+// drive and "\"), so that no program is looked up from the current directory, or does not
+// resolve.
 platform::Error find_interpreter(platform::Env& env, std::string* host_path);
 
 // Has the interpreter run `command`, handed over unchanged, and waits for it. `*interpreter` is

@@ -41,15 +41,21 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"lower_case_not_taken", {"comspec=/lower"}, "/command.com"},
         ComspecCase{"lower_case_passed_over", {"comspec=/lower", "COMSPEC=/upper"}, "/upper"},
         ComspecCase{"prefix_only", {"COMSPECX=/x", "XCOMSPEC=/y"}, "/command.com"},
-        ComspecCase{"dos_path_from_cwd", {"COMSPEC=SHELL.COM"}, "/tree/shell.com"},
-        ComspecCase{"dos_path_from_root", {"COMSPEC=\\DOS.COM"}, "/dos.com"}),
+        ComspecCase{"dos_path_from_root", {"COMSPEC=\\DOS.COM"}, "/dos.com"},
+        ComspecCase{"dos_path_from_drive_root", {"COMSPEC=c:\\SHELL.COM"}, "/shell.com"}),
     test_support::CaseName());
 
-TEST(FindInterpreterTest, UnresolvableDosPathCantBeStarted) {
-  test_support::FakeEnv env;
-  env.environment_block = {"COMSPEC=*.COM"};
-  std::string host_path;
-  EXPECT_EQ(find_interpreter(env, &host_path), Error::kIllegalFunctionCall);
+// A value that is neither a host path nor a DOS path from the root of its drive would be looked
+// up in the tree being treated: it is never started. Nor is one that does not resolve.
+TEST(FindInterpreterTest, ValueNotFromTheRootCantBeStarted) {
+  for (const char* value : {"SHELL.COM", "C:SHELL.COM", "..\\SHELL.COM", "SUB\\SHELL.COM",
+                            ".\\SHELL.COM", "", "\\*.COM", "D:\\SHELL.COM"}) {
+    test_support::FakeEnv env;
+    env.environment_block = {std::string("COMSPEC=") + value};
+    std::string host_path;
+    EXPECT_EQ(find_interpreter(env, &host_path), Error::kIllegalFunctionCall) << value;
+    EXPECT_EQ(host_path, "") << value;
+  }
 }
 
 struct LengthCase {
@@ -95,7 +101,7 @@ TEST(RunCommandTest, LengthIsCheckedBeforeTheInterpreterIsLookedFor) {
 // neither a later "cd" nor anything else moves it.
 TEST(RunCommandTest, InterpreterIsFoundAtTheFirstCommandAndKeptForTheRun) {
   test_support::FakeEnv env;
-  env.environment_block = {"COMSPEC=SHELL.COM"};
+  env.environment_block = {"COMSPEC=\\SHELL.COM"};
   ConsoleOutput output(env, nullptr);
   std::string interpreter;
   int interrupted_by = -1;
@@ -104,8 +110,8 @@ TEST(RunCommandTest, InterpreterIsFoundAtTheFirstCommandAndKeptForTheRun) {
   env.environment_block = {"COMSPEC=/elsewhere/command.com"};
   ASSERT_EQ(run_command(env, output, &interpreter, "dir", &interrupted_by), Error::kNone);
   ASSERT_EQ(env.started.size(), 2u);
-  EXPECT_EQ(env.started[0].first, "/tree/shell.com");
-  EXPECT_EQ(env.started[1].first, "/tree/shell.com");
+  EXPECT_EQ(env.started[0].first, "/shell.com");
+  EXPECT_EQ(env.started[1].first, "/shell.com");
 }
 
 struct StartCase {

@@ -49,6 +49,10 @@ DrivePath split_drive(std::string_view dos_path) {
   return {{}, dos_path};
 }
 
+bool is_rooted(std::string_view dos_path) {
+  return split_drive(dos_path).rest.starts_with('\\');
+}
+
 PathParts split_last_part(std::string_view dos_path) {
   const std::string_view path = trim_trailing_blanks(dos_path);
   const std::size_t slash = path.rfind('\\');

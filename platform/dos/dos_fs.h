@@ -89,6 +89,10 @@ struct DrivePath {
 };
 DrivePath split_drive(std::string_view dos_path);
 
+// True for a path that starts at the root of its drive ("\X", "C:\X"); "X", "C:X" and "..\X"
+// are taken from a current directory instead.
+bool is_rooted(std::string_view dos_path);
+
 // A DOS path split before its last part, the blanks at its end dropped: "A\B\*.TXT" gives
 // "A\B\" and "*.TXT", "\X" gives "\" and "X", "C:X" gives "C:" and "X", "X" gives "" and "X".
 struct PathParts {

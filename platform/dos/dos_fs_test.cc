@@ -49,19 +49,22 @@ TEST(DosDirTest, ChildOfIsOneLevelDownInBothViews) {
   EXPECT_FALSE(same_directory({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
 }
 
-TEST(DosDirTest, SplitDrive) {
+TEST(DosDirTest, SplitDriveAndRooted) {
   struct Case {
     std::string path;
     std::string drive;
     std::string rest;
+    bool rooted;
   } cases[] = {
-      {"C:\\A", "C:", "\\A"}, {"c:", "c:", ""}, {"D:X", "D:", "X"},
-      {"\\A", "", "\\A"},     {"A", "", "A"},   {"", "", ""},
+      {"C:\\A", "C:", "\\A", true},    {"c:", "c:", "", false},       {"D:X", "D:", "X", false},
+      {"\\A", "", "\\A", true},        {"A", "", "A", false},         {"", "", "", false},
+      {"C:A\\B", "C:", "A\\B", false}, {"..\\A", "", "..\\A", false}, {"D:\\", "D:", "\\", true},
   };
   for (const Case& c : cases) {
     const DrivePath split = split_drive(c.path);
     EXPECT_EQ(split.drive, c.drive) << c.path;
     EXPECT_EQ(split.rest, c.rest) << c.path;
+    EXPECT_EQ(is_rooted(c.path), c.rooted) << c.path;
   }
   EXPECT_TRUE(is_host_drive("c:"));
   EXPECT_FALSE(is_host_drive("D:"));

@@ -1,5 +1,7 @@
 // How a run finds its interpreter: the first environment entry that begins with exactly
 // "COMSPEC=", otherwise "\COMMAND.COM" in the root of the drive.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"first_one_wins", {"COMSPEC=/nowhere/command.com", "COMSPEC=<real>"}, false},
         ComspecCase{"none", {}, false}),
     test_support::CaseName());
+
+// An interpreter named from the current directory would be a program of the tree being treated
+// (or of its parent), started as whoever runs the utility: the run ends before its first
+// command and nothing changes.
+TEST(ComspecTest, ValueNotFromTheRootIsNeverStarted) {
+  for (const char* value :
+       {"command.com", "C:command.com", "..\\command.com", "SUB\\command.com"}) {
+    TreeRun tree;
+    const std::string mark = (tree.base() / "started").string();
+    for (const fs::path& planted : {tree.root() / "command.com", tree.base() / "command.com",
+                                    tree.root() / "sub" / "command.com"}) {
+      fs::create_directories(planted.parent_path());
+      write_file(planted, "#!/bin/sh\necho planted >> " + mark + "\n");
+      fs::permissions(planted, fs::perms::owner_all);
+    }
+    const std::string before = tree.parent_digest();
+
+    RunResult run = tree.run("kestovan", {"PATH=/usr/bin:/bin", std::string("COMSPEC=") + value});
+    EXPECT_EQ(run.status, 1) << value;
+    EXPECT_TRUE(is_output_then_report(run.output, "root directory:\r\n", "Illegal function call",
+                                      "KESTOVAN"))
+        << value;
+    EXPECT_FALSE(fs::exists(mark)) << value;
+    EXPECT_EQ(tree.parent_digest(), before) << value;
+  }
+}
 
 }  // namespace
 }  // namespace e2e

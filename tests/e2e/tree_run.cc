@@ -60,10 +60,18 @@ void TreeRun::run_as(uid_t uid, gid_t gid) {
 }
 
 std::string TreeRun::outside_root() const {
+  return describe_base(false);
+}
+
+std::string TreeRun::parent_digest() const {
+  return describe_base(true);
+}
+
+std::string TreeRun::describe_base(bool with_root) const {
   std::set<std::string> lines;
   for (auto it = fs::recursive_directory_iterator(base()); it != fs::end(it); ++it) {
     const fs::path& path = it->path();
-    if (path == root_) {
+    if (path == root_ && !with_root) {
       it.disable_recursion_pending();
       continue;
     }

@@ -57,6 +57,9 @@ class TreeRun {
   // and record left out: equal before and after a run when the run changed nothing outside
   // its root.
   std::string outside_root() const;
+  // The same of the whole parent folder, the root's tree included: equal before and after a
+  // run when the run changed nothing at all.
+  std::string parent_digest() const;
 
   // Makes COMSPEC a shell script that first runs `shell_step` (with $2 the command line and
   // $ROOT the root's host path), appends the command line to the record, and then hands over
@@ -86,6 +89,7 @@ class TreeRun {
   RunResult launch(const std::string& program, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, bool errors_apart) const;
   std::vector<std::string> default_environment() const;
+  std::string describe_base(bool with_root) const;
 
   test_support::TempDir base_{"treerun"};
   fs::path root_;

@@ -11,6 +11,9 @@ using platform::Error;
 Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
   platform::DosFile file;
   file.dir = cwd;
+  const platform::DrivePath drive = platform::split_drive(dos_path);
+  if (!drive.drive.empty() && !platform::is_host_drive(drive.drive)) return Error::kPathNotFound;
+  dos_path = drive.rest;
   if (dos_path.starts_with('\\')) {
     file.dir = platform::root_dir();
     dos_path.remove_prefix(1);
