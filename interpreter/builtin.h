@@ -65,6 +65,8 @@ struct Surroundings {
   bool started_by_program = false;
   bool stdin_is_console = false;
   bool stdout_is_console = false;
+  // The terminal on standard output takes escape sequences (TERM is set and not "dumb").
+  bool terminal_takes_escapes = false;
   int screen_rows = 25;
 };
 

@@ -154,10 +154,19 @@ std::string shown_name(const platform::DosEntry& entry, const DirOptions& option
   return options.lower_case ? platform::to_lower(entry.dos_name) : entry.dos_name;
 }
 
+// Where the part of each listed directory begins in a listing's text, for the line that DIR /P
+// shows after a pause.
+struct BlockStart {
+  std::size_t offset;
+  std::string dos_dir;
+};
+
 // /B: a name a line; with /S each with its directory's path.
-std::string bare_listing(const std::vector<Block>& blocks, const DirOptions& options) {
+std::string bare_listing(const std::vector<Block>& blocks, const DirOptions& options,
+                         std::vector<BlockStart>* starts) {
   std::string text;
   for (const Block& block : blocks) {
+    starts->push_back({text.size(), block.dir.dos});
     std::string path = block.dir.dos;
     if (path.back() != '\\') path += '\\';
     if (options.lower_case) path = platform::to_lower(path);
@@ -195,11 +204,12 @@ std::uint64_t file_bytes(const Block& block) {
 // The long or wide listing: one block, or with /S a block for each directory with its own
 // count, then the totals.
 std::string full_listing(const std::vector<Block>& blocks, const DirOptions& options,
-                         const platform::VolumeInfo& volume) {
+                         const platform::VolumeInfo& volume, std::vector<BlockStart>* starts) {
   std::string text;
   std::size_t entries = 0;
   std::uint64_t bytes = 0;
   for (const Block& block : blocks) {
+    starts->push_back({text.size(), block.dir.dos});
     text += entries == 0 ? listing_heading(volume, block.dir.dos)
                          : std::string(kLineEnd) + directory_heading(block.dir.dos);
     text += block_entries(block, options);
@@ -213,9 +223,20 @@ std::string full_listing(const std::vector<Block>& blocks, const DirOptions& opt
   return text + listing_footer(entries, bytes, volume.free_bytes);
 }
 
-// /P on the screen: a pause after each screenful but the last, shown before the key is read.
-// At the end of the input the rest goes out without pausing.
-void write_paged(std::string_view text, Session* session, CommandOutput* output) {
+// The directory whose part of the listing holds `offset`.
+std::string_view directory_at(const std::vector<BlockStart>& starts, std::size_t offset) {
+  std::string_view dir;
+  for (const BlockStart& start : starts) {
+    if (start.offset <= offset) dir = start.dos_dir;
+  }
+  return dir;
+}
+
+// /P on the screen: a pause after each screenful but the last, shown before the key is read,
+// and after the key the line naming the directory the listing goes on in, the first of the
+// next screenful. At the end of the input the rest goes out without pausing.
+void write_paged(std::string_view text, const std::vector<BlockStart>& starts, Session* session,
+                 CommandOutput* output) {
   const std::size_t page =
       static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
   std::size_t lines = 0;
@@ -228,6 +249,9 @@ void write_paged(std::string_view text, Session* session, CommandOutput* output)
     output->show_so_far();
     if (!session->input->read_key()) break;
     output->out += kLineEnd;
+    output->out_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
+                     ")");
+    ++lines;
   }
   output->out += text.substr(start);
 }
@@ -274,15 +298,17 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   (void)session->view.volume_info(target.dir, &volume);  // a volume that can't say shows zeros
 
   std::string text;
+  std::vector<BlockStart> starts = {{0, target.dir.dos}};
   if (blocks.empty()) {
     if (!options.bare) text = listing_heading(volume, target.dir.dos);
     text += msg::kFileNotFound;
     text += kLineEnd;
   } else {
-    text = options.bare ? bare_listing(blocks, options) : full_listing(blocks, options, volume);
+    text = options.bare ? bare_listing(blocks, options, &starts)
+                        : full_listing(blocks, options, volume, &starts);
   }
   if (options.pause && output->on_screen) {
-    write_paged(text, session, output);
+    write_paged(text, starts, session, output);
   } else {
     output->out += text;
   }

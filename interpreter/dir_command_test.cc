@@ -399,10 +399,23 @@ TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
   WatchingInput input(&streams, 10);
   Interpreter interp(tree_.dos_dir("tree"), &streams, &input, screen);
   interp.run("dir /p /b /on");
-  // Four lines a page, the pause line after each page but the last, each seen before the key.
+  // Four lines a page, the pause line after each page but the last, each seen before the key,
+  // then the directory the listing goes on in.
   const std::string first = "A.DOC\r\nB.TXT\r\nC.TXT\r\nRO.TXT\r\nPress any key to continue . . .";
-  EXPECT_EQ(streams.out, first + "\r\nSUB\r\n");
+  const std::string top = tree_.dos_dir("tree").dos;
+  EXPECT_EQ(streams.out, first + "\r\n(continuing " + top + ")\r\nSUB\r\n");
   EXPECT_EQ(input.seen, std::vector<std::string>{first});
+
+  // With /S each pause names the directory whose lines follow it; that line starts a page.
+  RecordingStreams deep;
+  Interpreter deep_interp(tree_.dos_dir("tree"), &deep, &input,
+                          {.stdout_is_console = true, .screen_rows = 4});
+  deep_interp.run("dir /p /b /s /on");
+  const std::string pause = "Press any key to continue . . .\r\n(continuing ";
+  EXPECT_EQ(deep.out, top + "\\A.DOC\r\n" + top + "\\B.TXT\r\n" + top + "\\C.TXT\r\n" + pause +
+                          top + ")\r\n" + top + "\\RO.TXT\r\n" + top + "\\SUB\r\n" + pause + top +
+                          "\\SUB)\r\n" + top + "\\SUB\\D.TXT\r\n" + top + "\\SUB\\DEEP\r\n" +
+                          pause + top + "\\SUB\\DEEP)\r\n" + top + "\\SUB\\DEEP\\E.TXT\r\n");
 
   // The end of the input ends the pauses, not the listing.
   RecordingStreams ended;
@@ -418,7 +431,7 @@ TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
   redirected.run("dir /p /b /on > list.txt");
   EXPECT_EQ(tree_.read("tree/list.txt"),
             "A.DOC\r\nB.TXT\r\nC.TXT\r\nLIST.TXT\r\nRO.TXT\r\nSUB\r\n");
-  EXPECT_EQ(input.seen.size(), 1u);
+  EXPECT_EQ(input.seen.size(), 4u);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
       .started_by_program = platform::started_by_program(),
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
+      .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
       .screen_rows = platform::terminal_rows(STDOUT_FILENO),
   };
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();

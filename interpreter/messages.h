@@ -54,6 +54,9 @@ inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 // DIR.
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";
+// After the key, on a line of its own before the listing goes on: this, the DOS path of the
+// directory listed there, and ")".
+inline constexpr std::string_view kContinuing = "(continuing ";
 inline constexpr std::string_view kTotalFilesListed = "Total files listed:";
 
 // DEL.

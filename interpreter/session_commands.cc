@@ -36,10 +36,12 @@ void run_ver(std::string_view args, Session*, CommandOutput* output) {
   output->out_line("");
 }
 
-void run_cls(std::string_view args, Session*, CommandOutput* output) {
+void run_cls(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 0, &words, output)) return;
-  output->out += msg::kClearScreen;
+  if (output->on_screen && session->surroundings.terminal_takes_escapes) {
+    output->out += msg::kClearScreen;
+  }
 }
 
 void run_exit(std::string_view, Session* session, CommandOutput*) {

@@ -15,8 +15,8 @@ void run_echo(std::string_view args, Session* session, CommandOutput* output);
 // The interpreter's name and version.
 void run_ver(std::string_view args, Session* session, CommandOutput* output);
 
-// Clears the screen and homes the cursor with the terminal's escape sequence, which a redirect
-// file receives as it is.
+// Clears the screen and homes the cursor with the terminal's escape sequence, only on a screen
+// that takes escape sequences: redirected, or with TERM dumb or unset, it writes nothing.
 void run_cls(std::string_view args, Session* session, CommandOutput* output);
 
 // Ends the interpreter after this command line; anything after the word is ignored.

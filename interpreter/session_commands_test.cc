@@ -45,7 +45,7 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
        "\r\nTreetools command.com version " + std::string(platform::kVersion) + "\r\n\r\n",
        ""},
       {{"ver 2"}, "", "Too many parameters - 2\r\n"},
-      {{"cls"}, "\x1b[H\x1b[2J", ""},
+      {{"cls"}, "", ""},
       {{"set"}, "A=1\r\nlower=two\r\nPATH=/usr/bin\r\n", ""},
       {{"set new=x y ", "set LOWER=3", "set a=", "SET"},
        "LOWER=3\r\nPATH=/usr/bin\r\nNEW=x y \r\n",
@@ -67,6 +67,34 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
     EXPECT_EQ(run.streams.err, c.err);
     EXPECT_FALSE(run.tree.exists("nul"));
     EXPECT_FALSE(run.tree.exists("NUL"));
+  }
+}
+
+// CLS writes its escape sequence only to a screen that takes it.
+TEST(SessionCommandsTest, ClsClearsOnlyAScreenThatTakesEscapes) {
+  const struct {
+    Surroundings surroundings;
+    std::string line;
+    std::string out;
+  } cases[] = {
+      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls", "\x1b[H\x1b[2J"},
+      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls > nul", ""},
+      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls > out.txt", ""},
+      {{.stdout_is_console = true}, "cls", ""},
+      {{}, "cls", ""},
+      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls x", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    RecordingStreams streams;
+    TestTree tree;
+    Interpreter interp(tree.dos_dir(), &streams, nullptr, c.surroundings);
+    interp.run(c.line);
+    EXPECT_EQ(streams.out, c.out);
+    if (c.line == "cls > out.txt") {
+      EXPECT_EQ(tree.read("out.txt"), "");
+    }
+    EXPECT_EQ(streams.err, c.line == "cls x" ? "Too many parameters - x\r\n" : "");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/console/terminal_input.h"
 #include "platform/host/run_signals.h"
 
 namespace platform {
@@ -75,12 +76,6 @@ void on_stop(int signal_number) {
   take_own_mode_again();
   sigaction(signal_number, &mine, nullptr);
   errno = saved_errno;
-}
-
-// Whether the terminal takes escape sequences at all, as TERM tells.
-bool takes_escape_sequences() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 // Reads what is there within `wait_ms` into `buffer`; 0 on timeout or end of input.

@@ -6,6 +6,10 @@ namespace platform {
 
 bool is_terminal(int fd);
 
+// Whether the terminal takes escape sequences at all, as TERM tells: not when it is "dumb" or
+// unset.
+bool takes_escape_sequences();
+
 // The rows of the terminal on `fd`; 25 when it can't say.
 int terminal_rows(int fd);
 

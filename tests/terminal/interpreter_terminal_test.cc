@@ -44,9 +44,11 @@ TEST(InterpreterTerminalTest, DirPauseTakesOneKeyWithoutEnter) {
   ASSERT_TRUE(pty.wait_for_text("A7")) << pty.dump();
   expect_ends_with_user_modes(pty);
   // The terminal's output processing writes each LF as CR LF.
-  EXPECT_NE(pty.transcript().find("A5\r\r\nPress any key to continue . . .\r\r\nA6\r\r\nA7"),
-            std::string::npos)
-      << pty.transcript();
+  const std::string& shown = pty.transcript();
+  const std::size_t pause =
+      shown.find("A5\r\r\nPress any key to continue . . .\r\r\n(continuing C:\\");
+  ASSERT_NE(pause, std::string::npos) << shown;
+  EXPECT_NE(shown.find(")\r\r\nA6\r\r\nA7", pause), std::string::npos) << shown;
 }
 
 TEST(InterpreterTerminalTest, DelOfADirectoryAsksAtTheTerminal) {
