@@ -31,7 +31,7 @@ class HostEnv final : public Env {
 
   Error open_input(const DosFile& file, int* handle) override;
   Error open_output(const DosFile& file, int* handle) override;
-  // As the view's check_writable says of the entry.
+  // What check_writable, the rule the view's open_output asks, says of the entry.
   Error check_writable(const DosFile& file) const override;
   Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   Error write(int handle, const char* data, std::size_t size) override;

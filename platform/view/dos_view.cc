@@ -114,21 +114,6 @@ Error walk_down(int from, std::string_view rest, UniqueFd* out) {
 
 }  // namespace
 
-Error check_readable(const DosEntry& entry) {
-  return entry.kind == EntryKind::kDirectory || entry.kind == EntryKind::kSystem
-             ? Error::kPathFileAccessError
-             : Error::kNone;
-}
-
-Error check_writable(const DosEntry& entry) {
-  return entry.kind == EntryKind::kFile && !entry.read_only ? Error::kNone
-                                                            : Error::kPathFileAccessError;
-}
-
-Error check_deletable(const DosEntry& entry) {
-  return entry.read_only ? Error::kPathFileAccessError : Error::kNone;
-}
-
 DosView::DosView(DosDir current) {
   current_.dir = std::move(current);
   // Without a handle every step fails: its lookups find nothing.
@@ -443,9 +428,8 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
   if (::fstatat(dir.fd.get(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return error_from_errno(errno, FileStep::kRename);
   }
-  const DosEntry entry = entry_from_stat(file.entry.host_name, st);
-  if (entry.is_directory() || entry.kind == EntryKind::kSystem) {
-    return Error::kPathFileAccessError;
+  if (Error e = check_renamable(entry_from_stat(file.entry.host_name, st)); e != Error::kNone) {
+    return e;
   }
   DosEntry taken;
   if (find_entry(dir.fd.get(), name, &taken, dir.names) == Error::kNone) {

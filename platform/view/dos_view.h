@@ -1,6 +1,7 @@
 // DosView: the one owner of the DOS view of the host file system for one process. Every step
 // that the interpreter's commands and the utilities take on the host's files and directories
-// goes through it, and every rule about what a step may touch is stated here once:
+// goes through it, and every rule about what a step may touch is stated here once (those
+// decided from an entry alone in entry_rules.h):
 //
 //  - System entries are not there for DEL, COPY and REN, as DIR does not show them; a
 //    wildcard never selects one, nor a directory.
@@ -25,20 +26,11 @@
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_fs.h"
+#include "platform/dos/entry_rules.h"
 #include "platform/view/dos_path.h"
 #include "platform/view/host_fd.h"
 
 namespace platform {
-
-// The refusal rules, each decided from the entry alone; kNone when the step may go on.
-// Reading: a directory or a system entry is kPathFileAccessError.
-Error check_readable(const DosEntry& entry);
-// Writing into the file in place, and replacing it by a copy (asked of what a link there
-// leads to): anything but a writable regular file is kPathFileAccessError.
-Error check_writable(const DosEntry& entry);
-// Deleting a file that find_shown_file took: a read-only file is kPathFileAccessError, and so
-// is a directory, which the host never unlinks as a file.
-Error check_deletable(const DosEntry& entry);
 
 // How open_output places an output file.
 enum class OutputMode {
@@ -124,9 +116,8 @@ class DosView {
   // current directory.
   Error remove_directory_at(std::string_view dos_path) const;
   // Gives `file` the DOS name `new_name` in its directory, its host name that name in lower
-  // case; a link is renamed itself, a directory or a system entry never
-  // (kPathFileAccessError). kFileAlreadyExists when the directory holds an entry of the new
-  // name, kBadFileName when it is not a valid DOS name.
+  // case; a link is renamed itself; refused as check_renamable says. kFileAlreadyExists when the
+  // directory holds an entry of the new name, kBadFileName when it is not a valid DOS name.
   Error rename_file(const DosFile& file, std::string_view new_name) const;
 
  private:
