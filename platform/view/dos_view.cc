@@ -53,7 +53,8 @@ mode_t current_umask() {
 // that could be written in place (so a directory, a read-only file or a system entry, also
 // behind a link, is refused). The permission bits the copy gets: those of the file it replaces
 // (or that a link there names), or, for a new file, the source's less the umask, so that a copy
-// never grants more than the file it copies (as cp does).
+// never grants others more than the file it copies (as cp does); NewFile adds the owner's read
+// and write to either.
 Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t* mode) {
   struct stat st;
   if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
@@ -324,6 +325,7 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
     return error_from_errno(errno, FileStep::kOpenOutput);
   } else {
     pause_point("create");
+    const OwnerAccessKept owner;
     opened.reset(::openat(dir.fd.get(), name.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (opened.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
@@ -398,6 +400,7 @@ Error DosView::make_directory(std::string_view dos_path) const {
     return e;
   }
   if (file.exists) return Error::kFileAlreadyExists;
+  const OwnerAccessKept owner;
   if (::mkdirat(dir.fd.get(), host_name_of(file).c_str(), 0777) != 0) {
     return error_from_errno(errno, FileStep::kMakeDirectory);
   }

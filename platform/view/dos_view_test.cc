@@ -262,9 +262,11 @@ TEST_F(DosViewTest, RemoveDirectoryTakesOnlyAnEmptyRealDirectory) {
 }
 
 // A copy onto an existing file keeps that file's permissions; a new copy gets the source's
-// (through a link, the file it names) less the umask, never more than the source grants.
+// (through a link, the file it names) less the umask, never more than the source grants others.
+// Either is readable and writable by its owner: a copy is never read-only.
 TEST_F(DosViewTest, CopyFileReplacesTheTargetAndNeverWidensAccess) {
   make_file("old.nfo", "an older and much longer text", 0600);
+  make_file("wronly.nfo", "written only", 0240);
   ASSERT_EQ(::symlink("site.nfo", path("linked.nfo").c_str()), 0);
   struct Case {
     mode_t source_mode;
@@ -272,8 +274,11 @@ TEST_F(DosViewTest, CopyFileReplacesTheTargetAndNeverWidensAccess) {
     const char* target;
     mode_t mode;
   } cases[] = {
-      {0644, 022, "old.nfo", 0600}, {0644, 022, "new.nfo", 0644}, {0600, 022, "own.nfo", 0600},
-      {0666, 027, "grp.nfo", 0640}, {0755, 022, "exe.nfo", 0755},
+      {0644, 022, "old.nfo", 0600},     {0644, 022, "new.nfo", 0644},
+      {0600, 022, "own.nfo", 0600},     {0666, 027, "grp.nfo", 0640},
+      {0755, 022, "exe.nfo", 0755},     {0444, 022, "ro.nfo", 0644},
+      {0644, 0277, "mask.nfo", 0600},   {0644, 0777, "all.nfo", 0600},
+      {0644, 0277, "wronly.nfo", 0640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -283,8 +288,34 @@ TEST_F(DosViewTest, CopyFileReplacesTheTargetAndNeverWidensAccess) {
     EXPECT_EQ(contents(c.target), "fresh");
     EXPECT_EQ(mode_of(c.target), c.mode);
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{"exe.nfo", "grp.nfo", "linked.nfo", "new.nfo",
-                                               "old.nfo", "own.nfo", "site.nfo"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"all.nfo", "exe.nfo", "grp.nfo", "linked.nfo",
+                                               "mask.nfo", "new.nfo", "old.nfo", "own.nfo",
+                                               "ro.nfo", "site.nfo", "wronly.nfo"}));
+}
+
+// A new file is born readable and writable by its owner and a new directory usable by its owner,
+// whatever the umask; the umask still takes the other bits, and is the same afterwards.
+TEST_F(DosViewTest, NewFilesAndDirectoriesAreTheirOwnersWhateverTheUmask) {
+  struct Case {
+    mode_t umask;
+    const char* name;
+    mode_t file_mode;
+    mode_t dir_mode;
+  } cases[] = {{022, "usual", 0644, 0755},
+               {0277, "owner", 0600, 0700},
+               {0777, "all", 0600, 0700},
+               {0227, "group", 0640, 0750}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::umask(c.umask);
+    const std::string file_name = std::string(c.name) + ".txt";
+    UniqueFd fd;
+    ASSERT_EQ(view().open_output(file(file_name), OutputMode::kEmpty, &fd), Error::kNone);
+    EXPECT_EQ(view().make_directory(c.name), Error::kNone);
+    EXPECT_EQ(mode_of(file_name), c.file_mode);
+    EXPECT_EQ(mode_of(c.name), c.dir_mode);
+    EXPECT_EQ(::umask(022), c.umask);
+  }
 }
 
 TEST_F(DosViewTest, FailedCopyLeavesTheTargetAndNoTemporaryFile) {

@@ -46,17 +46,27 @@ Error copy_all(int from, int to) {
 
 }  // namespace
 
+OwnerAccessKept::OwnerAccessKept() : saved_(::umask(0)) {
+  ::umask(saved_ & ~S_IRWXU);
+}
+
+OwnerAccessKept::~OwnerAccessKept() {
+  ::umask(saved_);
+}
+
 NewFile::~NewFile() {
   if (!finished_ && !temp_name_.empty()) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
 }
 
 Error NewFile::open() {
+  const OwnerAccessKept owner;
   fd_.reset(::openat(dir_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (fd_.get() >= 0) return Error::kNone;
   return open_named();
 }
 
 Error NewFile::open_named() {
+  const OwnerAccessKept owner;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = temporary_name();
     fd_.reset(
@@ -71,7 +81,9 @@ Error NewFile::open_named() {
 }
 
 Error NewFile::finish(const std::string& name, mode_t mode) {
-  if (::fchmod(fd_.get(), mode) != 0) return error_from_errno(errno, FileStep::kWrite);
+  if (::fchmod(fd_.get(), mode | S_IRUSR | S_IWUSR) != 0) {
+    return error_from_errno(errno, FileStep::kWrite);
+  }
   if (temp_name_.empty()) {
     if (link_unnamed(name)) {
       finished_ = true;

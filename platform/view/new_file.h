@@ -15,6 +15,21 @@
 
 namespace platform {
 
+// While it lives, the umask leaves the owner's bits alone, so that what is made meanwhile is
+// born readable and writable by its owner (a directory searchable too): a DOS file is never
+// born read-only, and its own creator can always delete it again. The other bits are the
+// umask's as ever. The programs have one thread, so nothing else is made meanwhile.
+class OwnerAccessKept {
+ public:
+  OwnerAccessKept();
+  ~OwnerAccessKept();
+  OwnerAccessKept(const OwnerAccessKept&) = delete;
+  OwnerAccessKept& operator=(const OwnerAccessKept&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
 class NewFile {
  public:
   // A file in the directory `dir_fd`, which must stay open while the file is written.
@@ -31,8 +46,9 @@ class NewFile {
   Error open_named();
   int fd() const { return fd_.get(); }
 
-  // Gives the whole file `mode` and the name `name` in the directory, replacing the entry of
-  // that name (a link itself, never what it points to), and closes it.
+  // Gives the whole file `mode`, always with its owner's read and write, and the name `name` in
+  // the directory, replacing the entry of that name (a link itself, never what it points to),
+  // and closes it.
   Error finish(const std::string& name, mode_t mode);
 
  private:

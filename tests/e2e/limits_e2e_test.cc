@@ -1,0 +1,73 @@
+// Both utilities under the limits a user's shell may set: the umask, the largest file, the
+// number of open files. Each run ends safe: it does its work or ends with a report, and touches
+// nothing outside the root.
+#include <sys/stat.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/report_match.h"
+#include "tests/e2e/tree_run.h"
+
+namespace e2e {
+namespace {
+
+mode_t mode_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// The umask of this process, and so of the programs it starts, while it lives.
+class UmaskFor {
+ public:
+  explicit UmaskFor(mode_t mask) : saved_(::umask(mask)) {}
+  ~UmaskFor() { ::umask(saved_); }
+  UmaskFor(const UmaskFor&) = delete;
+  UmaskFor& operator=(const UmaskFor&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// A umask that takes the owner's write bit away: every file the run makes is still its owner's
+// to write and delete, so the probe files go, the empty subdirectory is removed, and the next
+// run starts normally.
+TEST(UmaskTest, RunsUnderAUmaskWithoutOwnerWriteLeaveNothingReadOnly) {
+  TreeRun tree;
+  fs::create_directory(tree.root() / "EMPTY");
+  fs::create_directory(tree.root() / "FULL");
+  write_file(tree.root() / "FULL" / "keep.txt", "kept\r\n");
+  write_file(tree.root() / "site.nfo", "info\r\n");
+  fs::permissions(tree.root() / "site.nfo", fs::perms(0644));
+  const std::string outside = tree.outside_root();
+
+  RunResult sweep;
+  RunResult spread;
+  {
+    const UmaskFor mask(0277);
+    sweep = tree.run("kestovan");
+    spread = tree.run("mireldon");
+  }
+  EXPECT_EQ(sweep.status, 0);
+  EXPECT_TRUE(sweep.output.ends_with(" 1  empty directories found\r\n")) << sweep.output;
+  EXPECT_EQ(spread.status, 0);
+  EXPECT_TRUE(spread.output.ends_with("site.nfo copying completed\r\n")) << spread.output;
+  EXPECT_FALSE(fs::exists(tree.root() / "EMPTY"));
+  EXPECT_FALSE(fs::exists(tree.root() / "FULL" / "dirtemp.tmp"));
+  // The owner may read and write; the umask keeps everyone else out.
+  for (const char* made : {"filelist.lst", "kestovan.log", "FULL/site.nfo"}) {
+    EXPECT_EQ(mode_of(tree.root() / made), 0600u) << made;
+  }
+
+  RunResult next = tree.run("kestovan");
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.output, "root directory:\r\n" + tree.root_dos_path() +
+                             "\r\nchecking dir: FULL \r\n 0  empty directories found\r\n");
+  EXPECT_EQ(snapshot(tree.root()).find("dirtemp.tmp"), std::string::npos);
+  EXPECT_EQ(tree.outside_root(), outside);
+}
+
+}  // namespace
+}  // namespace e2e
