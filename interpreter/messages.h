@@ -44,13 +44,12 @@ inline constexpr std::string_view kFilesCopied = " file(s) copied";
 inline constexpr std::string_view kCopiedOntoItself = "File cannot be copied onto itself";
 inline constexpr std::string_view kDirectoriesNotCopied = "Directories cannot be copied";
 
-// ECHO, VER, SET, PATH, CLS.
+// ECHO, VER, SET, PATH.
 inline constexpr std::string_view kEchoIsOn = "ECHO is on";
 inline constexpr std::string_view kEchoIsOff = "ECHO is off";
 // VER shows the version between an empty line above and one below.
 inline constexpr std::string_view kVersionName = "Treetools command.com version ";
 inline constexpr std::string_view kNoPath = "No Path";
-inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 // DIR.
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";

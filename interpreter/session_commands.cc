@@ -6,6 +6,7 @@
 #include "interpreter/arguments.h"
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
+#include "platform/console/screen_codes.h"
 #include "platform/version.h"
 
 namespace interpreter {
@@ -40,7 +41,7 @@ void run_cls(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 0, &words, output)) return;
   if (output->on_screen && session->surroundings.terminal_takes_escapes) {
-    output->out += msg::kClearScreen;
+    output->out += platform::kClearScreen;
   }
 }
 

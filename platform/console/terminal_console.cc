@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/console/screen_codes.h"
 #include "platform/console/terminal_input.h"
 #include "platform/host/run_signals.h"
 
@@ -217,7 +218,7 @@ std::optional<Position> TerminalConsole::find_cursor() {
 }
 
 void TerminalConsole::clear() {
-  out_ += "\x1b[H\x1b[2J";
+  out_ += kClearScreen;
   take_position(Position{1, 1});
   flush();
 }
