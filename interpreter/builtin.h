@@ -77,9 +77,17 @@ struct Session {
   platform::DosView view;  // every step on the host goes through it; CD changes its directory
   Variables variables;
   Surroundings surroundings;
-  Input* input = nullptr;  // standard input; never null while a command runs
-  bool echo = true;        // ECHO ON: the prompt is shown before each line read
+  // The command's standard input: the interpreter's own, or in its place the text a pipe
+  // hands on or a "<" file. Never null while a command runs.
+  Input* input = nullptr;
+  // The interpreter's own standard input, whatever feeds the command: what CON reads and where
+  // MORE waits for a key.
+  Input* keyboard = nullptr;
+  bool echo = true;  // ECHO ON: the prompt is shown before each line read
   bool exit_requested = false;
+
+  // The command's standard input is the terminal the user types at.
+  bool typed_at_console() const { return surroundings.stdin_is_console && input == keyboard; }
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may

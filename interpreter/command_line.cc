@@ -24,26 +24,51 @@ bool separates_paths(char c) {
 
 ParsedLine parse_redirect(std::string_view line) {
   ParsedLine parsed;
-  const std::size_t mark = line.find('>');
-  if (mark == std::string_view::npos) {
-    parsed.command = line;
-    return parsed;
-  }
-  std::size_t pos = mark + 1;
-  parsed.redirect.present = true;
-  if (pos < line.size() && line[pos] == '>') {
-    parsed.redirect.append = true;
+  bool quoted = false;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const char c = line[pos];
+    if (c == '"') quoted = !quoted;
+    if (quoted || (c != '>' && c != '<')) {
+      parsed.command += c;
+      ++pos;
+      continue;
+    }
+    Redirect& redirect = c == '<' ? parsed.input : parsed.redirect;
+    if (redirect.present) {
+      // A second one is refused; the rest stays in the command as it was.
+      parsed.syntax_error = true;
+      parsed.command += line.substr(pos);
+      break;
+    }
+    redirect.present = true;
     ++pos;
+    if (c == '>' && pos < line.size() && line[pos] == '>') {
+      redirect.append = true;
+      ++pos;
+    }
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !ends_target(line[pos])) ++pos;
+    redirect.target = line.substr(start, pos - start);
+    if (redirect.target.empty()) parsed.syntax_error = true;
   }
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && !ends_target(line[pos])) ++pos;
-  parsed.redirect.target = line.substr(start, pos - start);
-  parsed.command = line.substr(0, mark);
-  parsed.command += line.substr(pos);
-  parsed.syntax_error =
-      parsed.redirect.target.empty() || parsed.command.find('>') != std::string::npos;
   return parsed;
+}
+
+std::vector<std::string_view> split_pipeline(std::string_view line) {
+  std::vector<std::string_view> commands;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos < line.size(); ++pos) {
+    if (line[pos] == '"') quoted = !quoted;
+    if (line[pos] == '|' && !quoted) {
+      commands.push_back(line.substr(start, pos - start));
+      start = pos + 1;
+    }
+  }
+  commands.push_back(line.substr(start));
+  return commands;
 }
 
 CommandWord split_command_word(std::string_view command) {

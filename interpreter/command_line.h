@@ -15,14 +15,21 @@ struct Redirect {
 };
 
 struct ParsedLine {
-  std::string command;  // the line without the redirection
-  Redirect redirect;
-  bool syntax_error = false;  // a ">" without a file name, or more than one ">"
+  std::string command;  // the line without the redirections
+  Redirect redirect;    // standard output: "> name" or ">> name"
+  Redirect input;       // standard input: "< name"
+  // A ">" or "<" without a file name, or a second one of the same kind.
+  bool syntax_error = false;
 };
 
-// Takes "> name" or ">> name" out of `line`, wherever it stands; the name ends at a blank, a
-// "<", ">" or "|", or the end of the line. Everything else is kept as it is.
+// Takes "> name", ">> name" and "< name" out of `line`, wherever they stand; a name ends at a
+// blank, a "<", ">" or "|", or the end of the line. Marks inside double quotes are text, as
+// FIND's string may hold them. Everything else is kept as it is.
 ParsedLine parse_redirect(std::string_view line);
+
+// The commands of a pipeline, "a | b | c", split at each "|" outside double quotes; a line
+// without one is one command.
+std::vector<std::string_view> split_pipeline(std::string_view line);
 
 struct CommandWord {
   std::string_view word;  // empty for a line of blanks

@@ -25,6 +25,7 @@ TEST(ParseRedirectTest, TakesTheRedirectionOutWherever) {
       {"dir >> log.txt", "dir ", true, true, "log.txt", false},
       {"dir > x.tmp *.TXT", "dir  *.TXT", true, false, "x.tmp", false},
       {"cd GAMES >out|more", "cd GAMES |more", true, false, "out", false},
+      {"find \">x\" >out", "find \">x\" ", true, false, "out", false},
       {"dir >", "dir ", true, false, "", true},
       {"dir > a > b", "dir  > b", true, false, "a", true},
   };
@@ -36,6 +37,32 @@ TEST(ParseRedirectTest, TakesTheRedirectionOutWherever) {
     EXPECT_EQ(parsed.redirect.append, c.append);
     EXPECT_EQ(parsed.redirect.target, c.target);
     EXPECT_EQ(parsed.syntax_error, c.syntax_error);
+  }
+}
+
+TEST(ParseRedirectTest, InputFromAFile) {
+  const ParsedLine parsed = parse_redirect("sort /r < in.txt > out.txt");
+  EXPECT_EQ(parsed.command, "sort /r  ");
+  EXPECT_TRUE(parsed.input.present);
+  EXPECT_EQ(parsed.input.target, "in.txt");
+  EXPECT_EQ(parsed.redirect.target, "out.txt");
+  EXPECT_FALSE(parsed.syntax_error);
+  EXPECT_TRUE(parse_redirect("more <").syntax_error);
+  EXPECT_TRUE(parse_redirect("more < a < b").syntax_error);
+}
+
+TEST(SplitPipelineTest, AtEachBarOutsideQuotes) {
+  const struct {
+    std::string line;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"dir", {"dir"}},
+      {"dir | find \"a|b\" | sort", {"dir ", " find \"a|b\" ", " sort"}},
+      {"dir|", {"dir", ""}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string_view> got = split_pipeline(c.line);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.commands) << c.line;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "interpreter/del_command.h"
 #include "interpreter/dir_command.h"
 #include "interpreter/directory_commands.h"
+#include "interpreter/filter_commands.h"
 #include "interpreter/help_command.h"
 #include "interpreter/messages.h"
 #include "interpreter/ren_command.h"
@@ -28,9 +29,11 @@ constexpr std::array kCommands = {
     CommandInfo{"ECHO", run_echo, msg::kEchoUsage},
     CommandInfo{"ERASE", run_del, msg::kDelUsage, true},
     CommandInfo{"EXIT", run_exit, msg::kExitUsage},
+    CommandInfo{"FIND", run_find, msg::kFindUsage, true},
     CommandInfo{"HELP", run_help, msg::kHelpUsage},
     CommandInfo{"MD", run_md, msg::kMdUsage, true},
     CommandInfo{"MKDIR", run_md, msg::kMdUsage, true},
+    CommandInfo{"MORE", run_more, msg::kMoreUsage, true},
     CommandInfo{"PATH", run_path, msg::kPathUsage},
     CommandInfo{"PROMPT", run_prompt, msg::kPromptUsage},
     CommandInfo{"RD", run_rd, msg::kRdUsage, true},
@@ -38,6 +41,7 @@ constexpr std::array kCommands = {
     CommandInfo{"RENAME", run_ren, msg::kRenUsage, true},
     CommandInfo{"RMDIR", run_rd, msg::kRdUsage, true},
     CommandInfo{"SET", run_set, msg::kSetUsage},
+    CommandInfo{"SORT", run_sort, msg::kSortUsage, true},
     CommandInfo{"TYPE", run_type, msg::kTypeUsage, true},
     CommandInfo{"VER", run_ver, msg::kVerUsage},
     CommandInfo{"VOL", run_vol, msg::kVolUsage, true},

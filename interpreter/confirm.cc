@@ -12,7 +12,7 @@ bool confirm(std::string_view question, Session* session, CommandOutput* output)
     output->out_text(question);
     output->show_so_far();
     const bool answered = session->input->read_line(&answer);
-    if (!session->surroundings.stdin_is_console) output->out += kLineEnd;
+    if (!session->typed_at_console()) output->out += kLineEnd;
     if (!answered) return false;
     const std::string_view word = skip_blanks(answer);
     if (!word.empty() && (word.front() == 'Y' || word.front() == 'y')) return true;

@@ -47,7 +47,7 @@ void run_del(std::string_view args, Session* session, CommandOutput* output) {
   platform::DosDir dir;
   if (session->view.resolve_directory(words[0], &dir) == platform::Error::kNone) {
     // A utility's "del NAME" never empties the subdirectory of that name.
-    if (session->surroundings.started_by_program || !session->surroundings.stdin_is_console) {
+    if (session->surroundings.started_by_program || !session->typed_at_console()) {
       report(platform::Error::kPathFileAccessError, output);
       return;
     }

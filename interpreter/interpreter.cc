@@ -1,10 +1,16 @@
 #include "interpreter/interpreter.h"
 
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "interpreter/command_line.h"
 #include "interpreter/command_table.h"
+#include "interpreter/file_messages.h"
 #include "interpreter/messages.h"
+#include "interpreter/text_input.h"
+#include "platform/dos/device_name.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 #include "platform/view/host_fd.h"
@@ -40,7 +46,11 @@ void dispatch(std::string_view text, Session* session, CommandOutput* output) {
   }
 }
 
-// The redirect target that takes output nowhere, whatever the current directory holds.
+// Where a command's standard output goes.
+enum class Sink { kScreen, kNowhere, kFile, kPipe };
+
+// The redirect target that takes output nowhere for a utility, whatever the current directory
+// holds; by hand every device name is a device.
 bool is_nul(std::string_view target) {
   const std::string name = platform::to_upper(target);
   return name == "NUL" || name == "NUL:";
@@ -58,9 +68,90 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
       file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
+// The whole of the file a "<" names.
+platform::Error read_whole(const platform::DosView& view, std::string_view name,
+                           std::string* text) {
+  platform::DosFile file;
+  if (platform::Error e = view.find_shown_file(name, &file); e != platform::Error::kNone) {
+    return e;
+  }
+  platform::UniqueFd fd;
+  if (platform::Error e = view.open_input(file, &fd); e != platform::Error::kNone) return e;
+  char buffer[64 * 1024];
+  for (std::size_t got = 0;; text->append(buffer, got)) {
+    if (platform::Error e = platform::read_some(fd.get(), buffer, sizeof buffer, &got);
+        e != platform::Error::kNone || got == 0) {
+      return e;
+    }
+  }
+}
+
 // A message about the command line itself, which never gets as far as a command's output.
 void write_err_line(Streams* streams, std::string_view text) {
   streams->write_err(std::string(text) + std::string(kLineEnd));
+}
+
+// Standard input for a command: `text` gets what a pipe hands on or a "<" file holds (left
+// empty: the interpreter's own). False, with the message written, when there is none.
+bool take_input(Session* session, Streams* streams, const Redirect& redirect, std::string* piped,
+                std::optional<TextInput>* text) {
+  if (!redirect.present) {
+    if (piped != nullptr) text->emplace(std::move(*piped));
+    return true;
+  }
+  if (!session->surroundings.started_by_program) {
+    const platform::DeviceName device = platform::device_named(redirect.target);
+    if (device.device == platform::Device::kConsole) return true;
+    if (device.device == platform::Device::kNull) {
+      text->emplace("");
+      return true;
+    }
+    if (device.device == platform::Device::kOther) {
+      write_err_line(streams, std::string(msg::kReadFault) + device.name);
+      return false;
+    }
+  }
+  std::string contents;
+  if (const platform::Error e = read_whole(session->view, redirect.target, &contents);
+      e != platform::Error::kNone) {
+    write_err_line(streams, file_error_message(e));
+    return false;
+  }
+  text->emplace(std::move(contents));
+  return true;
+}
+
+// Where a command's standard output goes when ">" names a target; false, with the message
+// written, when nothing is to run.
+bool open_sink(const Session& session, Streams* streams, const Redirect& redirect, Sink* sink,
+               platform::UniqueFd* fd) {
+  if (session.surroundings.started_by_program) {
+    if (is_nul(redirect.target)) {
+      *sink = Sink::kNowhere;
+      return true;
+    }
+  } else {
+    const platform::DeviceName device = platform::device_named(redirect.target);
+    switch (device.device) {
+      case platform::Device::kConsole:
+        *sink = Sink::kScreen;
+        return true;
+      case platform::Device::kNull:
+        *sink = Sink::kNowhere;
+        return true;
+      case platform::Device::kOther:
+        write_err_line(streams, std::string(msg::kWriteFault) + device.name);
+        return false;
+      case platform::Device::kNone:
+        break;
+    }
+  }
+  if (open_redirect(session.view, redirect, fd) != platform::Error::kNone) {
+    write_err_line(streams, msg::kFileCreationError);
+    return false;
+  }
+  *sink = Sink::kFile;
+  return true;
 }
 
 }  // namespace
@@ -70,38 +161,64 @@ Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
     : session_(std::move(view)), streams_(streams) {
   session_.variables = std::move(variables);
   session_.surroundings = surroundings;
-  session_.input = input != nullptr ? input : &ended_input_;
+  session_.keyboard = input != nullptr ? input : &ended_input_;
+  session_.input = session_.keyboard;
 }
 
 void Interpreter::run(std::string_view line) {
-  const ParsedLine parsed = parse_redirect(line);
+  const std::vector<std::string_view> commands = split_pipeline(line);
+  std::string piped;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands.size() > 1 && trim_blanks(commands[i]).empty()) {
+      write_err_line(streams_, msg::kSyntaxError);
+      return;
+    }
+    const bool last = i + 1 == commands.size();
+    if (!run_command(commands[i], i > 0 ? &piped : nullptr, last ? nullptr : &piped)) return;
+  }
+}
+
+bool Interpreter::run_command(std::string_view text, std::string* piped_in,
+                              std::string* piped_out) {
+  const ParsedLine parsed = parse_redirect(text);
   if (parsed.syntax_error) {
     write_err_line(streams_, msg::kSyntaxError);
-    return;
+    return false;
   }
-  const bool nowhere = parsed.redirect.present && is_nul(parsed.redirect.target);
-  const bool to_file = parsed.redirect.present && !nowhere;
+  std::optional<TextInput> input;
+  if (!take_input(&session_, streams_, parsed.input, piped_in, &input)) return false;
+  Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;
   platform::UniqueFd fd;
-  if (to_file && open_redirect(session_.view, parsed.redirect, &fd) != platform::Error::kNone) {
-    write_err_line(streams_, msg::kFileCreationError);
-    return;
+  if (parsed.redirect.present) {
+    if (piped_out != nullptr) piped_out->clear();
+    if (!open_sink(session_, streams_, parsed.redirect, &sink, &fd)) return false;
   }
   CommandOutput output;
-  if (!parsed.redirect.present) {
+  if (sink == Sink::kScreen) {
     output.console = streams_;
     output.on_screen = session_.surroundings.stdout_is_console;
   }
+  session_.input = input ? &*input : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
+  session_.input = session_.keyboard;
   streams_->write_err(output.err);
-  if (nowhere) return;
-  if (!to_file) {
-    streams_->write_out(output.out);
-    return;
+  switch (sink) {
+    case Sink::kScreen:
+      streams_->write_out(output.out);
+      return true;
+    case Sink::kNowhere:
+      return true;
+    case Sink::kPipe:
+      *piped_out = std::move(output.out);
+      return true;
+    case Sink::kFile:
+      break;
   }
   const bool written =
       platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
   const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
   if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);
+  return true;
 }
 
 }  // namespace interpreter

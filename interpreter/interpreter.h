@@ -25,15 +25,18 @@ class Interpreter {
       : Interpreter(platform::DosView(std::move(current)), streams, input, surroundings,
                     std::move(variables)) {}
 
-  // Runs one command line: a command word of the command table, in any case; anything else
-  // gives "Bad command or file name", a line of blanks does nothing. "/?" anywhere after the
+  // Runs one command line: commands joined by "|", each taking the text the one before it
+  // wrote as its standard input; each is a command word of the command table, in any case; anything
+  // else gives "Bad command or file name", a line of blanks does nothing. "/?" anywhere after the
   // word shows the command's usage instead of running it.
   //
   // "> name" sends standard output into the file (in the current directory as it was before
   // the command), created or emptied before the command runs; ">> name" appends to it; "NUL"
   // (any case) as the name sends it nowhere. If the file can't be written, "File creation
   // error" and the command does not run; a ">" without a name, or a second one, is a "Syntax
-  // error". Pipes and "<" are not supported. Error messages always go to standard error, ahead
+  // error". "< name" reads standard input from the file. By hand, device names are devices
+  // there (see device_name.h): CON is the screen or the interpreter's own input, NUL nothing;
+  // for a utility only "> NUL" is one. Error messages always go to standard error, ahead
   // of the command's output, which is written when the command ends (or before it waits for
   // the user, when standard output is not redirected).
   void run(std::string_view line);
@@ -47,6 +50,10 @@ class Interpreter {
   bool exit_requested() const { return session_.exit_requested; }
 
  private:
+  // One command of the line, `piped_in` its input when a pipe feeds it and `piped_out` taking
+  // its output when it feeds one; false when the line goes no further.
+  bool run_command(std::string_view text, std::string* piped_in, std::string* piped_out);
+
   EndedInput ended_input_;
   Session session_;
   Streams* streams_;

@@ -20,6 +20,10 @@ inline constexpr std::string_view kCommandComUsage =
 inline constexpr std::string_view kFileCreationError = "File creation error";
 inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 
+// A device that is not there (a printer, a serial port), followed by its name.
+inline constexpr std::string_view kReadFault = "Read fault error reading device ";
+inline constexpr std::string_view kWriteFault = "Write fault error writing device ";
+
 // Refusals of a command line or of its arguments. Those ending in " - " are followed by the
 // word concerned, as typed.
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
@@ -70,6 +74,13 @@ inline constexpr std::string_view kRemovingCurrent = "Attempt to remove current 
 
 // REN.
 inline constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or file not found";
+
+// MORE, FIND and SORT. FIND's heading for a file is followed by its name as typed, in upper
+// case, and with /C by ": " and the count.
+inline constexpr std::string_view kMorePrompt = "-- More --";
+inline constexpr std::string_view kFindHeading = "---------- ";
+inline constexpr std::string_view kFindFormat = "FIND: Parameter format not correct";
+inline constexpr std::string_view kFindSwitch = "FIND: Invalid switch";
 
 // HELP.
 inline constexpr std::string_view kNoHelp = "Help not available for this command";
@@ -161,11 +172,35 @@ inline constexpr std::string_view kHelpUsage =
     "\n"
     "HELP [command]\n";
 
+inline constexpr std::string_view kFindUsage =
+    "Searches for a text string in files or in standard input.\n"
+    "\n"
+    "FIND [/V] [/C] [/N] [/I] \"string\" [[drive:][path]filename[ ...]]\n"
+    "\n"
+    "  /V        Shows the lines that do not hold the string.\n"
+    "  /C        Shows only the count of the lines it would show.\n"
+    "  /N        Shows each line's number before it.\n"
+    "  /I        Ignores the case of letters.\n"
+    "  \"string\"  The text to find, in double quotes (\"\" for a quote in it).\n"
+    "\n"
+    "Without a file name FIND searches its standard input: the output of the\n"
+    "command before a |, a file after <, or what is typed.\n";
+
 inline constexpr std::string_view kMdUsage =
     "Creates a directory.\n"
     "\n"
     "MKDIR [drive:]path\n"
     "MD [drive:]path\n";
+
+inline constexpr std::string_view kMoreUsage =
+    "Shows text one screenful at a time.\n"
+    "\n"
+    "MORE [drive:][path]filename\n"
+    "MORE < [drive:][path]filename\n"
+    "command | MORE\n"
+    "\n"
+    "On a terminal it waits for a key after each screenful; anywhere else the text\n"
+    "passes through as it is.\n";
 
 inline constexpr std::string_view kPathUsage =
     "Shows or sets the PATH variable.\n"
@@ -209,6 +244,18 @@ inline constexpr std::string_view kSetUsage =
     "\n"
     "Type SET without a parameter to show every variable. A change lasts for the\n"
     "rest of this interpreter's run.\n";
+
+inline constexpr std::string_view kSortUsage =
+    "Sorts lines of text and writes them to standard output.\n"
+    "\n"
+    "SORT [/R] [/+n] [[drive:][path]filename]\n"
+    "command | SORT [/R] [/+n]\n"
+    "\n"
+    "  /R   Reverses the order.\n"
+    "  /+n  Compares the lines from their column n on.\n"
+    "\n"
+    "Letters compare alike in either case. Without a file name SORT reads its\n"
+    "standard input.\n";
 
 inline constexpr std::string_view kTypeUsage =
     "Shows the contents of a text file.\n"

@@ -1,0 +1,161 @@
+// Pipes, "<" and the filters MORE, FIND and SORT, run by the interpreter against a scratch tree.
+#include "interpreter/filter_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/interpreter.h"
+#include "tests/support/cwd_guard.h"
+#include "tests/support/recording_streams.h"
+#include "tests/support/test_tree.h"
+
+namespace interpreter {
+namespace {
+
+// tree/ words.txt, short.txt, ro.txt (read-only), SUB/ (x.txt)
+struct Scene {
+  Scene() {
+    tree.make_dir("tree");
+    tree.make_file("tree/words.txt", "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n");
+    tree.make_file("tree/short.txt", std::string("one\ntwo") + '\x1a' + "\nthree\n");
+    tree.make_dir("tree/SUB");
+    tree.make_file("tree/SUB/x.txt", "x\r\n");
+  }
+
+  void run(const std::string& line, const std::string& input = "",
+           const Surroundings& surroundings = {}) {
+    ScriptedInput keys(input);
+    Interpreter interp(tree.dos_dir("tree"), &streams, &keys, surroundings);
+    interp.run(line);
+  }
+
+  test_support::TestTree tree;
+  RecordingStreams streams;
+  test_support::CwdGuard cwd_guard;  // restored before the tree goes
+};
+
+struct Case {
+  std::string line;
+  std::string out;
+  std::string err = "";
+  std::string input = "";
+};
+
+void run_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " [" + c.input + "]");
+    Scene scene;
+    scene.run(c.line, c.input);
+    EXPECT_EQ(scene.streams.out, c.out);
+    EXPECT_EQ(scene.streams.err, c.err);
+  }
+}
+
+TEST(FilterCommandsTest, Find) {
+  const std::string format = "FIND: Parameter format not correct\r\n";
+  run_cases({
+      {"find \"apple\" words.txt", "\r\n---------- WORDS.TXT\r\napple pie\r\n"},
+      {"find /i \"APPLE\" words.txt", "\r\n---------- WORDS.TXT\r\nApple\r\napple pie\r\n"},
+      {"find /v /n \"a\" words.txt", "\r\n---------- WORDS.TXT\r\n[2]Apple\r\n[3]fig tree\r\n"},
+      {"find \"e\" words.txt /c", "\r\n---------- WORDS.TXT: 4\r\n"},
+      {"find \"x\" sub\\x.txt words.txt",
+       "\r\n---------- SUB\\X.TXT\r\nx\r\n\r\n---------- WORDS.TXT\r\n"},
+      {"find \"o\" short.txt", "\r\n---------- SHORT.TXT\r\none\r\ntwo\r\n"},
+      {"find \"a\" nosuch.txt words.txt",
+       "\r\n---------- WORDS.TXT\r\npear\r\napple pie\r\nbanana\r\n",
+       "File not found - nosuch.txt\r\n"},
+      {"find \"na\"", "banana\r\n", "", "pear\nbanana\n"},
+      {"find /c \"na\"", "2\r\n", "", "banana\nna\x1a\nbanana\n"},
+      {"find \"say \"\"hi\"\"\"", "he'd say \"hi\" now\r\n", "", "he'd say \"hi\" now\nhi\n"},
+      // The empty string is in no line, so /V shows them all.
+      {"find /v \"\"", "a\r\nb\r\n", "", "a\nb\n"},
+      {"find apple words.txt", "", format},
+      {"find", "", format},
+      {"find \"apple", "", format},
+      {"find /x \"a\" words.txt", "", "FIND: Invalid switch\r\n"},
+      {"find /vc \"a\" words.txt", "", "FIND: Invalid switch\r\n"},
+  });
+}
+
+TEST(FilterCommandsTest, Sort) {
+  run_cases({
+      {"sort words.txt", "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n"},
+      {"sort /r < words.txt", "pear\r\nfig tree\r\nbanana\r\napple pie\r\nApple\r\n"},
+      {"sort /+2 words.txt", "banana\r\npear\r\nfig tree\r\nApple\r\napple pie\r\n"},
+      {"sort", "a\r\nB\r\nb\r\nc\r\n", "", "c\nB\na\nb\n"},
+      {"sort /+3", "x\r\nab\r\nbb\r\nzzc\r\n", "", "zzc\nx\nab\nbb\n"},
+      {"sort /x", "", "Invalid switch - /x\r\n"},
+      {"sort /+0", "", "Invalid switch - /+0\r\n"},
+      {"sort a.txt b.txt", "", "Too many parameters - b.txt\r\n"},
+      {"sort nosuch.txt", "", "File not found - nosuch.txt\r\n"},
+  });
+}
+
+TEST(FilterCommandsTest, MoreAwayFromAScreenPassesTheTextThrough) {
+  run_cases({
+      {"more words.txt", "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n"},
+      {"more < short.txt", "one\r\ntwo\r\n"},
+      {"more", "typed\r\n", "", "typed\n\x1a\nafter\n"},
+      {"more nosuch.txt", "", "File not found - nosuch.txt\r\n"},
+  });
+}
+
+TEST(FilterCommandsTest, PipesAndInputRedirection) {
+  run_cases({
+      {"type words.txt | find \"apple\"", "apple pie\r\n"},
+      {"type words.txt | sort | find /n \"p\"", "[1]Apple\r\n[2]apple pie\r\n[5]pear\r\n"},
+      {"dir /b | sort /r", "WORDS.TXT\r\nSUB\r\nSHORT.TXT\r\n"},
+      {"echo hello|find \"ell\"", "hello\r\n"},
+      {"find \"a\" < words.txt | find /c \"p\"", "2\r\n"},
+      {"sort < nosuch.txt", "", "File not found\r\n"},
+      {"sort < SUB", "", "Access denied\r\n"},
+      {"dir |", "", "Syntax error\r\n"},
+      {"| sort", "", "Syntax error\r\n"},
+      {"sort <", "", "Syntax error\r\n"},
+      // Errors go straight to standard error; only the output passes on.
+      {"type nosuch.txt | sort", "", "File not found - nosuch.txt\r\n"},
+      {"bogus | sort", "", "Bad command or file name\r\n"},
+  });
+}
+
+TEST(FilterCommandsTest, OutputRedirectionInAPipelineAndNoTemporaryFiles) {
+  Scene scene;
+  scene.run("type words.txt | sort > sorted.txt");
+  scene.run("type words.txt > copy.txt | find /c \"a\"");
+  EXPECT_EQ(scene.tree.read("tree/sorted.txt"),
+            "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n");
+  EXPECT_EQ(scene.tree.read("tree/copy.txt"), scene.tree.read("tree/words.txt"));
+  EXPECT_EQ(scene.streams.out, "0\r\n");
+  EXPECT_EQ(scene.streams.err, "");
+  scene.run("dir /b /a /on");
+  EXPECT_EQ(scene.streams.out, "0\r\nCOPY.TXT\r\nSHORT.TXT\r\nSORTED.TXT\r\nSUB\r\nWORDS.TXT\r\n");
+}
+
+// On the screen of a terminal the user types at, MORE waits for a key after each screenful:
+// the rows less one, a line of more than 80 columns taking two.
+TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {
+  Scene scene;
+  std::string text;
+  for (int i = 1; i <= 5; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += std::string(81, 'w') + "\r\nlast\r\n";
+  scene.tree.make_file("tree/long.txt", text);
+  const Surroundings terminal{
+      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
+  scene.run("more long.txt", "kk", terminal);
+  const std::string prompt = "-- More --\r          \r";
+  EXPECT_EQ(scene.streams.out, "line 1\r\nline 2\r\nline 3\r\n" + prompt + "line 4\r\nline 5\r\n" +
+                                   prompt + std::string(81, 'w') + "\r\nlast\r\n");
+  // Without keys left the rest goes out at once.
+  scene.streams.out.clear();
+  scene.run("type long.txt | more", "", terminal);
+  EXPECT_EQ(scene.streams.out, "line 1\r\nline 2\r\nline 3\r\n" + prompt + "line 4\r\nline 5\r\n" +
+                                   std::string(81, 'w') + "\r\nlast\r\n");
+  scene.streams.out.clear();
+  scene.run("more long.txt > out.txt", "", terminal);
+  EXPECT_EQ(scene.tree.read("tree/out.txt"), text);
+}
+
+}  // namespace
+}  // namespace interpreter
