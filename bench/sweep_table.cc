@@ -135,6 +135,8 @@ std::string file_system_of(const fs::path& dir) {
 
 struct Options {
   std::vector<int> sizes = {1000, 10000};
+  // Where the utilities built without child placement are; empty: no rows without it.
+  std::string unplaced;
   int runs_below_10000 = 3;  // median of this many runs; one run from 10,000 on
   int bare_starts = 500;
   fs::path scratch = BENCH_SCRATCH;
@@ -155,10 +157,13 @@ Options parse(int argc, char** argv) {
       options.runs_below_10000 = std::stoi(arg.substr(7));
     } else if (arg.starts_with("--scratch=")) {
       options.scratch = arg.substr(10);
+    } else if (arg.starts_with("--unplaced=")) {
+      options.unplaced = arg.substr(11);
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--sizes=1000,10000] [--runs=3] [--scratch=DIR]\n"
-                   "  DIR must lie on the file system to measure; it is emptied.\n",
+                   "usage: %s [--sizes=1000,10000] [--runs=3] [--scratch=DIR] [--unplaced=BIN]\n"
+                   "  DIR must lie on the file system to measure; it is emptied.\n"
+                   "  BIN holds the utilities built without child placement.\n",
                    argv[0]);
       std::exit(2);
     }
@@ -183,6 +188,7 @@ struct UtilityFigures {
 
 struct TreeFigures {
   std::map<Utility, UtilityFigures> utilities;
+  std::map<Utility, UtilityFigures> unplaced;  // the same utilities without child placement
 };
 
 class Table {
@@ -216,7 +222,8 @@ class Table {
  private:
   int runs(int size) const { return size < 10000 ? options_.runs_below_10000 : 1; }
 
-  std::vector<std::string> utility_command(Utility utility) const {
+  std::vector<std::string> utility_command(Utility utility, bool placed) const {
+    if (!placed) return {options_.unplaced + "/" + utility_name(utility)};
     return {utility == Utility::kSweeper ? SWEEPER : SPREADER};
   }
   static std::string utility_name(Utility utility) {
@@ -249,28 +256,37 @@ class Table {
     return {median(wall), median(cpu)};
   }
 
+  // With child placement and, when there is a build without it, without, one after the other.
   TreeFigures measure_tree(Names names, int size) {
     TreeFigures tree;
-    const std::vector<std::string> env = {std::string("COMSPEC=") + INTERPRETER};
-    auto make = [&] { return make_tree(options_.scratch, names, size); };
     for (Utility utility : kUtilities) {
-      UtilityFigures& figures = tree.utilities[utility];
-      const std::vector<std::string> command = utility_command(utility);
-      RunFigures last;
-      figures.redirected = per_subdirectory(
-          size, runs(size), make,
-          [&](const fs::path& root) { return run_redirected(command, root, env, output_); }, &last);
-      figures.own_peak_kib = last.own_peak_kib;
-      figures.largest_peak_kib = last.largest_peak_kib;
-      figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
-        return run_in_terminal(command, root, env);
-      });
-      std::fprintf(stderr, "%s, %d %s: %.2fx per subdirectory (CPU %.2fx), %.2f in a terminal\n",
-                   utility_name(utility).c_str(), size, names_text(names).c_str(),
-                   figures.redirected.wall, figures.redirected.cpu,
-                   figures.terminal.wall / figures.redirected.wall);
+      tree.utilities[utility] = measure_utility(utility, true, names, size);
+      if (!options_.unplaced.empty()) {
+        tree.unplaced[utility] = measure_utility(utility, false, names, size);
+      }
     }
     return tree;
+  }
+
+  UtilityFigures measure_utility(Utility utility, bool placed, Names names, int size) {
+    const std::vector<std::string> env = {std::string("COMSPEC=") + INTERPRETER};
+    auto make = [&] { return make_tree(options_.scratch, names, size); };
+    UtilityFigures figures;
+    const std::vector<std::string> command = utility_command(utility, placed);
+    RunFigures last;
+    figures.redirected = per_subdirectory(
+        size, runs(size), make,
+        [&](const fs::path& root) { return run_redirected(command, root, env, output_); }, &last);
+    figures.own_peak_kib = last.own_peak_kib;
+    figures.largest_peak_kib = last.largest_peak_kib;
+    figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
+      return run_in_terminal(command, root, env);
+    });
+    std::fprintf(stderr, "%s%s, %d %s: %.2fx per subdirectory (CPU %.2fx), %.2f in a terminal\n",
+                 utility_name(utility).c_str(), placed ? "" : " (placement off)", size,
+                 names_text(names).c_str(), figures.redirected.wall, figures.redirected.cpu,
+                 figures.terminal.wall / figures.redirected.wall);
+    return figures;
   }
 
   void measure_comparisons(int size) {
@@ -331,18 +347,24 @@ class Table {
         "terminal | mireldon in a terminal | kestovan, CPU | mireldon, CPU | kestovan in "
         "a terminal, CPU | mireldon in a terminal, CPU |\n"
         "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [key, tree] : trees_) print_cost_row(key, tree.utilities, "");
     for (const auto& [key, tree] : trees_) {
-      const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
-      const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
-      std::printf("| N=%s, %s | %.2fx | %.2fx | %.2f | %.2f | %.2fx | %.2fx | %.2f | %.2f |\n",
-                  interpreter::with_commas(key.first).c_str(), names_text(key.second).c_str(),
-                  sweep.redirected.wall, spread.redirected.wall,
-                  sweep.terminal.wall / sweep.redirected.wall,
-                  spread.terminal.wall / spread.redirected.wall, sweep.redirected.cpu,
-                  spread.redirected.cpu, sweep.terminal.cpu / sweep.redirected.cpu,
-                  spread.terminal.cpu / spread.redirected.cpu);
+      if (!tree.unplaced.empty()) print_cost_row(key, tree.unplaced, ", placement off");
     }
     std::printf("\n");
+  }
+
+  static void print_cost_row(const std::pair<int, Names>& key,
+                             const std::map<Utility, UtilityFigures>& utilities,
+                             const char* suffix) {
+    const UtilityFigures& sweep = utilities.at(Utility::kSweeper);
+    const UtilityFigures& spread = utilities.at(Utility::kSpreader);
+    std::printf(
+        "| N=%s, %s%s | %.2fx | %.2fx | %.2f | %.2f | %.2fx | %.2fx | %.2f | %.2f |\n",
+        interpreter::with_commas(key.first).c_str(), names_text(key.second).c_str(), suffix,
+        sweep.redirected.wall, spread.redirected.wall, sweep.terminal.wall / sweep.redirected.wall,
+        spread.terminal.wall / spread.redirected.wall, sweep.redirected.cpu, spread.redirected.cpu,
+        sweep.terminal.cpu / sweep.redirected.cpu, spread.terminal.cpu / spread.redirected.cpu);
   }
 
   // A whole run of the largest tree as a multiple of a run of the smallest.

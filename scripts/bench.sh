@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised, in build-bench/ or $BUILD_DIR) and prints the table of what
 # one subdirectory costs (options: see `treetools_table --help`), then, in a section of its own,
-# what a terminal that never answers the cursor report costs. With --micro first, runs the
+# what a terminal that never answers the cursor report costs. The table has rows for the utilities
+# built without child placement too. With --micro first, runs the
 # micro-benchmarks instead, passing the other arguments on.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,5 +15,10 @@ if [ "${1:-}" = --micro ]; then
   exec "$build/bench/treetools_bench" "$@"
 fi
 cmake --build "$build" -j"$(nproc)" --target treetools_table treetools_silent_terminal >/dev/null
-"$build/bench/treetools_table" "$@"
+# The utilities once more without child placement, for the table's rows without it.
+unplaced=$build/unplaced
+cmake -S "$top" -B "$unplaced" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DTREETOOLS_CHILD_PLACEMENT=OFF >/dev/null
+cmake --build "$unplaced" -j"$(nproc)" --target kestovan mireldon >/dev/null
+"$build/bench/treetools_table" --unplaced="$unplaced/bin" "$@"
 exec "$build/bench/treetools_silent_terminal"

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
 #include "platform/host/program_start.h"
 #include "platform/host/run_signals.h"
@@ -204,11 +205,14 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
 
   InterruptsIgnored ignored;
   pid_t pid = 0;
+  // The child is born on this CPU and shares it with this process until the wait returns.
+  placement_.narrow();
   Error e =
       start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_, &pid);
   write_end.reset();
+  if (e == Error::kNone) end->interrupted_by = wait_for(pid);
+  placement_.restore();
   if (e != Error::kNone) return e;
-  end->interrupted_by = wait_for(pid);
   const std::string handed_back = drain(read_end.get());
   take_over(handed_back);
   end->console = handed_back_console(handed_back);

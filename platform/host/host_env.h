@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/env.h"
+#include "platform/host/child_placement.h"
 #include "platform/view/dos_view.h"
 #include "platform/view/name_table.h"
 
@@ -49,6 +50,8 @@ class HostEnv final : public Env {
   // the interpreter, and the utility learns of it from how the interpreter ended. When the
   // interpreter hands a directory back, the process changes into it (see take_over); when it
   // hands nothing back (another program, or one that crashed), the directory stays as it was.
+  // The interpreter is born on the CPU this process is on, and both stay there until it ends
+  // (child_placement.h).
   Error run_interpreter(const std::string& host_path, std::string_view command,
                         InterpreterEnd* end) override;
   int stop_signal() const override;
@@ -82,6 +85,7 @@ class HostEnv final : public Env {
   // start's, then null.
   std::vector<char*> child_environment_;
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
+  ChildPlacement placement_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/host/host_env.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -132,6 +133,26 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
     EXPECT_EQ(env_->current_directory().host, expected.host);
     EXPECT_EQ(fs::current_path().string(), expected.host);
+  }
+}
+
+// Placed, the interpreter may run only on the CPU the utility was on; the utility's whole mask
+// is back afterwards.
+TEST_F(HostEnvTest, InterpreterRunsOnTheUtilitysCpuAlone) {
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "one CPU only";
+  const std::string script = make_script(
+      "interpreter", "grep Cpus_allowed_list /proc/$$/status | cut -f2 > " + path("cpus"));
+  ASSERT_EQ(env_->run_interpreter(script, "cd", &end_), Error::kNone);
+  cpu_set_t after;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof after, &after), 0);
+  EXPECT_TRUE(CPU_EQUAL(&before, &after));
+  const std::string cpus = contents("cpus");
+  const bool one_cpu = cpus.find_first_of(",-") == std::string::npos;
+  EXPECT_EQ(one_cpu, TREETOOLS_CHILD_PLACEMENT == 1) << cpus;
+  if (one_cpu) {
+    EXPECT_TRUE(CPU_ISSET(std::stoi(cpus), &before)) << cpus;
   }
 }
 
