@@ -18,6 +18,7 @@ cd "$tree"
 show() { echo; echo "\$ $*"; "$@" 2>&1 | tr -d '\r'; }
 
 show command.com /C dir
+show kestovan -n
 show kestovan
 show cat kestovan.log
 show mireldon

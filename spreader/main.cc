@@ -13,18 +13,19 @@ namespace {
 constexpr common::ProgramUsage kUsage{
     "mireldon",
     "Copies site.nfo from the current directory into every subdirectory, replacing\n"
-    "the copy there.\n"};
+    "the copy there.\n",
+    "  -n, --dry-run  only name each subdirectory that would get a copy: nothing is\n"
+    "                 deleted or copied. A dry run still writes filelist.lst.\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status =
-          common::answer_arguments(kUsage, argc, argv, std::cout, std::cerr)) {
-    return *status;
-  }
+  const common::Arguments arguments =
+      common::answer_arguments(kUsage, argc, argv, std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
   platform::HostEnv env;
   std::optional<platform::TerminalConsole> console;
   if (env.stdout_is_console()) console.emplace();
   common::Runtime runtime(env, console ? &*console : nullptr, spreader::kModuleName);
-  spreader::spread(runtime);
+  spreader::spread(runtime, arguments.dry_run);
 }

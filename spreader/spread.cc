@@ -15,7 +15,7 @@ constexpr int kInfoCheckChannel = 3;
 
 }  // namespace
 
-void spread(common::Runtime& runtime) {
+void spread(common::Runtime& runtime, bool dry_run) {
   common::Walk walk(runtime);
   walk.start_walk();
   runtime.open_input("site.nfo", kInfoCheckChannel);
@@ -27,6 +27,11 @@ void spread(common::Runtime& runtime) {
     runtime.print_line("copying nfo to dir: " + name);
     // A subdirectory that "cd" did not enter gets none of its steps: "del" would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
+    if (dry_run) {
+      runtime.print_line(name + " would get a copy of site.nfo");
+      common::return_to_root(runtime, walk.root());
+      continue;
+    }
     runtime.run_command("del site.nfo");
     common::return_to_root(runtime, walk.root());
     runtime.run_command("copy site.nfo " + name);

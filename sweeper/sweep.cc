@@ -18,15 +18,19 @@ constexpr int kLogChannel = 5;
 constexpr int kDroppedProbeLines = platform::kLinesBeforeOwnEntries + 1;
 // After the subdirectory's name, on the screen and in the log alike.
 constexpr char kRemovalNote[] = " is an empty dir...deleting";
+// A dry run's line in place of the removal line, on the screen only.
+constexpr char kDryRunNote[] = " is an empty dir...would be deleted";
 
 }  // namespace
 
-void sweep(common::Runtime& runtime) {
+void sweep(common::Runtime& runtime, bool dry_run) {
   int removals = 0;
   common::Walk walk(runtime);
   walk.start_walk();
-  runtime.run_command("del kestovan.log");
-  runtime.open_output("kestovan.log", kLogChannel);
+  if (!dry_run) {
+    runtime.run_command("del kestovan.log");
+    runtime.open_output("kestovan.log", kLogChannel);
+  }
   walk.skip_heading();
 
   while (std::optional<std::string> entry = walk.next_entry()) {
@@ -46,17 +50,16 @@ void sweep(common::Runtime& runtime) {
     bool empty = runtime.read_line(kProbeChannel).starts_with(' ');
     runtime.close_channel(kProbeChannel);
 
+    const std::string removal_line = name + kRemovalNote;
     if (empty) {
       ++removals;
-      const std::string removal_line = name + kRemovalNote;
-      runtime.print_line(removal_line);
-      runtime.run_command("del dirtemp.tmp");
-      common::return_to_root(runtime, walk.root());
+      runtime.print_line(dry_run ? name + kDryRunNote : removal_line);
+    }
+    runtime.run_command("del dirtemp.tmp");
+    common::return_to_root(runtime, walk.root());
+    if (empty && !dry_run) {
       runtime.remove_directory(name);
       runtime.write_line(kLogChannel, removal_line);
-    } else {
-      runtime.run_command("del dirtemp.tmp");
-      common::return_to_root(runtime, walk.root());
     }
   }
 

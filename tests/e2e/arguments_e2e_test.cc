@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentsTest,
                                          ArgumentsCase{"version", {"--version"}, 0, false},
                                          ArgumentsCase{"directory", {"somedir"}, 2, true},
                                          ArgumentsCase{"unknown_option", {"--verbose"}, 2, true},
-                                         ArgumentsCase{"beside_help", {"-x", "--help"}, 2, true}),
+                                         ArgumentsCase{"beside_help", {"-x", "--help"}, 2, true},
+                                         ArgumentsCase{"beside_dry_run", {"-x", "-n"}, 2, true}),
                          [](const auto& param_info) { return std::string(param_info.param.what); });
 
 }  // namespace

@@ -38,14 +38,6 @@ class NothingLostTest : public testing::Test {
   std::string opening() const { return "root directory:\r\n" + tree_.root_dos_path() + "\r\n"; }
   std::string log() const { return read_file(tree_.root() / "kestovan.log"); }
 
-  // What a run stopped between its probe and "del dirtemp.tmp" leaves in `dir`.
-  static void leave_probe_behind(const fs::path& dir) {
-    const std::string command = "cd '" + dir.string() + "' && '" + built_program("command.com") +
-                                "' /C 'dir > dirtemp.tmp'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(fs::is_regular_file(dir / "dirtemp.tmp"));
-  }
-
   TreeRun tree_;
   std::string beside_before_;
 };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -19,6 +21,35 @@ std::string snapshot(const fs::path& dir) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
+}
+
+std::string tree_digest(const fs::path& dir, const std::vector<fs::path>& leave_out) {
+  std::set<std::string> lines;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::end(it); ++it) {
+    const fs::path& path = it->path();
+    const fs::path name = fs::relative(path, dir);
+    if (std::find(leave_out.begin(), leave_out.end(), name) != leave_out.end()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const fs::file_status status = it->symlink_status();
+    std::string line = name.string() + " " + std::to_string(static_cast<int>(status.type())) + " " +
+                       std::to_string(static_cast<int>(status.permissions()));
+    if (status.type() == fs::file_type::symlink) line += " -> " + fs::read_symlink(path).string();
+    if (status.type() == fs::file_type::regular) line += " = " + read_file(path);
+    lines.insert(line);
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+void leave_probe_behind(const fs::path& dir) {
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + built_program("command.com") + "' /C 'dir > dirtemp.tmp'";
+  if (std::system(command.c_str()) != 0 || !fs::is_regular_file(dir / "dirtemp.tmp")) {
+    throw std::runtime_error("no probe file left in " + dir.string());
+  }
 }
 
 std::string dos_path_of(const fs::path& dir) {
@@ -60,33 +91,11 @@ void TreeRun::run_as(uid_t uid, gid_t gid) {
 }
 
 std::string TreeRun::outside_root() const {
-  return describe_base(false);
+  return tree_digest(base(), {fs::relative(root_, base()), "output.txt", "commands.txt"});
 }
 
 std::string TreeRun::parent_digest() const {
-  return describe_base(true);
-}
-
-std::string TreeRun::describe_base(bool with_root) const {
-  std::set<std::string> lines;
-  for (auto it = fs::recursive_directory_iterator(base()); it != fs::end(it); ++it) {
-    const fs::path& path = it->path();
-    if (path == root_ && !with_root) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (path == base() / "output.txt" || path == base() / "commands.txt") continue;
-    const fs::file_status status = it->symlink_status();
-    std::string line = fs::relative(path, base()).string() + " " +
-                       std::to_string(static_cast<int>(status.type())) + " " +
-                       std::to_string(static_cast<int>(status.permissions()));
-    if (status.type() == fs::file_type::symlink) line += " -> " + fs::read_symlink(path).string();
-    if (status.type() == fs::file_type::regular) line += " = " + read_file(path);
-    lines.insert(line);
-  }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
+  return tree_digest(base(), {"output.txt", "commands.txt"});
 }
 
 void TreeRun::wrap_interpreter(const std::string& shell_step) {
@@ -109,6 +118,10 @@ RunResult TreeRun::run(const std::string& program) const {
 RunResult TreeRun::run(const std::string& program,
                        const std::vector<std::string>& environment) const {
   return launch(program, {}, environment, false);
+}
+
+RunResult TreeRun::run_dry(const std::string& program, const std::string& option) const {
+  return launch(program, {option}, default_environment(), false);
 }
 
 RunResult TreeRun::run_with_arguments(const std::string& program,

@@ -26,6 +26,14 @@ using test_support::write_file;
 // "name = content" for a file.
 std::string snapshot(const fs::path& dir);
 
+// Every entry under `dir`, one per line in name order, with its type, permission bits and
+// content (a link's target), links not followed; the entries `leave_out` names (relative to
+// `dir`) are not shown.
+std::string tree_digest(const fs::path& dir, const std::vector<fs::path>& leave_out = {});
+
+// What a run stopped between its probe and "del dirtemp.tmp" leaves in `dir`.
+void leave_probe_behind(const fs::path& dir);
+
 // The DOS path of a host directory, as "cd" prints it.
 std::string dos_path_of(const fs::path& dir);
 
@@ -72,6 +80,8 @@ class TreeRun {
   // replaces the default one (PATH and COMSPEC).
   RunResult run(const std::string& program) const;
   RunResult run(const std::string& program, const std::vector<std::string>& environment) const;
+  // Runs a built utility's dry run, with `option`, as run() runs it.
+  RunResult run_dry(const std::string& program, const std::string& option) const;
   // Runs a built utility in the root with `arguments` and the default environment, its standard
   // output and standard error caught apart.
   RunResult run_with_arguments(const std::string& program,
@@ -89,7 +99,6 @@ class TreeRun {
   RunResult launch(const std::string& program, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, bool errors_apart) const;
   std::vector<std::string> default_environment() const;
-  std::string describe_base(bool with_root) const;
 
   test_support::TempDir base_{"treerun"};
   fs::path root_;
