@@ -5,6 +5,7 @@
 #include "interpreter/cd_command.h"
 #include "interpreter/command_line.h"
 #include "interpreter/copy_command.h"
+#include "interpreter/date_time_commands.h"
 #include "interpreter/del_command.h"
 #include "interpreter/dir_command.h"
 #include "interpreter/directory_commands.h"
@@ -24,6 +25,7 @@ constexpr std::array kCommands = {
     CommandInfo{"CHDIR", run_cd, msg::kCdUsage, true},
     CommandInfo{"CLS", run_cls, msg::kClsUsage},
     CommandInfo{"COPY", run_copy, msg::kCopyUsage, true},
+    CommandInfo{"DATE", run_date, msg::kDateUsage},
     CommandInfo{"DEL", run_del, msg::kDelUsage, true},
     CommandInfo{"DIR", run_dir, msg::kDirUsage, true},
     CommandInfo{"ECHO", run_echo, msg::kEchoUsage},
@@ -42,6 +44,7 @@ constexpr std::array kCommands = {
     CommandInfo{"RMDIR", run_rd, msg::kRdUsage, true},
     CommandInfo{"SET", run_set, msg::kSetUsage},
     CommandInfo{"SORT", run_sort, msg::kSortUsage, true},
+    CommandInfo{"TIME", run_time, msg::kTimeUsage},
     CommandInfo{"TYPE", run_type, msg::kTypeUsage, true},
     CommandInfo{"VER", run_ver, msg::kVerUsage},
     CommandInfo{"VOL", run_vol, msg::kVolUsage, true},

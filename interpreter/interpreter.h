@@ -44,6 +44,9 @@ class Interpreter {
   const platform::DosDir& current() const { return session_.view.current(); }
   // The host's identity of the current directory.
   platform::Error identity(platform::DirIdentity* out) const { return session_.view.identity(out); }
+  // The prompt to show before the next line: PROMPT's text with its codes, "$P$G" when it is
+  // not set.
+  std::string prompt() const;
   // ECHO OFF hides the prompt.
   bool echo() const { return session_.echo; }
   // EXIT has run: no further line is to be read.

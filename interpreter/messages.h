@@ -55,6 +55,16 @@ inline constexpr std::string_view kEchoIsOff = "ECHO is off";
 inline constexpr std::string_view kVersionName = "Treetools command.com version ";
 inline constexpr std::string_view kNoPath = "No Path";
 
+// DATE and TIME; the date or time follows "is ", the answer the question.
+inline constexpr std::string_view kCurrentDate = "Current date is ";
+inline constexpr std::string_view kEnterNewDate = "Enter new date (mm-dd-yy): ";
+inline constexpr std::string_view kDateNotChanged =
+    "Date not changed: command.com never sets the host's clock";
+inline constexpr std::string_view kCurrentTime = "Current time is ";
+inline constexpr std::string_view kEnterNewTime = "Enter new time: ";
+inline constexpr std::string_view kTimeNotChanged =
+    "Time not changed: command.com never sets the host's clock";
+
 // DIR.
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";
 // After the key, on a line of its own before the listing goes on: this, the DOS path of the
@@ -116,6 +126,14 @@ inline constexpr std::string_view kCopyUsage =
     "\n"
     "Sources joined with + are put one after the other into a single file. System\n"
     "entries are never copied, and a read-only file is never replaced.\n";
+
+inline constexpr std::string_view kDateUsage =
+    "Shows the date.\n"
+    "\n"
+    "DATE\n"
+    "\n"
+    "Typed at a terminal it then asks for a new date; press Enter to keep it. The\n"
+    "host's clock is never changed: a new date is refused.\n";
 
 inline constexpr std::string_view kDelUsage =
     "Deletes one or more files.\n"
@@ -212,12 +230,20 @@ inline constexpr std::string_view kPathUsage =
     "ever searched for along it.\n";
 
 inline constexpr std::string_view kPromptUsage =
-    "Sets the PROMPT variable.\n"
+    "Changes the command prompt.\n"
     "\n"
     "PROMPT [text]\n"
     "\n"
-    "Type PROMPT without a parameter to clear it. The prompt itself always shows the\n"
-    "current directory.\n";
+    "  text  The new prompt: characters, and these codes:\n"
+    "        $Q = (equal sign)           $D  Current date\n"
+    "        $$ $ (dollar sign)          $T  Current time\n"
+    "        $G > (greater-than sign)    $P  Current drive and path\n"
+    "        $L < (less-than sign)       $N  Current drive\n"
+    "        $B | (pipe)                 $V  Version\n"
+    "        $_ Line end                 $H  Backspace (erases the character before)\n"
+    "        $E Escape character\n"
+    "\n"
+    "Type PROMPT without a parameter to bring back the default, $P$G.\n";
 
 inline constexpr std::string_view kRdUsage =
     "Removes an empty directory.\n"
@@ -256,6 +282,13 @@ inline constexpr std::string_view kSortUsage =
     "\n"
     "Letters compare alike in either case. Without a file name SORT reads its\n"
     "standard input.\n";
+inline constexpr std::string_view kTimeUsage =
+    "Shows the time.\n"
+    "\n"
+    "TIME\n"
+    "\n"
+    "Typed at a terminal it then asks for a new time; press Enter to keep it. The\n"
+    "host's clock is never changed: a new time is refused.\n";
 
 inline constexpr std::string_view kTypeUsage =
     "Shows the contents of a text file.\n"

@@ -1,5 +1,6 @@
 // The interpreter started without "/C": command lines read from standard input, one a line,
-// each after a prompt naming the current directory ("C:\TMP>") while ECHO is on.
+// each after the prompt ("C:\TMP>" unless PROMPT says otherwise) while ECHO is on, and after a
+// command an empty line before the prompt, as DOS shows it.
 #pragma once
 
 #include "interpreter/interpreter.h"

@@ -142,9 +142,9 @@ TEST(SessionCommandsTest, HelpListsEveryCommandWithItsFirstUsageLine) {
   SessionRun list({}, {"help"});
   EXPECT_EQ(list.streams.err, "");
   const std::vector<std::string> words = {
-      "CD",     "CHDIR", "CLS", "COPY",  "DEL",  "DIR",  "ECHO",   "ERASE", "EXIT",
-      "FIND",   "HELP",  "MD",  "MKDIR", "MORE", "PATH", "PROMPT", "RD",    "REN",
-      "RENAME", "RMDIR", "SET", "SORT",  "TYPE", "VER",  "VOL"};
+      "CD",   "CHDIR",  "CLS",   "COPY", "DATE",  "DEL",  "DIR",  "ECHO",   "ERASE",
+      "EXIT", "FIND",   "HELP",  "MD",   "MKDIR", "MORE", "PATH", "PROMPT", "RD",
+      "REN",  "RENAME", "RMDIR", "SET",  "SORT",  "TIME", "TYPE", "VER",    "VOL"};
   // The heading's two lines, then one line a command.
   EXPECT_EQ(std::count(list.streams.out.begin(), list.streams.out.end(), '\n'),
             static_cast<std::ptrdiff_t>(words.size() + 2));

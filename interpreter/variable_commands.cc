@@ -42,6 +42,7 @@ void run_path(std::string_view args, Session* session, CommandOutput* output) {
   session->variables.set("PATH", value == ";" ? std::string() : platform::to_upper(value));
 }
 
+// PROMPT alone removes the variable, which brings back the default prompt.
 void run_prompt(std::string_view args, Session* session, CommandOutput*) {
   session->variables.set("PROMPT", typed_value(args));
 }
