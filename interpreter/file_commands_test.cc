@@ -237,6 +237,40 @@ TEST(FileCommandsTest, Ren) {
   });
 }
 
+// A pattern is applied to each host name, so long names and spellings stay; a name whose
+// DOS name or host name is taken is refused and left as it was.
+TEST(FileCommandsTest, RenWithWildcardsKeepsHostNames) {
+  Scene scene;
+  scene.tree.make_file("tree/My Document.txt", "M");
+  scene.tree.make_file("tree/UPPER.TXT", "U");
+  scene.tree.make_file("tree/Mixed.Doc", "D");
+  scene.run("ren *.txt *.old");
+  scene.run("ren m*.doc *.?x");
+  EXPECT_EQ(scene.streams.err, "");
+  for (const auto& [rel, contents] :
+       std::vector<std::pair<std::string, std::string>>{{"tree/My Document.old", "M"},
+                                                        {"tree/UPPER.old", "U"},
+                                                        {"tree/a.old", "A"},
+                                                        {"tree/ro.old", "R"},
+                                                        {"tree/Mixed.Dx", "D"},
+                                                        {"tree/c.doc", "C"}}) {
+    EXPECT_EQ(scene.tree.read(rel), contents) << rel;
+  }
+  EXPECT_FALSE(scene.tree.exists("tree/My Document.txt"));
+  EXPECT_FALSE(scene.tree.exists("tree/UPPER.TXT"));
+
+  scene.tree.make_file("tree/upper.new", "N");
+  scene.tree.make_file("tree/My Document.new", "N");
+  scene.run("ren *.old *.new");
+  const std::string taken = "Duplicate file name or file not found\r\n";
+  EXPECT_EQ(scene.streams.err, taken + taken);
+  EXPECT_EQ(scene.tree.read("tree/UPPER.old"), "U");
+  EXPECT_EQ(scene.tree.read("tree/upper.new"), "N");
+  EXPECT_EQ(scene.tree.read("tree/My Document.old"), "M");
+  EXPECT_EQ(scene.tree.read("tree/My Document.new"), "N");
+  EXPECT_EQ(scene.tree.read("tree/a.new"), "A");
+}
+
 TEST(FileCommandsTest, MdAndRd) {
   const std::string unable = "Unable to create directory\r\n";
   const std::string refused = "Invalid path, not directory,\r\nor directory not empty\r\n";

@@ -258,7 +258,8 @@ inline constexpr std::string_view kRenUsage =
     "REN [drive:][path]filename1 filename2\n"
     "\n"
     "The new name takes no drive or path: the files stay where they are. Wildcards\n"
-    "in filename2 keep the old name's characters in their places (REN *.TXT *.BAK).\n";
+    "in filename2 keep the old name's characters in their places (REN *.TXT *.BAK),\n"
+    "taken from the host's own name: a long name stays long, in its own spelling.\n";
 
 inline constexpr std::string_view kSetUsage =
     "Shows, sets or removes the interpreter's variables.\n"

@@ -30,8 +30,12 @@ void run_ren(std::string_view args, Session* session, CommandOutput* output) {
   }
   if (files.empty()) output->err_line(msg::kDuplicateOrNotFound);
   for (const platform::DosFile& file : files) {
-    const std::string name = platform::rename_by_pattern(file.dos_name, new_name);
-    if (session->view.rename_file(file, name) != platform::Error::kNone) {
+    // A pattern is applied to the host name, so no long name or spelling is lost.
+    const platform::Error error =
+        platform::has_wildcards(new_name)
+            ? session->view.rename_by_host_pattern(file, new_name)
+            : session->view.rename_file(file, platform::rename_by_pattern(file.dos_name, new_name));
+    if (error != platform::Error::kNone) {
       output->err_line(msg::kDuplicateOrNotFound);
     }
   }

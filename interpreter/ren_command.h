@@ -8,8 +8,10 @@
 namespace interpreter {
 
 // "ren OLD NEW": OLD names a file, or with wildcards selects files (never a directory or a
-// system entry); each gets the name NEW makes of its own (see rename_by_pattern)
-// in the same directory, its host name that name in lower case. A link is renamed itself,
+// system entry); each gets the name NEW makes of its own in the same directory: a NEW with
+// wildcards is applied to the host name (see rename_host_by_pattern), so a long name stays
+// long and what is kept of it keeps its spelling; any other NEW is the host name in lower
+// case. A link is renamed itself,
 // a read-only file too. NEW takes no drive or path ("Invalid parameter"). A name that is
 // taken or not valid, or nothing to rename, gives "Duplicate file name or file not found";
 // the other files are still renamed.

@@ -172,6 +172,21 @@ std::string rename_part(std::string_view source, std::string_view pattern, std::
   return to_upper(part);
 }
 
+// One part of rename_host_by_pattern(): every place the pattern has, "*" taking the rest.
+std::string rename_host_part(std::string_view source, std::string_view pattern) {
+  std::string part;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '*') return part + std::string(source.substr(std::min(i, source.size())));
+    if (c != '?') {
+      part += c;
+    } else if (i < source.size()) {
+      part += source[i];
+    }
+  }
+  return part;
+}
+
 // A part of a pattern that matches every part of `width` characters: "?"s filling it, or "?"s
 // up to a "*".
 bool matches_every_part(std::string_view part, std::size_t width) {
@@ -197,6 +212,19 @@ std::string rename_by_pattern(std::string_view source, std::string_view pattern)
   std::string name = rename_part(source_base, pattern.substr(0, dot), kBaseWidth);
   if (dot == std::string_view::npos) return name;
   const std::string ext = rename_part(source_ext, pattern.substr(dot + 1), kExtWidth);
+  if (!ext.empty()) name += "." + ext;
+  return name;
+}
+
+std::string rename_host_by_pattern(std::string_view source, std::string_view pattern) {
+  const std::size_t source_dot = source.rfind('.');
+  const bool has_ext = source_dot != std::string_view::npos && source_dot > 0;
+  const std::string_view source_base = has_ext ? source.substr(0, source_dot) : source;
+  const std::string_view source_ext = has_ext ? source.substr(source_dot + 1) : std::string_view();
+  const std::size_t dot = pattern.find('.');
+  std::string name = rename_host_part(source_base, pattern.substr(0, dot));
+  if (dot == std::string_view::npos) return name;
+  const std::string ext = rename_host_part(source_ext, pattern.substr(dot + 1));
   if (!ext.empty()) name += "." + ext;
   return name;
 }

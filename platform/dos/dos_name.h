@@ -50,6 +50,13 @@ bool matches_pattern(std::string_view dos_name, std::string_view pattern);
 // the caller checks that the result is a valid name.
 std::string rename_by_pattern(std::string_view source, std::string_view pattern);
 
+// The host name a wildcard target gives the host name `source`, as REN renames a file: the
+// pattern applied as rename_by_pattern does to the host name's own base and extension (split
+// at its last dot, a dot in front being part of the base), without their 8.3 widths, so a long
+// name stays long; characters taken from the source keep its spelling, the others are as typed.
+// "*.old" makes "My Document.old" of "My Document.txt" and "UPPER.old" of "UPPER.TXT".
+std::string rename_host_by_pattern(std::string_view source, std::string_view pattern);
+
 // True when `pattern` matches every name, as "*.*", "*" and "????????.???" do.
 bool matches_every_name(std::string_view pattern);
 

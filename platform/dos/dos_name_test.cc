@@ -163,6 +163,28 @@ TEST(DosNameTest, RenameByPattern) {
   }
 }
 
+TEST(DosNameTest, RenameHostByPattern) {
+  const struct {
+    const char* source;
+    const char* pattern;
+    const char* name;
+  } cases[] = {
+      {"My Document.txt", "*.old", "My Document.old"},
+      {"UPPER.TXT", "*.old", "UPPER.old"},
+      {"lower.txt", "*.OLD", "lower.OLD"},
+      {"Long Name Here.text", "??X*.*", "LoXg Name Here.text"},
+      {"archive.tar.gz", "*.bak", "archive.tar.bak"},
+      {".gitkeep", "*.old", ".gitkeep.old"},
+      {"Mixed.Txt", "new*.*", "newed.Txt"},
+      {"Mixed.Txt", "*.", "Mixed"},
+      {"noext", "*.?xt", "noext.xt"},
+      {"Report 2024.doc", "*", "Report 2024"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rename_host_by_pattern(c.source, c.pattern), c.name) << c.source << " " << c.pattern;
+  }
+}
+
 TEST(DosNameTest, ValidPatterns) {
   for (const char* valid : {"*.*", "A?.TXT", "*.", "readme", "X*", "~1.?"}) {
     EXPECT_TRUE(is_valid_dos_pattern(valid)) << valid;

@@ -424,6 +424,23 @@ Error DosView::remove_directory_at(std::string_view dos_path) const {
 Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
   const std::string name = to_upper(trim_trailing_blanks(new_name));
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
+  return rename_to(file, to_lower(name), name);
+}
+
+Error DosView::rename_by_host_pattern(const DosFile& file, std::string_view pattern) const {
+  const std::string_view typed = trim_trailing_blanks(pattern);
+  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
+  const std::string host_name = rename_host_by_pattern(file.entry.host_name, typed);
+  if (host_name.empty() || host_name == "." || host_name == ".." ||
+      host_name.find('/') != std::string::npos) {
+    return Error::kBadFileName;
+  }
+  const std::string folded = to_upper(host_name);
+  return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());
+}
+
+Error DosView::rename_to(const DosFile& file, const std::string& host_name,
+                         const std::string& dos_name) const {
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   pause_point("rename");
@@ -435,10 +452,10 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
     return e;
   }
   DosEntry taken;
-  if (find_entry(dir.fd.get(), name, &taken, dir.names) == Error::kNone) {
+  if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
     return Error::kFileAlreadyExists;
   }
-  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), to_lower(name).c_str(),
+  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),
                   RENAME_NOREPLACE) != 0) {
     return error_from_errno(errno, FileStep::kRename);
   }

@@ -119,8 +119,18 @@ class DosView {
   // case; a link is renamed itself; refused as check_renamable says. kFileAlreadyExists when the
   // directory holds an entry of the new name, kBadFileName when it is not a valid DOS name.
   Error rename_file(const DosFile& file, std::string_view new_name) const;
+  // Gives `file` the host name that the wildcard target `pattern` makes of its host name
+  // (rename_host_by_pattern), so a long name stays long; refused as rename_file says.
+  // kBadFileName also when the result is no host name ("", "." or ".."), kFileAlreadyExists
+  // when an entry holds it or, for a valid 8.3 name, its DOS name.
+  Error rename_by_host_pattern(const DosFile& file, std::string_view pattern) const;
 
  private:
+  // Renames `file` to the host name `host_name` in its directory unless an entry there shows
+  // as `dos_name` ("": none to ask).
+  Error rename_to(const DosFile& file, const std::string& host_name,
+                  const std::string& dos_name) const;
+
   explicit DosView(OpenDir current) : current_(std::move(current)) {}
 
   // A handle on `dir`: from the current directory when it lies below it, otherwise from the
