@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr platform::DirId kDir{1, 2};
-constexpr platform::DirId kOtherDir{1, 3};
+constexpr platform::DirIdentity kDir{1, 2};
+constexpr platform::DirIdentity kOtherDir{1, 3};
 
 platform::NamedEntry entry(int i) {
   return {"NAME" + std::to_string(i), "host name " + std::to_string(i), 1,

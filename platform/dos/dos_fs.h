@@ -50,7 +50,8 @@ struct DosFile {
   DosEntry entry;  // valid when `exists`
 };
 
-// A directory as the host knows it whatever its path: its device and inode.
+// A directory as the host knows it whatever its path (which a rename does not change): its
+// device and inode.
 struct DirIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

@@ -64,7 +64,7 @@ bool found_as(int dir_fd, const std::string& host_name, const std::string& dos_n
   return true;
 }
 
-bool directory_id(int dir_fd, DirId* id) {
+bool directory_id(int dir_fd, DirIdentity* id) {
   struct stat st;
   if (::fstat(dir_fd, &st) != 0) return false;
   *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -85,7 +85,7 @@ NamedEntry named(const std::string& dos_name, const std::string& host_name, cons
 // The names the table holds for entries of the directory that are still the ones recorded, the
 // i-th for the i-th host name ("" for none). With `stats`, the entries' own beside the names;
 // without, each recorded entry is looked at.
-std::vector<std::string> recorded_names(NameTable& names, const DirId& dir, int dir_fd,
+std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir, int dir_fd,
                                         const std::vector<std::string>& hosts,
                                         const std::vector<struct stat>* stats) {
   std::vector<std::string> pinned;
@@ -127,7 +127,7 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
   std::vector<std::string> hosts;
   std::vector<struct stat> stats;
   read_names(dir.get(), &hosts, &stats);
-  DirId id;
+  DirIdentity id;
   const bool recording = names != nullptr && directory_id(dir_fd, &id);
   const std::vector<std::string> pinned =
       recording ? recorded_names(*names, id, dir_fd, hosts, &stats) : std::vector<std::string>();
@@ -153,7 +153,7 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
-  DirId id;
+  DirIdentity id;
   const bool with_table = names != nullptr && directory_id(dir_fd, &id);
   NamedEntry recorded;
   const bool was_recorded = with_table && names->find(id, name, &recorded);

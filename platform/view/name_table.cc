@@ -30,10 +30,10 @@ bool is_host_name(std::string_view name) {
          name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-std::uint32_t key_hash(const DirId& dir, std::string_view dos_name) {
+std::uint32_t key_hash(const DirIdentity& dir, std::string_view dos_name) {
   char key[16 + kMaxDosName];
-  std::memcpy(key, &dir.dev, 8);
-  std::memcpy(key + 8, &dir.ino, 8);
+  std::memcpy(key, &dir.device, 8);
+  std::memcpy(key + 8, &dir.inode, 8);
   std::memcpy(key + 16, dos_name.data(), dos_name.size());
   return stable_hash(std::string_view(key, 16 + dos_name.size()));
 }
@@ -67,7 +67,7 @@ struct NameTable::Record {
 
   std::string_view dos_name() const { return {dos, dos_len}; }
   std::string_view host_name() const { return {reinterpret_cast<const char*>(this + 1), host_len}; }
-  bool in(const DirId& dir) const { return dir_dev == dir.dev && dir_ino == dir.ino; }
+  bool in(const DirIdentity& dir) const { return dir_dev == dir.device && dir_ino == dir.inode; }
 };
 
 std::unique_ptr<NameTable> NameTable::create() {
@@ -155,7 +155,7 @@ const NameTable::Record* NameTable::record_at(std::uint64_t offset) const {
   return record;
 }
 
-std::uint64_t NameTable::find_offset(const DirId& dir, std::string_view dos_name) const {
+std::uint64_t NameTable::find_offset(const DirIdentity& dir, std::string_view dos_name) const {
   const Header* h = header();
   const std::uint64_t* buckets = reinterpret_cast<const std::uint64_t*>(base_ + h->buckets);
   std::uint64_t offset = buckets[key_hash(dir, dos_name) & (h->bucket_count - 1)];
@@ -169,7 +169,7 @@ std::uint64_t NameTable::find_offset(const DirId& dir, std::string_view dos_name
   return 0;
 }
 
-bool NameTable::find(const DirId& dir, std::string_view dos_name, NamedEntry* out) {
+bool NameTable::find(const DirIdentity& dir, std::string_view dos_name, NamedEntry* out) {
   if (dos_name.empty() || dos_name.size() > kMaxDosName || !follow_growth()) return false;
   const Record* record = record_at(find_offset(dir, dos_name));
   if (record == nullptr || !is_host_name(record->host_name())) return false;
@@ -179,7 +179,7 @@ bool NameTable::find(const DirId& dir, std::string_view dos_name, NamedEntry* ou
 }
 
 std::vector<NamedEntry> NameTable::names_in(
-    const DirId& dir, const std::function<bool(std::string_view host_name)>& wanted) {
+    const DirIdentity& dir, const std::function<bool(std::string_view host_name)>& wanted) {
   std::vector<NamedEntry> names;
   if (!follow_growth()) return names;
   const Record* head = record_at(find_offset(dir, ""));
@@ -199,7 +199,7 @@ std::vector<NamedEntry> NameTable::names_in(
   return names;
 }
 
-bool NameTable::record(const DirId& dir, const NamedEntry& entry) {
+bool NameTable::record(const DirIdentity& dir, const NamedEntry& entry) {
   if (entry.dos_name.empty() || entry.dos_name.size() > kMaxDosName ||
       !is_host_name(entry.host_name) || !follow_growth()) {
     return false;
@@ -219,15 +219,15 @@ bool NameTable::record(const DirId& dir, const NamedEntry& entry) {
 
 // Writes a record at the end and links it into its bucket; its offset, or 0 when the table
 // can't grow.
-std::uint64_t NameTable::append(const DirId& dir, const NamedEntry& entry) {
+std::uint64_t NameTable::append(const DirIdentity& dir, const NamedEntry& entry) {
   const std::size_t bytes = aligned(sizeof(Record) + entry.host_name.size());
   if (!grow_buckets() || !ensure_room(bytes)) return 0;
   Header* h = header();
   const std::uint64_t offset = h->used;
   Record* record = reinterpret_cast<Record*>(base_ + offset);
   std::memset(record, 0, bytes);
-  record->dir_dev = dir.dev;
-  record->dir_ino = dir.ino;
+  record->dir_dev = dir.device;
+  record->dir_ino = dir.inode;
   record->dev = entry.dev;
   record->ino = entry.ino;
   record->type = entry.type;

@@ -18,13 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/dos/dos_fs.h"
 
-// A directory by its identity on the host, which a rename or a path does not change.
-struct DirId {
-  std::uint64_t dev = 0;
-  std::uint64_t ino = 0;
-};
+namespace platform {
 
 // One host entry under its DOS name, with what tells that the entry is still the same one.
 struct NamedEntry {
@@ -49,16 +45,16 @@ class NameTable {
   int fd() const { return fd_; }
 
   // The latest entry recorded under `dos_name` in `dir`; false when there is none.
-  bool find(const DirId& dir, std::string_view dos_name, NamedEntry* out);
+  bool find(const DirIdentity& dir, std::string_view dos_name, NamedEntry* out);
   // The latest entry recorded for each DOS name in `dir`, in no particular order; with
   // `wanted`, only those whose host name it accepts.
   std::vector<NamedEntry> names_in(
-      const DirId& dir, const std::function<bool(std::string_view host_name)>& wanted = {});
+      const DirIdentity& dir, const std::function<bool(std::string_view host_name)>& wanted = {});
   // Lets go of the pages this process has touched: they stay in the memory file for the next
   // process of the run, and come back at the next use.
   void release_pages();
   // Records `entry` under its DOS name in `dir`. False when the table could not take it.
-  bool record(const DirId& dir, const NamedEntry& entry);
+  bool record(const DirIdentity& dir, const NamedEntry& entry);
 
  private:
   struct Header;
@@ -71,8 +67,8 @@ class NameTable {
   // A valid record at `offset`, or null: nothing in the file is trusted unchecked.
   const Record* record_at(std::uint64_t offset) const;
   // The newest record of `dos_name` in `dir` ("" is the directory's own head record).
-  std::uint64_t find_offset(const DirId& dir, std::string_view dos_name) const;
-  std::uint64_t append(const DirId& dir, const NamedEntry& entry);
+  std::uint64_t find_offset(const DirIdentity& dir, std::string_view dos_name) const;
+  std::uint64_t append(const DirIdentity& dir, const NamedEntry& entry);
   bool ensure_room(std::size_t bytes);
   bool grow_buckets();
   void link_into_bucket(std::uint64_t offset);

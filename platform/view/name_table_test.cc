@@ -26,8 +26,8 @@ bool same(const NamedEntry& a, const NamedEntry& b) {
 TEST(NameTableTest, FindsWhatWasRecordedByDirectoryAndName) {
   std::unique_ptr<NameTable> table = NameTable::create();
   ASSERT_NE(table, nullptr);
-  const DirId root{7, 100};
-  const DirId other{7, 200};
+  const DirIdentity root{7, 100};
+  const DirIdentity other{7, 200};
   ASSERT_TRUE(table->record(root, named("FOO", "FOO", 1)));
   ASSERT_TRUE(table->record(root, named("F5K2QA~1", "foo", 2)));
   ASSERT_TRUE(table->record(other, named("FOO", "foo", 3)));
@@ -44,7 +44,7 @@ TEST(NameTableTest, FindsWhatWasRecordedByDirectoryAndName) {
 
 TEST(NameTableTest, LatestRecordOfANameWins) {
   std::unique_ptr<NameTable> table = NameTable::create();
-  const DirId dir{7, 100};
+  const DirIdentity dir{7, 100};
   ASSERT_TRUE(table->record(dir, named("FOO", "FOO", 1)));
   ASSERT_TRUE(table->record(dir, named("BAR", "bar", 2)));
   ASSERT_TRUE(table->record(dir, named("FOO", "foo", 3)));
@@ -75,7 +75,7 @@ TEST(NameTableTest, RefusesWhatNoDirectoryEntryCouldBe) {
 // view of the same file (an interpreter started later) finds them all and adds its own.
 TEST(NameTableTest, GrowsAndIsSharedThroughItsDescriptor) {
   std::unique_ptr<NameTable> table = NameTable::create();
-  const DirId dir{7, 100};
+  const DirIdentity dir{7, 100};
   constexpr int kEntries = 20000;
   for (int i = 0; i < kEntries / 2; ++i) {
     ASSERT_TRUE(table->record(dir, named("N" + std::to_string(i), "host " + std::to_string(i), i)));
@@ -119,7 +119,7 @@ TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
   // The header takes 48 bytes and the first buckets the next 8 KiB.
   for (const off_t from : {48, 48 + 8192}) {
     std::unique_ptr<NameTable> table = NameTable::create();
-    const DirId dir{7, 100};
+    const DirIdentity dir{7, 100};
     for (int i = 0; i < 50; ++i) {
       ASSERT_TRUE(table->record(dir, named("N" + std::to_string(i), "h", i)));
     }
@@ -158,7 +158,7 @@ TEST(NameTableTest, DamagedHeaderIsRefused) {
 // Record offsets so large that the record's end would wrap around lead nowhere.
 TEST(NameTableTest, OffsetsNearTheEndOfTheNumbersLeadNowhere) {
   std::unique_ptr<NameTable> table = NameTable::create();
-  const DirId dir{7, 100};
+  const DirIdentity dir{7, 100};
   ASSERT_TRUE(table->record(dir, named("N", "h", 1)));
   const std::vector<std::uint64_t> buckets(1024, ~std::uint64_t{7});
   const std::size_t bytes = buckets.size() * sizeof(std::uint64_t);
