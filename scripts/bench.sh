@@ -7,8 +7,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-bench}
-TREETOOLS_BENCH=1 "$top/scripts/setup.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREETOOLS_BENCH=ON >/dev/null
+"$top/scripts/setup.sh" bench
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREETOOLS_BENCH=ON -DBUILD_TESTING=OFF \
+  >/dev/null
 if [ "${1:-}" = --micro ]; then
   shift
   cmake --build "$build" -j"$(nproc)" --target treetools_bench >/dev/null

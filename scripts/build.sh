@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR): everything, or only the targets named.
+# Configures and builds into build/ (or $BUILD_DIR): everything, or only the targets named. The
+# tests are built too unless CMAKE_ARGS has -DBUILD_TESTING=OFF; the set-up installs what that
+# build needs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
 build=${BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
+cmake_args=${CMAKE_ARGS:-}
+if [[ " $cmake_args " == *" -DBUILD_TESTING=OFF "* ]]; then
+  "$top/scripts/setup.sh" build
+else
+  "$top/scripts/setup.sh" test
+fi
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $cmake_args >/dev/null
 cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}

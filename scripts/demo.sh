@@ -3,7 +3,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-BUILD_DIR=$build "$top/scripts/build.sh" kestovan mireldon command_com
+# A new build directory gets the programs alone, which need only cmake and g++; one that the
+# tests were built in keeps them.
+testing=-DBUILD_TESTING=OFF
+grep -qx 'BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && testing=-DBUILD_TESTING=ON
+BUILD_DIR=$build CMAKE_ARGS=$testing "$top/scripts/build.sh" kestovan mireldon command_com
 
 tree=$top/sample
 rm -rf "$tree"

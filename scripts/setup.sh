@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the package need, when they are missing.
+# Installs the Debian packages that one use of the project needs, when they are missing:
+#   setup.sh build   the three programs (scripts/demo.sh, scripts/build.sh with the tests off)
+#   setup.sh test    the tests as well (scripts/test.sh, scripts/build.sh)
+#   setup.sh bench   the benchmarks (scripts/bench.sh)
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libvterm-dev
-  clang-format-16 dpkg-dev file man-db groff-base lintian)
-# The second build of the tests: the sanitizers and libFuzzer, with a clang whose libstdc++
-# support has std::source_location.
-packages+=(clang-16 libclang-rt-16-dev)
-[ "${TREETOOLS_BENCH:-}" = 1 ] && packages+=(libbenchmark-dev)
+need=${1:-build}
+packages=(cmake make g++)
+case $need in
+  build) ;;
+  test)
+    packages+=(pkg-config libgtest-dev libgmock-dev libvterm-dev clang-format-16 dpkg-dev file
+      man-db groff-base lintian)
+    # The second build of the tests: the sanitizers and libFuzzer, with a clang whose libstdc++
+    # support has std::source_location.
+    packages+=(clang-16 libclang-rt-16-dev)
+    ;;
+  bench) packages+=(pkg-config libvterm-dev libbenchmark-dev) ;;
+  *)
+    echo "Usage: setup.sh [build | test | bench]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,8 +34,10 @@ by_hand() {
   echo "Missing Debian packages: ${missing[*]}" >&2
   echo "Neither root nor a working sudo is available: have someone install them as root with" >&2
   echo "  apt-get update && apt-get install ${missing[*]}" >&2
-  echo "The three programs alone need only cmake, make and g++:" >&2
-  echo "  cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build" >&2
+  if [ "$need" != build ]; then
+    echo "The three programs alone need only cmake, make and g++:" >&2
+    echo "  cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build" >&2
+  fi
   exit 1
 }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 cd "$top"
 
 # Every C++ file is in the repository's format (.clang-format), by the one clang-format version
@@ -27,7 +27,8 @@ if [ -n "$unlisted" ]; then
 fi
 
 # Both builds stop on any warning.
-BUILD_DIR=$build CMAKE_ARGS="-DCMAKE_COMPILE_WARNING_AS_ERROR=ON" "$top/scripts/build.sh"
+BUILD_DIR=$build CMAKE_ARGS="-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON" \
+  "$top/scripts/build.sh"
 cd "$build"
 
 # ctest prints one line per test: every name fits in 80 columns.
@@ -42,6 +43,7 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300
 
 sanitize=${SANITIZE_BUILD_DIR:-$top/build-sanitize}
 BUILD_DIR=$sanitize CC=clang-16 CXX=clang++-16 \
-  CMAKE_ARGS="-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" "$top/scripts/build.sh"
+  CMAKE_ARGS="-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" \
+  "$top/scripts/build.sh"
 cd "$sanitize"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

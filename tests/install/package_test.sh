@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder: the install rules' files under /usr and
-# /etc (manual pages and changelog compressed), its fields and dependencies, no lintian
-# error, and kestovan runs from the extracted package.
+# /etc (manual pages and changelog compressed) and the lintian overrides, its fields and
+# dependencies, no lintian error, and kestovan runs from the extracted package.
 # Usage: package_test.sh BUILD_DIR FILE_LIST VERSION
 set -euo pipefail
 build=$1 file_list=$2 version=$3
@@ -13,8 +13,10 @@ cpack -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >/dev/null
 deb=$scratch/out/treetools_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $deb"
 
-expected=$(sed -E -e 's#^(share/man/.*\.1|.*/changelog)$#\1.gz#' -e 's#^etc/#./etc/#' \
-  -e 's#^([^.])#./usr/\1#' "$file_list" | sort)
+# The install rules' files, and the lintian overrides, which only the package holds.
+overrides=./usr/share/lintian/overrides/treetools
+expected=$( (sed -E -e 's#^(share/man/.*\.1|.*/changelog)$#\1.gz#' -e 's#^etc/#./etc/#' \
+  -e 's#^([^.])#./usr/\1#' "$file_list" && echo "$overrides") | sort)
 diff <(echo "$expected") <(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort) ||
   fail "the package's files differ from the install rules'"
 
@@ -27,5 +29,7 @@ dpkg-deb -f "$deb" Version | grep -qx "$version" || fail "not version $version"
 lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
 
 dpkg-deb -x "$deb" "$scratch/root"
+grep -qx 'treetools: statically-linked-binary \[usr/bin/command.com\]' \
+  "$scratch/root/usr/share/lintian/overrides/treetools" || fail "no lintian override for command.com"
 got=$("$scratch/root/usr/bin/kestovan" --version)
 [ "$got" = "kestovan $version" ] || fail "kestovan --version printed '$got'"
