@@ -16,9 +16,9 @@ namespace interpreter {
 // input, the same question is asked about the files in that directory; otherwise (a utility
 // started the interpreter, or the input is not a terminal) it is "Access denied".
 //
-// On standard error, for each file that is not deleted: "File not found" for a missing file or
-// a system entry (or when nothing matches), "Access denied" for a read-only one. "Required
-// parameter missing" without an argument.
+// On standard error, for each file that is not deleted: "File not found" for a missing file (or
+// when nothing matches), "Access denied" for a read-only one or a system entry named by itself.
+// "Required parameter missing" without an argument.
 void run_del(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

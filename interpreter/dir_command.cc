@@ -64,12 +64,10 @@ platform::DosEntry dot_entry(std::string_view name, const platform::DosDir& dir,
 unsigned attributes_of(const platform::DosEntry& entry) {
   unsigned attributes = 0;
   if (entry.is_directory()) attributes |= kDirectoryAttribute;
-  if (entry.kind == platform::EntryKind::kSystem) attributes |= kSystemAttribute;
   if (entry.read_only) attributes |= kReadOnlyAttribute;
-  // The host keeps no archive bit: every file counts as changed since the last backup.
-  if (!entry.is_directory() && entry.kind != platform::EntryKind::kSystem) {
-    attributes |= kArchiveAttribute;
-  }
+  // The host keeps no archive bit: every file counts as changed since the last backup. A
+  // device, FIFO or socket shows as an ordinary file.
+  if (!entry.is_directory()) attributes |= kArchiveAttribute;
   return attributes;
 }
 

@@ -48,7 +48,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 //     GAMES/     12-22-26  6:22a  (empty)
 //     README.TXT 1,234 bytes, 12-22-26 10:14p
 //     NOEXT      10 bytes, 01-01-00 12:00a
-//     PIPE       a system entry, never shown
+//     PIPE       a FIFO, shown as a file of 0 bytes (never opened), 03-01-24  9:05a
 class DirCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,6 +66,7 @@ class DirCommandTest : public ::testing::Test {
     tree_.set_mtime("tree/GAMES", utc(2026, 12, 22, 6, 22));
     tree_.set_mtime("tree/README.TXT", utc(2026, 12, 22, 22, 14));
     tree_.set_mtime("tree/NOEXT", utc(2000, 1, 1, 0, 0));
+    tree_.set_mtime("tree/PIPE", utc(2024, 3, 1, 9, 5));
     tree_.set_mtime("tree", utc(2026, 6, 15, 12, 30));
     tree_.set_mtime("", utc(1999, 12, 31, 23, 59));
     cwd_ = tree_.dos_dir("tree");
@@ -135,6 +136,7 @@ const std::map<std::string, std::string> kLines = {
     {"GAMES", "GAMES        <DIR>         12-22-26   6:22a"},
     {"README.TXT", "README   TXT         1,234 12-22-26  10:14p"},
     {"NOEXT", "NOEXT                   10 01-01-00  12:00a"},
+    {"PIPE", "PIPE                     0 03-01-24   9:05a"},
 };
 
 TEST_F(DirCommandTest, ListsMatchingEntriesInHostOrder) {
@@ -143,15 +145,22 @@ TEST_F(DirCommandTest, ListsMatchingEntriesInHostOrder) {
     std::vector<std::string> names;
     std::string summary;
   } cases[] = {
-      {"", {".", "..", "GAMES", "README.TXT", "NOEXT"}, "        5 file(s)          1,244 bytes"},
+      {"",
+       {".", "..", "GAMES", "README.TXT", "NOEXT", "PIPE"},
+       "        6 file(s)          1,244 bytes"},
       {"*.*",
-       {".", "..", "GAMES", "README.TXT", "NOEXT"},
-       "        5 file(s)          1,244 bytes"},
-      {" *", {".", "..", "GAMES", "README.TXT", "NOEXT"}, "        5 file(s)          1,244 bytes"},
-      {"*.", {".", "..", "GAMES", "NOEXT"}, "        4 file(s)             10 bytes"},
+       {".", "..", "GAMES", "README.TXT", "NOEXT", "PIPE"},
+       "        6 file(s)          1,244 bytes"},
+      {" *",
+       {".", "..", "GAMES", "README.TXT", "NOEXT", "PIPE"},
+       "        6 file(s)          1,244 bytes"},
+      {"*.", {".", "..", "GAMES", "NOEXT", "PIPE"}, "        5 file(s)             10 bytes"},
       {"*.txt", {"README.TXT"}, "        1 file(s)          1,234 bytes"},
       {"readme", {"README.TXT"}, "        1 file(s)          1,234 bytes"},
-      {"GAMES\\..\\*.", {".", "..", "GAMES", "NOEXT"}, "        4 file(s)             10 bytes"},
+      {"pipe", {"PIPE"}, "        1 file(s)              0 bytes"},
+      {"GAMES\\..\\*.",
+       {".", "..", "GAMES", "NOEXT", "PIPE"},
+       "        5 file(s)             10 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("dir " + c.args);
@@ -229,7 +238,7 @@ TEST_F(DirCommandTest, DriveRootHasNoDotEntries) {
 
 // A tree for the switches, with sizes and dates that order the entries differently:
 //   tree/ A.DOC 100 bytes 2021, B.TXT 300 bytes 2019, C.TXT 200 bytes 2020, RO.TXT 1 byte
-//         read-only 2022, PIPE a FIFO (a system entry), SUB/ 2018
+//         read-only 2022, SUB/ 2018
 //     SUB/ D.TXT 5 bytes, DEEP/ (E.TXT 7 bytes)
 class DirSwitchesListingTest : public ::testing::Test {
  protected:
@@ -240,7 +249,6 @@ class DirSwitchesListingTest : public ::testing::Test {
     tree_.make_file("tree/C.TXT", std::string(200, 'c'));
     tree_.make_file("tree/RO.TXT", "r");
     tree_.make_read_only("tree/RO.TXT");
-    ASSERT_EQ(mkfifo(tree_.host("tree/PIPE").c_str(), 0644), 0);
     tree_.make_dir("tree/SUB");
     tree_.make_file("tree/SUB/D.TXT", "ddddd");
     tree_.make_dir("tree/SUB/DEEP");
@@ -289,10 +297,10 @@ TEST_F(DirSwitchesListingTest, BareListingsInEachOrderAndFilter) {
       {"dir sub\\*.txt /b", {"D.TXT"}},
       {"dir /b /a:d", {"SUB"}},
       {"dir /b /a:r", {"RO.TXT"}},
-      {"dir /b /a:-d-r /on", {"A.DOC", "B.TXT", "C.TXT", "PIPE"}},
+      {"dir /b /a:-d-r /on", {"A.DOC", "B.TXT", "C.TXT"}},
       {"dir /b /a:a-r /on", {"A.DOC", "B.TXT", "C.TXT"}},
-      {"dir /b /as", {"PIPE"}},
-      {"dir /b /a /on", {"A.DOC", "B.TXT", "C.TXT", "PIPE", "RO.TXT", "SUB"}},
+      {"dir /b /as", {"File not found"}},
+      {"dir /b /a /on", {"A.DOC", "B.TXT", "C.TXT", "RO.TXT", "SUB"}},
       {"dir /s /b /on",
        {top + "A.DOC", top + "B.TXT", top + "C.TXT", top + "RO.TXT", top + "SUB", sub + "D.TXT",
         sub + "DEEP", deep + "E.TXT"}},
@@ -370,7 +378,7 @@ TEST_F(DirSwitchesListingTest, DircmdPresetsSwitchesUnlessAUtilityStartedTheInte
     return lines;
   };
   const std::vector<std::string> plain = without_free_line(run("dir *.").out);
-  ASSERT_EQ(plain.size(), 9u);  // heading, ".", "..", SUB (PIPE not shown), the count
+  ASSERT_EQ(plain.size(), 9u);  // heading, ".", "..", SUB, the count
   EXPECT_EQ(lines_of(run("dir *.", "/b /l").out), std::vector<std::string>{"sub"});
   EXPECT_EQ(without_free_line(run("dir *. /-b /-L", "/b /l").out), plain);
   EXPECT_EQ(without_free_line(run("dir *.", "/b /l", {.started_by_program = true}).out), plain);

@@ -13,7 +13,7 @@ namespace interpreter {
 enum Attribute : unsigned {
   kDirectoryAttribute = 1,  // D
   kHiddenAttribute = 2,     // H: the host hides no entry, so /A:H lists nothing
-  kSystemAttribute = 4,     // S
+  kSystemAttribute = 4,     // S: nor any system file (a device shows as a file), so /A:S too
   kReadOnlyAttribute = 8,   // R
   kArchiveAttribute = 16,   // A
 };

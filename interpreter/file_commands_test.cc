@@ -125,7 +125,7 @@ TEST(FileCommandsTest, Del) {
       {"del l*.txt", "", "", {{"tree/link.txt", std::nullopt}, {"tree/a.txt", "A"}}},
       {"del *.xyz", "", "File not found\r\n", kAllKept},
       {"del nosuch\\*.txt", "", "Path not found\r\n", kAllKept},
-      {"del pipe.txt", "", "File not found\r\n", {{"tree/pipe.txt", ""}}},
+      {"del pipe.txt", "", "Access denied\r\n", {{"tree/pipe.txt", ""}}},
       // No pattern has two dots, though "*.*" would match every name in front of them.
       {"del *.*.*", "", "File not found\r\n", kAllKept},
       {"del *.*", kAsk, "", kAllKept, "n\n"},
@@ -230,7 +230,10 @@ TEST(FileCommandsTest, Ren) {
       // A name without wildcards is that name only, not the name with any extension.
       {"ren a z.txt", "", taken, {{"tree/a.txt", "A"}, {"tree/z.txt", std::nullopt}}},
       {"ren SUB NEW", "", taken, {{"tree/SUB/x.txt", "X"}, {"tree/new", std::nullopt}}},
-      {"ren pipe.txt p.txt", "", taken, {{"tree/pipe.txt", ""}}},
+      {"ren pipe.txt p.txt",
+       "",
+       "Access denied\r\n",
+       {{"tree/pipe.txt", ""}, {"tree/p.txt", std::nullopt}}},
       {"ren a.txt *.+", "", taken, {{"tree/a.txt", "A"}}},
       {"ren a.txt SUB\\z.txt", "", "Invalid parameter\r\n", {{"tree/a.txt", "A"}}},
       {"ren a.txt", "", "Required parameter missing\r\n", {{"tree/a.txt", "A"}}},

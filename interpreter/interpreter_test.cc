@@ -24,7 +24,8 @@ constexpr char kOneCopied[] = "        1 file(s) copied\r\n";
 // A directory "tree" holding:
 //   site.nfo "info", ro.txt (read-only), link.nfo -> site.nfo,
 //   GAMES/Site.nfo "old" (a host spelling that is not the DOS name), GAMES/SUB/,
-//   TOOLS/SITE.NFO "old" (read-only), NEWDIR/ (empty), PIPE (a FIFO, which no listing shows)
+//   TOOLS/SITE.NFO "old" (read-only), NEWDIR/ (empty), PIPE (a FIFO, listed as a file but never
+//   opened or changed)
 // and an interpreter whose text is kept. Each case gets a fresh one.
 struct Scene {
   Scene() {
@@ -72,7 +73,7 @@ TEST(InterpreterTest, FileCommandsAndTheirMessages) {
       {"del site.nfo", "", "", {{"tree/site.nfo", std::nullopt}}},
       {"ERASE SITE.NFO", "", "", {{"tree/site.nfo", std::nullopt}}},
       {"del missing.txt", "", "File not found\r\n", {}},
-      {"del pipe", "", "File not found\r\n", {}},
+      {"del pipe", "", "Access denied\r\n", {}},
       {"del ro.txt", "", "Access denied\r\n", {{"tree/ro.txt", "ro"}}},
       {"del GAMES", "", "Access denied\r\n", {{"tree/GAMES/Site.nfo", "old"}}},
       {"del *.nfo", "", "", {{"tree/site.nfo", std::nullopt}, {"tree/link.nfo", std::nullopt}}},
@@ -91,10 +92,7 @@ TEST(InterpreterTest, FileCommandsAndTheirMessages) {
       {"copy site.nfo NEWDIR\\Copy.Txt", kOneCopied, "", {{"tree/NEWDIR/copy.txt", "info"}}},
       {"copy site.nfo other.nfo", kOneCopied, "", {{"tree/other.nfo", "info"}}},
       {"copy nosuch.nfo GAMES", kNoneCopied, "File not found - nosuch.nfo\r\n", {}},
-      {"copy pipe NEWDIR",
-       kNoneCopied,
-       "File not found - pipe\r\n",
-       {{"tree/NEWDIR/pipe", std::nullopt}}},
+      {"copy pipe NEWDIR", kNoneCopied, "Access denied\r\n", {{"tree/NEWDIR/pipe", std::nullopt}}},
       {"copy site.nfo TOOLS", kNoneCopied, "Access denied\r\n", {{"tree/TOOLS/SITE.NFO", "old"}}},
       {"copy site.nfo", kNoneCopied, "File cannot be copied onto itself\r\n", {}},
       {"copy site.nfo SITE.NFO",

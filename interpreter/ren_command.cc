@@ -35,7 +35,10 @@ void run_ren(std::string_view args, Session* session, CommandOutput* output) {
         platform::has_wildcards(new_name)
             ? session->view.rename_by_host_pattern(file, new_name)
             : session->view.rename_file(file, platform::rename_by_pattern(file.dos_name, new_name));
-    if (error != platform::Error::kNone) {
+    // A system entry named by itself is refused; anything else that fails is a name taken.
+    if (error == platform::Error::kPathFileAccessError) {
+      output->err_line(msg::kAccessDenied);
+    } else if (error != platform::Error::kNone) {
       output->err_line(msg::kDuplicateOrNotFound);
     }
   }

@@ -13,8 +13,8 @@ namespace interpreter {
 // long and what is kept of it keeps its spelling; any other NEW is the host name in lower
 // case. A link is renamed itself,
 // a read-only file too. NEW takes no drive or path ("Invalid parameter"). A name that is
-// taken or not valid, or nothing to rename, gives "Duplicate file name or file not found";
-// the other files are still renamed.
+// taken or not valid, or nothing to rename, gives "Duplicate file name or file not found"; a
+// system entry named by itself, "Access denied"; the other files are still renamed.
 void run_ren(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

@@ -14,7 +14,7 @@ enum class EntryKind {
   kFile,
   kDirectory,
   kLink,    // shown as a file; never entered or removed as a directory
-  kSystem,  // devices, FIFOs, sockets: never opened, shown only by DIR /A
+  kSystem,  // devices, FIFOs, sockets: listed as files of size 0, never opened or changed
 };
 
 struct DosEntry {
@@ -26,9 +26,6 @@ struct DosEntry {
   std::int64_t mtime = 0;  // seconds since the epoch
 
   bool is_directory() const { return kind == EntryKind::kDirectory; }
-  // What a plain DIR shows: every entry but the system entries. A name that begins with "." is
-  // an ordinary entry, under an alias that always has an extension.
-  bool shown() const { return kind != EntryKind::kSystem; }
 };
 
 // A directory as DOS and the host both name it: "C:\TMP\TREE" and "/tmp/tree", "C:\" and "/".

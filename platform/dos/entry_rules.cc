@@ -18,7 +18,7 @@ Error check_writable(const DosEntry& entry) {
 }
 
 Error check_deletable(const DosEntry& entry) {
-  return refused_unless(!entry.read_only);
+  return refused_unless(!entry.read_only && entry.kind != EntryKind::kSystem);
 }
 
 Error check_renamable(const DosEntry& entry) {

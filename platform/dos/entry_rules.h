@@ -13,8 +13,8 @@ Error check_readable(const DosEntry& entry);
 // Writing into the file in place, and replacing it by a copy (asked of what a link there
 // leads to): anything but a writable regular file is refused.
 Error check_writable(const DosEntry& entry);
-// Deleting a file that find_shown_file took: a read-only file is refused. (A directory the host
-// refuses itself: it never unlinks one as a file.)
+// Deleting a file that find_shown_file took: a read-only file or a system entry is refused. (A
+// directory the host refuses itself: it never unlinks one as a file.)
 Error check_deletable(const DosEntry& entry);
 // Renaming (REN): a file or a link is renamed itself, also a read-only one; a directory or a
 // system entry is refused.

@@ -20,7 +20,7 @@ TEST(EntryRulesTest, EachStepRefusesWhatItMayNotTouch) {
       {EntryKind::kLink, true, kOk, kNo, kNo, kOk},
       {EntryKind::kDirectory, false, kNo, kNo, kOk, kNo},
       {EntryKind::kDirectory, true, kNo, kNo, kNo, kNo},
-      {EntryKind::kSystem, false, kNo, kNo, kOk, kNo},
+      {EntryKind::kSystem, false, kNo, kNo, kNo, kNo},
   };
   for (const auto& c : cases) {
     DosEntry entry;

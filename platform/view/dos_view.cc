@@ -166,10 +166,11 @@ Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, Dos
 
 Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
   if (Error e = resolve_file(dos_path, out); e != Error::kNone) return e;
-  return out->exists && out->entry.shown() ? Error::kNone : Error::kFileNotFound;
+  return out->exists ? Error::kNone : Error::kFileNotFound;
 }
 
-// A name without wildcards selects the one entry of that name, as find_shown_file takes it.
+// A name without wildcards selects the one entry of that name, as find_shown_file takes it, so
+// that a step refuses a system entry it names; a wildcard never selects one.
 Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
   files->clear();
   const PathParts parts = split_last_part(dos_path);
@@ -189,7 +190,7 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
     const bool selected =
         wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
     DosFile file;
-    if (!selected || !entry.shown() || entry.is_directory() ||
+    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem) ||
         name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
       continue;
     }

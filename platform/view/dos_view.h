@@ -3,8 +3,8 @@
 // goes through it, and every rule about what a step may touch is stated here once (those
 // decided from an entry alone in entry_rules.h):
 //
-//  - System entries are not there for DEL, COPY and REN, as DIR does not show them; a
-//    wildcard never selects one, nor a directory.
+//  - System entries (devices, FIFOs, sockets) are listed as files of size 0, but DEL, COPY, TYPE
+//    and REN of one by name are refused; a wildcard never selects one, nor a directory.
 //  - A directory is never deleted, copied, read or written as a file; only a real directory
 //    (never a link) is entered, listed or removed as one.
 //  - A read-only file (no owner's write permission, also for root) is never deleted, replaced
@@ -59,12 +59,14 @@ class DosView {
   Error resolve_file(std::string_view dos_path, DosFile* out) const;
   // The file `dos_name` in `dir`, as resolve_file names it.
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
-  // The file a DEL or COPY takes: kFileNotFound also for a system entry.
+  // The file a DEL or COPY takes, whatever its kind (the step's rule refuses a system entry);
+  // kFileNotFound when there is none.
   Error find_shown_file(std::string_view dos_path, DosFile* out) const;
   // The files that the last part of `dos_path`, a name or a pattern with wildcards, selects in
   // its directory, in the directory's order: those find_shown_file would take, directories
-  // left out. kPathNotFound when the directory part does not resolve or can't be read;
-  // kBadFileName when the last part is neither a name nor a pattern.
+  // left out, and system entries too when it is a pattern. kPathNotFound when the directory part
+  // does not resolve or can't be read; kBadFileName when the last part is neither a name nor a
+  // pattern.
   Error find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const;
 
   // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be

@@ -118,7 +118,7 @@ TEST_F(DosViewTest, OpenInputReadsThroughALinkAndMissesAMissingFile) {
 }
 
 // Every entry here is refused, for root too, and left as it was; a FIFO is refused without
-// being opened (opening it would block), and DEL does not see it at all.
+// being opened (opening it would block).
 TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
   make_file("source", "new");
   make_file("readonly", "kept", 0444);
@@ -136,6 +136,7 @@ TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
   Step input = [&](const std::string& p) { return view().open_input(file(p), &fd); };
   Step remove = [&](const std::string& p) { return view().delete_file(p); };
   Step copy_onto = [&](const std::string& p) { return view().copy_file(file("source"), file(p)); };
+  Step rename = [&](const std::string& p) { return view().rename_file(file(p), "NEW"); };
   const Error denied = Error::kPathFileAccessError;
   struct Case {
     const char* step_name;
@@ -147,10 +148,11 @@ TEST_F(DosViewTest, RefusesReadOnlyFilesDirectoriesAndSystemEntries) {
       {"output", output, "dirlink", denied},   {"output", output, "fifo", denied},
       {"input", input, "dir", denied},         {"input", input, "dirlink", denied},
       {"input", input, "fifo", denied},        {"remove", remove, "readonly", denied},
-      {"remove", remove, "dir", denied},       {"remove", remove, "fifo", Error::kFileNotFound},
+      {"remove", remove, "dir", denied},       {"remove", remove, "fifo", denied},
       {"copy", copy_onto, "readonly", denied}, {"copy", copy_onto, "dir", denied},
       {"copy", copy_onto, "dirlink", denied},  {"copy", copy_onto, "fifo", denied},
       {"output", output, "ownerro", denied},   {"remove", remove, "ownerro", denied},
+      {"rename", rename, "fifo", denied},      {"rename", rename, "dir", denied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.step_name) + " " + c.entry);
@@ -230,7 +232,7 @@ TEST_F(DosViewTest, DeleteFileTakesALinkAndLeavesItsTarget) {
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
   EXPECT_EQ(view().delete_file("LINK.TXT"), Error::kNone);
   EXPECT_EQ(view().delete_file("missing.txt"), Error::kFileNotFound);
-  EXPECT_EQ(view().delete_file("PIPE"), Error::kFileNotFound);
+  EXPECT_EQ(view().delete_file("PIPE"), Error::kPathFileAccessError);
   // A name that begins with "." is an ordinary file under its alias.
   EXPECT_EQ(view().delete_file(dos_alias(".profile", 1)), Error::kNone);
   EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "real.txt"}));

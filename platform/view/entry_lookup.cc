@@ -138,7 +138,7 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
     DosEntry& entry = entries->back();
     entry.dos_name = std::move(dos_names[i]);
     const bool recorded = i < pinned.size() && !pinned[i].empty();
-    if (recording && !recorded && entry.shown()) {
+    if (recording && !recorded) {
       names->record(id, named(entry.dos_name, entry.host_name, stats[i]));
     }
   }

@@ -101,11 +101,11 @@ TEST_F(EntryLookupTest, NameView) {
     EXPECT_EQ(entry.dos_name, c.dos_name ? c.dos_name : dos_alias(c.host_name, 1));
     EXPECT_EQ(entry.kind, c.kind);
     EXPECT_EQ(entry.read_only, c.read_only);
-    EXPECT_EQ(entry.shown(), c.kind != K::kSystem);
   }
   EXPECT_EQ(entries.at("site.nfo").size, 4u);
   EXPECT_EQ(entries.at("link").size, 5u);  // the link's own size: "GAMES"
   EXPECT_EQ(entries.at("GAMES").size, 0u);
+  EXPECT_EQ(entries.at("pipe").size, 0u);
 }
 
 TEST_F(EntryLookupTest, ListingKeepsHostOrderAndNeedsADirectory) {

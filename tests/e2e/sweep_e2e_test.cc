@@ -1,5 +1,9 @@
 // KESTOVAN run end to end with the built interpreter.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -86,34 +90,45 @@ TEST(SweepTest, ReadOnlyLogEndsTheRunBeforeAnyProbe) {
   EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "old\r\n");
 }
 
-// A subdirectory whose only entry is a system entry (a FIFO), which the listing does not show.
-TEST(SweepTest, SystemEntryOnlyIsJudgedEmptyAndItsRemovalFails) {
+// A subdirectory whose only entry is a FIFO, a socket or a device holds something: the listing
+// shows it as a file, so the subdirectory is kept, nothing in it is opened, and the run goes on.
+TEST(SweepTest, SubdirectoryHoldingOnlyASystemEntryIsKept) {
   TreeRun tree;
-  fs::create_directory(tree.root() / "SYSTEM");
-  ASSERT_EQ(mkfifo((tree.root() / "SYSTEM" / "pipe").c_str(), 0644), 0);
-  // Empty subdirectories until one is listed before SYSTEM, whose log line must then be on disk.
-  std::vector<std::string> order;
-  for (int i = 1; i < 30; ++i) {
-    fs::create_directory(tree.root() / ("E" + std::to_string(i)));
-    order = subdirectories_in_listing_order(tree.root());
-    if (order.front() != "SYSTEM") break;
+  fs::create_directory(tree.root() / "FIFO");
+  ASSERT_EQ(mkfifo((tree.root() / "FIFO" / "pipe").c_str(), 0644), 0);
+  fs::create_directory(tree.root() / "SOCKET");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (tree.root() / "SOCKET" / "sock").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(sock);
+  // A device as /dev/null is, where this process may make one.
+  fs::create_directory(tree.root() / "DEVICE");
+  if (mknod((tree.root() / "DEVICE" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    fs::remove(tree.root() / "DEVICE");
   }
-  ASSERT_NE(order.front(), "SYSTEM");
+  const std::string before = tree.parent_digest();
+  fs::create_directory(tree.root() / "EMPTY");
 
-  std::string log;
   std::string expected = opening(tree) + "File not found\r\n";
-  for (const std::string& name : order) {
-    expected += "checking dir: " + name + " \r\n" + name + "  is an empty dir...deleting\r\n";
-    if (name == "SYSTEM") break;
-    log += name + "  is an empty dir...deleting\r\n";
+  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
+    expected += "checking dir: " + name + " \r\n";
+    if (name == "EMPTY") expected += "EMPTY  is an empty dir...deleting\r\n";
   }
+  expected += " 1  empty directories found\r\n";
 
   RunResult run = tree.run("kestovan");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(is_output_then_report(run.output, expected, "Path/File access error", "KESTOVAN"));
-  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), log);
-  EXPECT_EQ(fs::status(tree.root() / "SYSTEM" / "pipe").type(), fs::file_type::fifo);
-  EXPECT_FALSE(fs::exists(tree.root() / "SYSTEM" / "dirtemp.tmp"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(read_file(tree.root() / "kestovan.log"), "EMPTY  is an empty dir...deleting\r\n");
+  // Beside the listing and the log, the run changed nothing but the empty subdirectory.
+  fs::remove(tree.root() / "kestovan.log");
+  fs::remove(tree.root() / "filelist.lst");
+  EXPECT_EQ(tree.parent_digest(), before);
 }
 
 struct ProbeCase {
