@@ -18,16 +18,18 @@ constexpr std::uint64_t kMagic = 0x53454d414e534f44;  // "DOSNAMES"
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kInitialSize = 64 * 1024;
 constexpr std::uint32_t kInitialBuckets = 1024;
-constexpr std::size_t kMaxDosName = 12;  // "NAME1234.EXT"
-constexpr std::size_t kMaxHostName = 255;
+constexpr std::size_t kMaxDosName = 12;    // "NAME1234.EXT"
+constexpr std::size_t kMaxHostName = 255;  // the host's longest name, for what is recorded
 
 std::size_t aligned(std::size_t bytes) {
   return (bytes + 7) & ~std::size_t{7};
 }
 
+// A name in one directory. Its length, read from a record, is held to the record's place by
+// record_at.
 bool is_host_name(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxHostName && name != "." && name != ".." &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 std::uint32_t key_hash(const DirIdentity& dir, std::string_view dos_name) {
@@ -201,7 +203,7 @@ std::vector<NamedEntry> NameTable::names_in(
 
 bool NameTable::record(const DirIdentity& dir, const NamedEntry& entry) {
   if (entry.dos_name.empty() || entry.dos_name.size() > kMaxDosName ||
-      !is_host_name(entry.host_name) || !follow_growth()) {
+      entry.host_name.size() > kMaxHostName || !is_host_name(entry.host_name) || !follow_growth()) {
     return false;
   }
   std::uint64_t head = find_offset(dir, "");

@@ -134,6 +134,27 @@ TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
   }
 }
 
+// A record whose host name would run on past the records, into bytes the file holds beyond
+// them, is not given out.
+TEST(NameTableTest, AHostNamePastTheRecordsIsNotTrusted) {
+  std::unique_ptr<NameTable> table = NameTable::create();
+  const DirIdentity dir{7, 100};
+  // The directory's head record (72 bytes) at 8,240, then this one, its host name filling it to
+  // its end at 8,392.
+  ASSERT_TRUE(table->record(dir, named("N", "hostname", 1)));
+  const off_t record = 8240 + 72;
+  const off_t end = record + 80;
+  const std::string beyond(4096, 'x');
+  ASSERT_EQ(::pwrite(table->fd(), beyond.data(), beyond.size(), end),
+            static_cast<ssize_t>(beyond.size()));
+  const std::uint16_t host_len = 8 + 100;
+  ASSERT_EQ(::pwrite(table->fd(), &host_len, sizeof host_len, record + 52),
+            static_cast<ssize_t>(sizeof host_len));
+  NamedEntry found;
+  EXPECT_FALSE(table->find(dir, "N", &found)) << found.host_name;
+  EXPECT_TRUE(table->names_in(dir).empty());
+}
+
 // A header whose numbers lead outside the file, or past the ends of the numbers themselves, is
 // refused: the table is not taken up at all.
 TEST(NameTableTest, DamagedHeaderIsRefused) {
