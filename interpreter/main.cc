@@ -15,6 +15,7 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
 #include "interpreter/prompt_loop.h"
+#include "interpreter/terminal_line_reader.h"
 #include "platform/console/terminal_input.h"
 #include "platform/dos/console_facts.h"
 #include "platform/host/handover.h"
@@ -102,6 +103,20 @@ std::vector<std::string> user_environment() {
   return entries;
 }
 
+// The prompt: the line editor when a user types at a terminal that takes escape sequences,
+// otherwise standard input line by line.
+void run_prompt(const Terminals& terminals, const interpreter::Surroundings& surroundings,
+                FdInput* input, interpreter::Interpreter* interp, FdStreams* streams) {
+  if (terminals.in && terminals.out && !surroundings.started_by_program &&
+      surroundings.terminal_takes_escapes) {
+    interpreter::TerminalLineReader editor(STDIN_FILENO, streams, input);
+    interpreter::run_prompt_loop(&editor, interp, streams);
+  } else {
+    interpreter::PlainLineReader plain(input, streams);
+    interpreter::run_prompt_loop(&plain, interp, streams);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +146,8 @@ int main(int argc, char** argv) {
   interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,
                                   interpreter::Variables(user_environment()));
   if (invocation.kind != Kind::kPrompt) interp.run(invocation.text);
-  if (invocation.kind != Kind::kRunOnce) interpreter::run_prompt_loop(&input, &interp, &streams);
+  if (invocation.kind != Kind::kRunOnce)
+    run_prompt(terminals, surroundings, &input, &interp, &streams);
   platform::DirIdentity identity;
   // A directory that can't say what it is is handed back with an identity that matches none.
   (void)interp.identity(&identity);

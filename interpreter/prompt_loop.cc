@@ -1,19 +1,19 @@
 #include "interpreter/prompt_loop.h"
 
-#include <string>
-
 #include "interpreter/command_line.h"
 
 namespace interpreter {
 
-void run_prompt_loop(Input* input, Interpreter* interpreter, Streams* streams) {
+void run_prompt_loop(CommandLineReader* reader, Interpreter* interpreter, Streams* streams) {
   std::string line;
-  bool ran = false;  // the last line was a command, not blanks
+  bool ran = false;  // the last line was a command (or given up), not blanks
   while (!interpreter->exit_requested()) {
-    if (interpreter->echo()) streams->write_out((ran ? "\r\n" : "") + interpreter->prompt());
-    if (!input->read_line(&line)) break;
-    ran = !trim_blanks(line).empty();
-    interpreter->run(line);
+    const std::string prompt =
+        interpreter->echo() ? (ran ? "\r\n" : "") + interpreter->prompt() : std::string();
+    const CommandLineReader::Result result = reader->read_command_line(prompt, &line);
+    if (result == CommandLineReader::Result::kEnded) break;
+    ran = result == CommandLineReader::Result::kInterrupted || !trim_blanks(line).empty();
+    if (result == CommandLineReader::Result::kLine) interpreter->run(line);
   }
   streams->write_out("\r\n");
 }

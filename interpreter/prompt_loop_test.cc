@@ -18,7 +18,8 @@ std::string run_loop(const TestTree& tree, const std::string& text) {
   RecordingStreams streams;
   ScriptedInput input(text);
   Interpreter interp(tree.dos_dir(), &streams, &input);
-  run_prompt_loop(&input, &interp, &streams);
+  PlainLineReader reader(&input, &streams);
+  run_prompt_loop(&reader, &interp, &streams);
   return streams.out + streams.err;
 }
 

@@ -37,6 +37,12 @@ int terminal_rows(int fd) {
   return 25;
 }
 
+int terminal_columns(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
 bool read_key(int fd) {
   termios user{};
   if (::tcgetattr(fd, &user) != 0) return read_byte(fd);

@@ -12,6 +12,8 @@ bool takes_escape_sequences();
 
 // The rows of the terminal on `fd`; 25 when it can't say.
 int terminal_rows(int fd);
+// Its columns; 80 when it can't say.
+int terminal_columns(int fd);
 
 // Waits for one key on `fd`. A terminal gives it as it is pressed, without echo and without
 // waiting for Enter, its mode put back afterwards; anything else gives one byte. False at the

@@ -249,6 +249,20 @@ bool PtyScreen::wait_blocked_reading(milliseconds patience) {
   return wait_until(blocked, patience);
 }
 
+bool PtyScreen::wait_for_keys(milliseconds patience) {
+  const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+  const std::string polling = std::to_string(SYS_ppoll) + " ";
+  auto waiting = [&] {
+    std::string call = waiting_call();
+    if (call.starts_with("wchan ")) {
+      return call == "wchan wait_woken" || call == "wchan n_tty_read" ||
+             call.find("poll") != std::string::npos;
+    }
+    return call.starts_with(reading) || call.starts_with(polling);
+  };
+  return wait_until(waiting, patience);
+}
+
 bool PtyScreen::wait_pausing(milliseconds patience) {
   auto sleeping = [&] {
     std::string call = waiting_call();

@@ -79,6 +79,9 @@ class PtyScreen {
   bool wait_for_text(std::string_view text, milliseconds patience = kPatience);
   // Until the program sits blocked reading its terminal.
   bool wait_blocked_reading(milliseconds patience = kPatience);
+  // Until the program waits for a key: blocked reading its terminal, or in ppoll, as the line
+  // editor waits.
+  bool wait_for_keys(milliseconds patience = kPatience);
   // Until the program sits in a pause (a sleep system call).
   bool wait_pausing(milliseconds patience = kPatience);
   void send(std::string_view bytes);

@@ -1,0 +1,104 @@
+#include "interpreter/terminal_line_reader.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "interpreter/line_edit.h"
+#include "platform/console/line_display.h"
+#include "platform/console/raw_terminal.h"
+#include "platform/console/terminal_input.h"
+
+namespace interpreter {
+namespace {
+
+// How long the rest of an escape sequence may take to follow its ESC before the ESC counts as
+// the Esc key alone.
+constexpr int kSequenceWaitMs = 50;
+
+// The prompt's last line, shown again when the line is.
+std::string_view last_line(std::string_view prompt) {
+  const std::size_t end = prompt.rfind('\n');
+  return end == std::string_view::npos ? prompt : prompt.substr(end + 1);
+}
+
+// The column the line starts in after `prompt` on a terminal `width` wide. A prompt that ends
+// in the last column gets a line end of its own, so the line starts in the first.
+std::size_t prompt_columns(std::string_view prompt, std::size_t width, std::string* shown) {
+  std::size_t columns = 0;
+  for (char c : last_line(prompt)) {
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++columns;
+  }
+  *shown = prompt;
+  if (columns > 0 && columns % width == 0) *shown += "\r\n";
+  return columns % width;
+}
+
+}  // namespace
+
+CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view prompt,
+                                                                std::string* line) {
+  platform::RawTerminal raw(fd_);
+  if (!raw.ok()) return PlainLineReader(plain_, streams_).read_command_line(prompt, line);
+  const platform::ControlKeys controls = raw.controls();
+  LineEdit edit(&history_);
+  std::optional<platform::LineDisplay> display;
+  // Shows the prompt and the line as it stands, from the cursor's place at a row's start.
+  const auto show_all = [&](std::string_view with_prompt) {
+    const int width = platform::terminal_columns(STDOUT_FILENO);
+    std::string shown;
+    const std::size_t start = prompt_columns(with_prompt, static_cast<std::size_t>(width), &shown);
+    display.emplace(width, static_cast<int>(start));
+    streams_->write_out(shown + display->show(edit.text(), edit.cursor()));
+  };
+  show_all(prompt);
+  while (true) {
+    platform::KeyPress press = platform::decode_key(typed_ahead_, controls);
+    if (press.key == platform::Key::kIncomplete) {
+      char buffer[64];
+      std::size_t got = 0;
+      const int wait = typed_ahead_.empty() ? -1 : kSequenceWaitMs;
+      switch (raw.read(buffer, sizeof buffer, wait, &got)) {
+        case platform::RawTerminal::Read::kBytes:
+          typed_ahead_.append(buffer, got);
+          continue;
+        case platform::RawTerminal::Read::kResumed:
+          show_all(last_line(prompt));
+          continue;
+        case platform::RawTerminal::Read::kEnded:
+          return Result::kEnded;
+        case platform::RawTerminal::Read::kTimedOut:
+          // An ESC alone is the Esc key; a sequence cut short is dropped.
+          press = typed_ahead_ == "\x1b"
+                      ? platform::escape_alone()
+                      : platform::KeyPress{platform::Key::kIgnored, 0, typed_ahead_.size()};
+          break;
+      }
+    }
+    typed_ahead_.erase(0, press.used);
+    switch (press.key) {
+      case platform::Key::kEnter:
+        streams_->write_out(display->to_end() + "\r\n");
+        *line = edit.text();
+        if (!line->empty()) history_.push_back(*line);
+        return Result::kLine;
+      case platform::Key::kInterrupt:
+        streams_->write_out(display->to_end() + "^C\r\n");
+        return Result::kInterrupted;
+      case platform::Key::kEndOfInput:
+        if (!edit.text().empty()) break;
+        return Result::kEnded;
+      case platform::Key::kSuspend:
+        streams_->write_out(display->to_end() + "^Z\r\n");
+        raw.stop_process();
+        show_all(last_line(prompt));
+        break;
+      default:
+        edit.apply(press);
+        streams_->write_out(display->show(edit.text(), edit.cursor()));
+        break;
+    }
+  }
+}
+
+}  // namespace interpreter

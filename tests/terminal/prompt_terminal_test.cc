@@ -1,0 +1,204 @@
+// command.com at its prompt in a terminal: the line editor's keys, Ctrl-C and Ctrl-Z, and the
+// terminal's modes given back whenever it stops or ends.
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/built_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/terminal/pty_screen.h"
+
+namespace terminal_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kUp = "\x1b[A";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1bOF";
+const std::string kDelete = "\x1b[3~";
+const std::string kInsert = "\x1b[2~";
+const std::string kF3 = "\x1bOR";
+
+std::string times(int n, const std::string& key) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
+}
+
+bool user_modes(const termios& modes) {
+  return (modes.c_lflag & (ECHO | ICANON | ISIG)) == (ECHO | ICANON | ISIG);
+}
+
+// The screen's rows without trailing blanks, the scrolled-off ones first.
+std::vector<std::string> lines_of(const PtyScreen& pty) {
+  std::vector<std::string> lines = pty.scrollback();
+  for (int r = 1; r <= pty.rows(); ++r) lines.push_back(trim_right(pty.row(r)));
+  return lines;
+}
+
+// The rows that begin with a prompt.
+std::vector<std::string> prompt_rows(const PtyScreen& pty) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines_of(pty)) {
+    if (line.starts_with("C:\\") && line.find('>') != std::string::npos) rows.push_back(line);
+  }
+  return rows;
+}
+
+class PromptTerminalTest : public ::testing::Test {
+ protected:
+  PromptTerminalTest() : pty_(25, 80) {}
+
+  void start(const std::string& program, const std::vector<std::string>& args) {
+    pty_.start(program, args, dir_.path().string());
+  }
+  void start_command_com() { start(test_support::built_program("command.com"), {}); }
+  // Types `keys` once the editor waits for them.
+  void type(const std::string& keys) {
+    ASSERT_TRUE(pty_.wait_for_keys()) << pty_.dump();
+    pty_.send(keys);
+  }
+  void expect_exit_with_user_modes() {
+    type("exit\r");
+    const std::optional<int> status = pty_.wait_exit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty_.dump();
+    EXPECT_TRUE(user_modes(pty_.modes()));
+  }
+
+  test_support::TempDir dir_{"prompt"};
+  PtyScreen pty_;
+};
+
+TEST_F(PromptTerminalTest, EditsTheLineWithTheDosKeys) {
+  start_command_com();
+  ASSERT_TRUE(pty_.wait_for_text(">")) << pty_.dump();
+  const struct {
+    std::string keys;
+    std::string shown;
+  } lines[] = {
+      {"echo typo" + times(4, kLeft) + "x\r", "xtypo"},
+      {kUp + kHome + times(5, kRight) + kInsert + "ab\r", "abypo"},
+      {"echo xone" + times(3, kLeft) + "\x7f" + kEnd + "!\r", "one!"},
+      {"echo xabc" + kHome + times(5, kRight) + kDelete + "\r", "abc"},
+      {"echo lost\x1b", ""},
+      {"echo esc\r", "esc"},
+      {kF3 + "\r", "esc"},
+      {"echo " + times(22, "long ") + kHome + times(5, kRight) + "W\r", ""},
+  };
+  // Each line is typed once the one before has run and the prompt is back (Esc: once the line
+  // is empty again).
+  std::size_t prompts = 1;
+  for (const auto& line : lines) {
+    ASSERT_TRUE(pty_.wait_until([&] { return prompt_rows(pty_).size() == prompts; }))
+        << pty_.dump();
+    pty_.send(line.keys);
+    if (line.keys.back() == '\r') {
+      ++prompts;
+    } else {
+      ASSERT_TRUE(pty_.wait_until([&] { return prompt_rows(pty_).back().ends_with(">"); }))
+          << pty_.dump();
+    }
+  }
+  ASSERT_TRUE(pty_.wait_until([&] { return prompt_rows(pty_).size() == prompts; })) << pty_.dump();
+  const std::vector<std::string> shown = lines_of(pty_);
+  std::vector<std::string> outputs;
+  for (const auto& line : lines) {
+    if (!line.shown.empty()) outputs.push_back(line.shown);
+  }
+  // Each output in its order, the typed lines between them.
+  auto at = shown.begin();
+  for (const std::string& output : outputs) {
+    at = std::find(at, shown.end(), output);
+    ASSERT_NE(at, shown.end()) << output << "\n" << pty_.dump();
+    ++at;
+  }
+  // The long line wrapped onto a second row and got its W after "echo ".
+  const std::string long_output = ("W" + times(22, "long ")).substr(0, 80);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), long_output), shown.end()) << pty_.dump();
+  // Esc left nothing of "echo lost" on the screen but the rows it was typed on.
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "lost"), 0) << pty_.dump();
+  expect_exit_with_user_modes();
+}
+
+TEST_F(PromptTerminalTest, CtrlCGivesTheLineUpWithANewPrompt) {
+  start_command_com();
+  type("echo never\x03");
+  ASSERT_TRUE(pty_.wait_for_text("echo never^C")) << pty_.dump();
+  type("echo after\r");
+  ASSERT_TRUE(pty_.wait_for_text("|after ")) << pty_.dump();
+  EXPECT_EQ(pty_.dump().find("|never "), std::string::npos) << pty_.dump();
+  // "^C", an empty line, the prompt.
+  const std::vector<std::string> shown = lines_of(pty_);
+  const auto caret = std::find_if(shown.begin(), shown.end(),
+                                  [](const std::string& l) { return l.ends_with("echo never^C"); });
+  ASSERT_NE(caret, shown.end());
+  ASSERT_LT(caret + 2, shown.end());
+  EXPECT_EQ(*(caret + 1), "");
+  EXPECT_TRUE((caret + 2)->ends_with(">echo after")) << *(caret + 2);
+  expect_exit_with_user_modes();
+}
+
+// A shell with job control runs command.com as its own job; Ctrl-Z stops it with the user's
+// modes on the terminal, and "fg" brings the prompt back with the line as it was.
+TEST_F(PromptTerminalTest, CtrlZStopsTheJobWithTheUsersModes) {
+  const fs::path go = dir_.path() / "go";
+  ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+  start("/bin/bash", {"--norc", "-m", "-c",
+                      "'" + test_support::built_program("command.com") +
+                          "'; echo stopped; read -r line < go; fg; echo ended $?"});
+  // The prompt is shown once the terminal is in the editor's mode; the shell is command.com's
+  // parent, so the keys go to command.com.
+  ASSERT_TRUE(pty_.wait_for_text(">")) << pty_.dump();
+  pty_.send("echo half\x1a");
+  ASSERT_TRUE(pty_.wait_for_text("stopped")) << pty_.dump();
+  EXPECT_TRUE(user_modes(pty_.modes()));
+  std::ofstream(go) << "\n";
+  ASSERT_TRUE(pty_.wait_until([&] { return !user_modes(pty_.modes()); })) << pty_.dump();
+  pty_.send(" way\r");
+  ASSERT_TRUE(pty_.wait_for_text("|half way ")) << pty_.dump();
+  pty_.send("exit\r");
+  ASSERT_TRUE(pty_.wait_for_text("ended 0")) << pty_.dump();
+  ASSERT_TRUE(pty_.wait_exit()) << pty_.dump();
+  EXPECT_TRUE(user_modes(pty_.modes()));
+}
+
+// With TERM dumb the terminal edits the line itself, and no escape sequence is written.
+TEST_F(PromptTerminalTest, ADumbTerminalGetsNoEscapeSequence) {
+  pty_.term("dumb");
+  start_command_com();
+  ASSERT_TRUE(pty_.wait_for_text(">")) << pty_.dump();
+  EXPECT_TRUE(user_modes(pty_.modes()));
+  pty_.send("echo plain\r");
+  ASSERT_TRUE(pty_.wait_for_text("|plain ")) << pty_.dump();
+  expect_exit_with_user_modes();
+  EXPECT_EQ(pty_.transcript().find('\x1b'), std::string::npos) << pty_.transcript();
+}
+
+TEST_F(PromptTerminalTest, EndsBySigtermWithTheUsersModes) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    PtyScreen pty(25, 80);
+    pty.start(test_support::built_program("command.com"), {}, dir_.path().string());
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    ASSERT_FALSE(user_modes(pty.modes()));
+    kill(pty.pid(), signal_number);
+    const std::optional<int> status = pty.wait_exit();
+    ASSERT_TRUE(status && WIFSIGNALED(*status)) << pty.dump();
+    EXPECT_EQ(WTERMSIG(*status), signal_number);
+    EXPECT_TRUE(user_modes(pty.modes()));
+  }
+}
+
+}  // namespace
+}  // namespace terminal_test
