@@ -71,12 +71,16 @@ TEST(EntryLineTest, ColumnsOfTheLongListing) {
       // Times outside the DOS dates show as the nearer end of them.
       {entry("FIRST", EntryKind::kDirectory, 0), at(1980, 1, 1, 0, 0),
        "FIRST        <DIR>         01-01-80  12:00a"},
+      {entry("SECOND", EntryKind::kDirectory, 0), at(1980, 1, 2, 0, 0),
+       "SECOND       <DIR>         01-02-80  12:00a"},
       {entry("EARLY", EntryKind::kFile, 1), at(1979, 12, 31, 23, 59),
        "EARLY                    1 01-01-80  12:00a"},
       {entry("OLD", EntryKind::kFile, 1), at(1899, 6, 1, 7, 0),
        "OLD                      1 01-01-80  12:00a"},
       {entry("LAST", EntryKind::kFile, 1), at(2107, 12, 31, 23, 59),
        "LAST                     1 12-31-07  11:59p"},
+      {entry("EVE", EntryKind::kFile, 1), at(2107, 12, 30, 23, 59),
+       "EVE                      1 12-30-07  11:59p"},
       {entry("LATE", EntryKind::kFile, 1), at(2108, 1, 1, 0, 0),
        "LATE                     1 12-31-07  11:59p"},
   };
