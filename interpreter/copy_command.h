@@ -23,6 +23,14 @@ namespace interpreter {
 // source names nothing, "Access denied" for a read-only target or a directory in the target's
 // place, "File cannot be copied onto itself", "Directories cannot be copied" for a directory
 // as the single source.
+//
+// /Y and /-Y, /A and /B, and /V are taken, alone or glued to a name, by hand after those of
+// COPYCMD. Typed at a terminal by hand, replacing an existing file asks "Overwrite C:\PATH\NAME
+// (Yes/No/All)?" unless /Y says not to. Joined sources are text unless /B is given (each up to
+// its first Ctrl-Z, the copy ending with one), a single one binary unless /A is. By hand a
+// device name as the single source or as DEST is that device (see device_name.h): CON reads
+// the interpreter's own input up to a line holding Ctrl-Z, or shows the copy; NUL gives
+// nothing and takes everything; the others are a read or write fault.
 void run_copy(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

@@ -172,15 +172,15 @@ TEST(FileCommandsTest, Copy) {
       {"copy a.txt+b.txt ab.txt",
        "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
        "",
-       {{"tree/ab.txt", "AB"}, {"tree/a.txt", "A"}}},
+       {{"tree/ab.txt", "AB\x1a"}, {"tree/a.txt", "A"}}},
       {"copy a.txt + b.txt",
        "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
        "",
-       {{"tree/a.txt", "AB"}, {"tree/b.txt", "B"}}},
+       {{"tree/a.txt", "AB\x1a"}, {"tree/b.txt", "B"}}},
       {"copy b.txt+*.doc SUB\\both.dat",
        "B.TXT\r\nC.DOC\r\n        1 file(s) copied\r\n",
        "",
-       {{"tree/SUB/both.dat", "BC"}}},
+       {{"tree/SUB/both.dat", "BC\x1a"}}},
       {"copy *.doc one.dat", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/one.dat", "C"}}},
       // The copy takes the link's place; the file it named is not written.
       {"copy SUB\\*.txt link.txt",
@@ -203,10 +203,103 @@ TEST(FileCommandsTest, Copy) {
        {{"tree/c.doc", "C"}}},
       {"copy *.doc ro.*", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/ro.doc", "C"}}},
       {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
-      // Names in arguments name entries, whatever DOS devices they spell.
-      {"copy a.txt nul", "        1 file(s) copied\r\n", "", {{"tree/nul", "A"}}},
       {"copy a.txt *.+", none, "File not found\r\n", {{"tree/a.+", std::nullopt}}},
   });
+}
+
+// Typed at a terminal, COPY asks before it replaces a file, unless /Y or COPYCMD=/Y says not
+// to; /-Y asks all the same. Anywhere else, and for a utility, it never asks.
+TEST(FileCommandsTest, CopyAsksBeforeItReplacesAFile) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string input;
+    std::size_t questions;
+    std::string b_txt;  // what b.txt holds afterwards
+    Surroundings surroundings = kByHand;
+  } cases[] = {
+      {{"copy a.txt b.txt"}, "n\n", 1, "B"},
+      {{"copy a.txt b.txt"}, "maybe\n y\n", 2, "A"},
+      {{"copy a.txt b.txt"}, "", 1, "B"},
+      {{"copy a.txt b.txt /Y"}, "", 0, "A"},
+      {{"copy a.txt/y b.txt"}, "", 0, "A"},
+      {{"set COPYCMD=/Y", "copy a.txt b.txt"}, "", 0, "A"},
+      {{"set COPYCMD=/Y", "copy /-y a.txt b.txt"}, "N\n", 1, "B"},
+      {{"copy a.txt b.txt"}, "", 0, "A", {}},
+      {{"copy a.txt b.txt"}, "", 0, "A", {.started_by_program = true, .stdin_is_console = true}},
+      {{"type a.txt | copy a.txt b.txt"}, "", 0, "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back() + " [" + c.input + "]");
+    Scene scene;
+    ScriptedInput keys(c.input);
+    Interpreter interp(scene.tree.dos_dir("tree"), &scene.streams, &keys, c.surroundings);
+    for (const std::string& line : c.lines) interp.run(line);
+    const std::string question =
+        "Overwrite " + scene.tree.dos_dir("tree").dos + "\\B.TXT (Yes/No/All)?";
+    std::size_t asked = 0;
+    for (std::size_t at = 0; (at = scene.streams.out.find(question, at)) != std::string::npos;
+         ++at) {
+      ++asked;
+    }
+    EXPECT_EQ(asked, c.questions) << scene.streams.out;
+    EXPECT_EQ(scene.tree.read("tree/b.txt"), c.b_txt);
+    EXPECT_EQ(scene.streams.err, "");
+  }
+}
+
+// "All" replaces this file and every later one without asking again; "No" skips one file.
+TEST(FileCommandsTest, CopyOverwriteAllAndNoWithWildcards) {
+  for (const std::string answers : {"a\n", "n\nn\n"}) {
+    SCOPED_TRACE(answers);
+    Scene scene;
+    scene.tree.make_file("tree/SUB/a.txt", "SA");
+    scene.tree.make_file("tree/SUB/b.txt", "SB");
+    scene.run("copy SUB\\*.txt", answers, kByHand);
+    const bool all = answers == "a\n";
+    std::size_t asked = 0;
+    for (std::size_t at = 0;
+         (at = scene.streams.out.find("(Yes/No/All)?", at)) != std::string::npos; ++at) {
+      ++asked;
+    }
+    EXPECT_EQ(asked, all ? 1u : 2u);
+    EXPECT_EQ(scene.tree.read("tree/a.txt"), all ? "SA" : "A");
+    EXPECT_EQ(scene.tree.read("tree/b.txt"), all ? "SB" : "B");
+    EXPECT_EQ(scene.tree.read("tree/x.txt"), "X");
+    EXPECT_NE(scene.streams.out.find(all ? "3 file(s) copied" : "1 file(s) copied"),
+              std::string::npos);
+  }
+}
+
+// Joined files are text unless /B says otherwise: each ends at its first Ctrl-Z and the copy
+// with one. A single file is binary unless /A says otherwise.
+TEST(FileCommandsTest, CopyTextAndBinary) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string end = "\x1a";
+  std::vector<Case> cases = {
+      {"copy t.txt+b.txt j.txt", "T.TXT\r\nB.TXT\r\n" + one, "", {{"tree/j.txt", "oneB" + end}}},
+      {"copy /b t.txt+b.txt j.txt",
+       "T.TXT\r\nB.TXT\r\n" + one,
+       "",
+       {{"tree/j.txt", "one" + end + "twoB"}}},
+      {"copy t.txt j.txt", one, "", {{"tree/j.txt", "one" + end + "two"}}},
+      {"copy /a t.txt j.txt", one, "", {{"tree/j.txt", "one" + end}}},
+      {"copy t.txt j.txt /v", one, "", {{"tree/j.txt", "one" + end + "two"}}},
+      {"copy /x t.txt j.txt", "", "Invalid switch - /x\r\n", {{"tree/j.txt", std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scene scene;
+    scene.tree.make_file("tree/t.txt", "one" + end + "two");
+    scene.run(c.line);
+    EXPECT_EQ(scene.streams.out, c.out);
+    EXPECT_EQ(scene.streams.err, c.err);
+    for (const Check& check : c.checks) {
+      EXPECT_EQ(scene.tree.exists(check.rel), check.contents.has_value());
+      if (check.contents) {
+        EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
+      }
+    }
+  }
 }
 
 TEST(FileCommandsTest, Ren) {
@@ -368,17 +461,44 @@ TEST(FileCommandsTest, VolShowsTheLinesOfTheListingHeading) {
   }
 }
 
-// A subdirectory called "nul" is like any other; only a redirect to NUL goes nowhere.
-TEST(FileCommandsTest, NulIsADeviceOnlyAsARedirectTarget) {
-  Scene scene;
-  scene.run("md nul");
-  scene.run("copy a.txt nul");
-  scene.run("dir > nul");
-  scene.run("dir /b > NUL");
-  EXPECT_EQ(scene.streams.out, "        1 file(s) copied\r\n");
-  EXPECT_EQ(scene.streams.err, "");
-  EXPECT_EQ(scene.tree.read("tree/nul/a.txt"), "A");
-  ASSERT_TRUE(std::filesystem::is_directory(scene.tree.host("tree/nul")));
+// By hand, device names are devices for COPY, TYPE and redirections, and ordinary entries for
+// the other commands; for a utility they are ordinary entries everywhere but in "> NUL".
+TEST(FileCommandsTest, DeviceNamesByHandAndForAUtility) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string none = "        0 file(s) copied\r\n";
+  run_cases({
+      {"copy a.txt nul", one, "", {{"tree/nul", std::nullopt}}},
+      {"copy a.txt SUB\\Nul.Txt", one, "", {{"tree/SUB/nul.txt", std::nullopt}}},
+      {"copy a.txt con", "A" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy *.doc con", "C.DOC\r\nC" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy con new.txt", one, "", {{"tree/new.txt", "typed\r\nline"}}, "typed\nline\x1a\nnot\n"},
+      {"copy CON: new.txt", one, "", {{"tree/new.txt", "to the end\r\n"}}, "to the end\n"},
+      {"copy nul a.txt", one, "", {{"tree/a.txt", ""}}},
+      {"copy con", none, "Required parameter missing\r\n", {}, "x\n"},
+      {"copy a.txt prn",
+       none,
+       "Write fault error writing device PRN\r\n",
+       {{"tree/prn", std::nullopt}}},
+      {"copy com1 a.txt", none, "Read fault error reading device COM1\r\n", {{"tree/a.txt", "A"}}},
+      {"copy con ro.txt", none, "Access denied\r\n", {{"tree/ro.txt", "R"}}, "x\n"},
+      {"type con", "one\r\ntwo\r\n", "", {}, "one\ntwo\n"},
+      {"type NUL.TXT", "", "", {}},
+      {"type lpt1", "", "Read fault error reading device LPT1\r\n", {}},
+      {"echo x > con", "x \r\n", "", {{"tree/con", std::nullopt}}},
+      {"echo x > aux",
+       "",
+       "Write fault error writing device AUX\r\n",
+       {{"tree/aux", std::nullopt}}},
+      {"sort < con", "a\r\nb\r\n", "", {}, "b\na\n"},
+      {"sort < nul", "", "", {}, "b\na\n"},
+      {"md nul", "", "", {{"tree/nul", ""}}},
+      {"md SUB\\con.txt", "", "", {{"tree/SUB/con.txt", ""}}},
+      // A utility's names are entries, only "> NUL" goes nowhere.
+      {"copy a.txt nul", one, "", {{"tree/nul", "A"}}, "", {.started_by_program = true}},
+      {"copy a.txt con", one, "", {{"tree/con", "A"}}, "", {.started_by_program = true}},
+      {"dir /b > nul", "", "", {{"tree/nul", std::nullopt}}, "", {.started_by_program = true}},
+      {"echo x > con", "", "", {{"tree/con", "x \r\n"}}, "", {.started_by_program = true}},
+  });
 }
 
 }  // namespace

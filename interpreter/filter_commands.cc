@@ -10,7 +10,6 @@
 #include "interpreter/messages.h"
 #include "interpreter/text_input.h"
 #include "platform/dos/dos_name.h"
-#include "platform/view/host_fd.h"
 
 namespace interpreter {
 namespace {
@@ -20,18 +19,8 @@ constexpr std::size_t kScreenColumns = 80;
 // The whole of the file `name`; false when it can't be read.
 bool read_file(const platform::DosView& view, std::string_view name, std::string* text) {
   platform::DosFile file;
-  platform::UniqueFd fd;
-  if (view.find_shown_file(name, &file) != platform::Error::kNone ||
-      view.open_input(file, &fd) != platform::Error::kNone) {
-    return false;
-  }
-  char buffer[64 * 1024];
-  for (std::size_t got = 0;; text->append(buffer, got)) {
-    if (platform::read_some(fd.get(), buffer, sizeof buffer, &got) != platform::Error::kNone) {
-      return false;
-    }
-    if (got == 0) return true;
-  }
+  return view.find_shown_file(name, &file) == platform::Error::kNone &&
+         view.read_file(file, text) == platform::Error::kNone;
 }
 
 // The lines of the file `name`, or of standard input when there is no name; false with the

@@ -76,15 +76,7 @@ platform::Error read_whole(const platform::DosView& view, std::string_view name,
   if (platform::Error e = view.find_shown_file(name, &file); e != platform::Error::kNone) {
     return e;
   }
-  platform::UniqueFd fd;
-  if (platform::Error e = view.open_input(file, &fd); e != platform::Error::kNone) return e;
-  char buffer[64 * 1024];
-  for (std::size_t got = 0;; text->append(buffer, got)) {
-    if (platform::Error e = platform::read_some(fd.get(), buffer, sizeof buffer, &got);
-        e != platform::Error::kNone || got == 0) {
-      return e;
-    }
-  }
+  return view.read_file(file, text);
 }
 
 // A message about the command line itself, which never gets as far as a command's output.

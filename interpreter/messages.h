@@ -47,6 +47,9 @@ inline constexpr std::string_view kInvalidFileName = "Invalid filename or file n
 inline constexpr std::string_view kFilesCopied = " file(s) copied";
 inline constexpr std::string_view kCopiedOntoItself = "File cannot be copied onto itself";
 inline constexpr std::string_view kDirectoriesNotCopied = "Directories cannot be copied";
+// The question before a file is replaced: the first text, the target's DOS path, the second.
+inline constexpr std::string_view kOverwrite = "Overwrite ";
+inline constexpr std::string_view kYesNoAll = " (Yes/No/All)?";
 
 // ECHO, VER, SET, PATH.
 inline constexpr std::string_view kEchoIsOn = "ECHO is on";
@@ -117,15 +120,23 @@ inline constexpr std::string_view kClsUsage =
 inline constexpr std::string_view kCopyUsage =
     "Copies one or more files to another place.\n"
     "\n"
-    "COPY source [destination]\n"
-    "COPY source1+source2[+...] [destination]\n"
+    "COPY [/Y | /-Y] [/A | /B] source [destination] [/V]\n"
+    "COPY [/A | /B] source1+source2[+...] [destination]\n"
     "\n"
-    "  source       The file or files to copy; wildcards are allowed.\n"
+    "  source       The file or files to copy; wildcards are allowed. CON is what\n"
+    "               you type, up to a line holding Ctrl-Z; NUL is nothing.\n"
     "  destination  A directory, a file name or a pattern for the new files;\n"
-    "               without it the copies go into the current directory.\n"
+    "               without it the copies go into the current directory. CON is\n"
+    "               the screen; NUL takes the copy nowhere.\n"
+    "  /Y           Replaces an existing file without asking (also in COPYCMD).\n"
+    "  /-Y          Asks before an existing file is replaced.\n"
+    "  /A           Text: each source up to its first Ctrl-Z, one at the end.\n"
+    "  /B           Binary: every byte. A single file is copied so by default.\n"
+    "  /V           Accepted; every copy is written whole before it takes its place.\n"
     "\n"
-    "Sources joined with + are put one after the other into a single file. System\n"
-    "entries are never copied, and a read-only file is never replaced.\n";
+    "Typed at a terminal, COPY asks before it replaces a file. Sources joined with +\n"
+    "are put one after the other into a single file, as text unless /B is given.\n"
+    "System entries are never copied, and a read-only file is never replaced.\n";
 
 inline constexpr std::string_view kDateUsage =
     "Shows the date.\n"
@@ -294,7 +305,10 @@ inline constexpr std::string_view kTimeUsage =
 inline constexpr std::string_view kTypeUsage =
     "Shows the contents of a text file.\n"
     "\n"
-    "TYPE [drive:][path]filename\n";
+    "TYPE [drive:][path]filename\n"
+    "\n"
+    "The text ends at its first Ctrl-Z. TYPE CON shows what you type, up to a line\n"
+    "holding Ctrl-Z.\n";
 
 inline constexpr std::string_view kVerUsage =
     "Shows the version of the command interpreter.\n"

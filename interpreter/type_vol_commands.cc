@@ -7,27 +7,21 @@
 #include "interpreter/file_messages.h"
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
+#include "interpreter/text_input.h"
+#include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
-#include "platform/view/host_fd.h"
 
 namespace interpreter {
 namespace {
 
 constexpr char kEndOfText = '\x1a';
 
-// Appends the file's bytes up to its first Ctrl-Z.
-platform::Error read_text(const platform::UniqueFd& fd, std::string* text) {
-  char buffer[64 * 1024];
-  while (true) {
-    std::size_t got = 0;
-    if (const platform::Error error = platform::read_some(fd.get(), buffer, sizeof buffer, &got);
-        error != platform::Error::kNone || got == 0) {
-      return error;
-    }
-    const std::string_view chunk(buffer, got);
-    const std::size_t end = chunk.find(kEndOfText);
-    text->append(chunk.substr(0, end));
-    if (end != std::string_view::npos) return platform::Error::kNone;
+// TYPE of a device, typed by hand: CON shows what the interpreter's own input gives up to a
+// line holding Ctrl-Z, NUL nothing; the others are not there.
+void type_device(const platform::DeviceName& device, Session* session, CommandOutput* output) {
+  if (device.device == platform::Device::kConsole) output->out += read_text(session->keyboard);
+  if (device.device == platform::Device::kOther) {
+    output->err_line(std::string(msg::kReadFault) + device.name);
   }
 }
 
@@ -40,6 +34,11 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
     output->err_line(msg::kRequiredParameterMissing);
     return;
   }
+  if (const platform::DeviceName device = platform::device_named(words[0]);
+      device.device != platform::Device::kNone && !session->surroundings.started_by_program) {
+    type_device(device, session, output);
+    return;
+  }
   platform::DosFile file;
   const platform::Error resolved = session->view.resolve_file(words[0], &file);
   if (resolved == platform::Error::kBadFileName) {
@@ -50,10 +49,13 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
     output->err_line(std::string(msg::kFileNotFoundNamed) + std::string(words[0]));
     return;
   }
-  platform::UniqueFd fd;
-  platform::Error error = session->view.open_input(file, &fd);
-  if (error == platform::Error::kNone) error = read_text(fd, &output->out);
-  if (error != platform::Error::kNone) output->err_line(file_error_message(error));
+  std::string text;
+  if (const platform::Error error = session->view.read_file(file, &text);
+      error != platform::Error::kNone) {
+    output->err_line(file_error_message(error));
+    return;
+  }
+  output->out.append(text, 0, text.find(kEndOfText));
 }
 
 void run_vol(std::string_view args, Session* session, CommandOutput* output) {

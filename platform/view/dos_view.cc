@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -67,13 +68,19 @@ Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t*
   return Error::kNone;
 }
 
-Error copy_contents(int in, int out) {
+constexpr char kEndOfText = '\x1a';
+
+// Copies what `in` holds into `out`; as text, up to its first Ctrl-Z.
+Error copy_contents(int in, int out, CopyMode how) {
   char buffer[64 * 1024];
   for (;;) {
     std::size_t got = 0;
     if (Error e = read_some(in, buffer, sizeof buffer, &got); e != Error::kNone) return e;
     if (got == 0) return Error::kNone;
-    if (Error e = write_all(out, buffer, got); e != Error::kNone) return e;
+    const void* end = how == CopyMode::kText ? std::memchr(buffer, kEndOfText, got) : nullptr;
+    const std::size_t size = end != nullptr ? static_cast<const char*>(end) - buffer : got;
+    if (Error e = write_all(out, buffer, size); e != Error::kNone) return e;
+    if (end != nullptr) return Error::kNone;
   }
 }
 
@@ -366,7 +373,8 @@ Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
 }
 
 // A link in the target's place is replaced by the copy, not written through.
-Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& target) const {
+Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& target,
+                          CopyMode how) const {
   if (sources.empty()) return Error::kFileNotFound;
   std::vector<UniqueFd> inputs(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -389,9 +397,38 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;
   for (const UniqueFd& in : inputs) {
-    if (Error e = copy_contents(in.get(), copy.fd()); e != Error::kNone) return e;
+    if (Error e = copy_contents(in.get(), copy.fd(), how); e != Error::kNone) return e;
+  }
+  if (how == CopyMode::kText) {
+    if (Error e = write_all(copy.fd(), &kEndOfText, 1); e != Error::kNone) return e;
   }
   return copy.finish(name, mode);
+}
+
+Error DosView::write_file(const DosFile& target, std::string_view contents) const {
+  OpenDir dir;
+  if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(target);
+  mode_t mode = 0;
+  if (Error e = copy_mode(dir.fd.get(), name, 0666, &mode); e != Error::kNone) return e;
+  NewFile file(dir.fd.get());
+  if (Error e = file.open(); e != Error::kNone) return e;
+  if (Error e = write_all(file.fd(), contents.data(), contents.size()); e != Error::kNone) {
+    return e;
+  }
+  return file.finish(name, mode);
+}
+
+Error DosView::read_file(const DosFile& file, std::string* contents) const {
+  UniqueFd fd;
+  if (Error e = open_input(file, &fd); e != Error::kNone) return e;
+  char buffer[64 * 1024];
+  for (;;) {
+    std::size_t got = 0;
+    if (Error e = read_some(fd.get(), buffer, sizeof buffer, &got); e != Error::kNone) return e;
+    if (got == 0) return Error::kNone;
+    contents->append(buffer, got);
+  }
 }
 
 Error DosView::make_directory(std::string_view dos_path) const {

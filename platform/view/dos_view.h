@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ enum class OutputMode {
   kKeep,    // as it is, at its start
   kEmpty,   // emptied
   kAppend,  // at its end
+};
+
+// How copy_files reads its sources.
+enum class CopyMode {
+  kBinary,  // every byte
+  kText,    // up to the first Ctrl-Z of each source, one Ctrl-Z at the end of the copy
 };
 
 class DosView {
@@ -107,8 +114,15 @@ class DosView {
   // partial file behind.
   Error copy_file(const DosFile& source, const DosFile& target) const;
   // Copies the sources one after the other into `target`, as copy_file does with one; every
-  // source is opened before anything is written, so `target` may be one of them.
-  Error copy_files(const std::vector<DosFile>& sources, const DosFile& target) const;
+  // source is opened before anything is written, so `target` may be one of them. As text,
+  // each source ends at its first Ctrl-Z and the copy ends with one.
+  Error copy_files(const std::vector<DosFile>& sources, const DosFile& target,
+                   CopyMode mode = CopyMode::kBinary) const;
+  // Writes `contents` as the whole of `target`, as copy_file writes a copy: refused as
+  // check_writable says of what is there, a new file getting ordinary permissions.
+  Error write_file(const DosFile& target, std::string_view contents) const;
+  // The whole of an existing file, read as open_input opens it.
+  Error read_file(const DosFile& file, std::string* contents) const;
 
   // Makes the directory that `dos_path` names, its host name the DOS name in lower case, in a
   // parent that exists. kFileAlreadyExists when the parent holds an entry of that name;
