@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"lower_case_passed_over", {"comspec=/lower", "COMSPEC=/upper"}, "/upper"},
         ComspecCase{"prefix_only", {"COMSPECX=/x", "XCOMSPEC=/y"}, "/command.com"},
         ComspecCase{"dos_path_from_root", {"COMSPEC=\\DOS.COM"}, "/dos.com"},
-        ComspecCase{"dos_path_from_drive_root", {"COMSPEC=c:\\SHELL.COM"}, "/shell.com"}),
+        ComspecCase{"dos_drive_root", {"COMSPEC=c:\\SHELL.COM"}, "/shell.com"}),
     test_support::CaseName());
 
 // A value that is neither a host path nor a DOS path from the root of its drive would be looked
