@@ -1,5 +1,6 @@
-// The interpreter typed at in a terminal: the pause of DIR /P takes one key as it is pressed,
-// and DEL of a directory's name asks before it empties it.
+// The interpreter typed at in a terminal: the pauses of DIR /P and MORE take one key as it is
+// pressed, DEL of a directory's name asks before it empties it, and COPY before it replaces a
+// file.
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -67,6 +68,74 @@ TEST(InterpreterTerminalTest, DelOfADirectoryAsksAtTheTerminal) {
               std::string::npos);
     EXPECT_TRUE(fs::is_directory(root.path() / "sub"));
     EXPECT_EQ(fs::exists(root.path() / "sub" / "a.txt"), std::string(answer) == "n");
+  }
+}
+
+// MORE stops after each screenful, the rows less one, whether it reads a file or a pipe, and
+// goes on at one key.
+TEST(InterpreterTerminalTest, MorePagesAtTheTerminal) {
+  for (const char* line : {"more lines.txt", "type lines.txt | more"}) {
+    SCOPED_TRACE(line);
+    PtyScreen pty(6, 80);
+    test_support::TempDir root{"more"};
+    std::string text;
+    for (int i = 1; i <= 12; ++i) text += "line " + std::to_string(i) + "\r\n";
+    test_support::write_file(root.path() / "lines.txt", text);
+    start_command_com(pty, line, root.path());
+    const auto prompts = [&] {
+      std::size_t count = 0;
+      for (std::size_t at = 0; (at = pty.transcript().find("-- More --", at)) != std::string::npos;
+           ++at) {
+        ++count;
+      }
+      return count;
+    };
+    for (std::size_t page = 1; page <= 2; ++page) {
+      ASSERT_TRUE(pty.wait_until([&] { return prompts() == page; })) << pty.dump();
+      ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+      EXPECT_EQ(trim_right(pty.row(5)), "line " + std::to_string(5 * page)) << pty.dump();
+      EXPECT_EQ(trim_right(pty.row(6)), "-- More --") << pty.dump();
+      pty.send(" ");
+    }
+    expect_ends_with_user_modes(pty);
+    EXPECT_NE(pty.transcript().find("line 12"), std::string::npos) << pty.transcript();
+    // Each prompt is blanked out before the next screenful.
+    EXPECT_EQ(pty.dump().find("-- More --"), std::string::npos) << pty.dump();
+  }
+}
+
+// COPY asks before it replaces a file: No keeps it, Yes replaces it, All replaces it and every
+// later one without asking again.
+TEST(InterpreterTerminalTest, CopyAsksBeforeItReplacesAFile) {
+  const struct {
+    const char* line;
+    const char* answer;
+    bool replaced;
+  } cases[] = {
+      {"copy new\\a.txt", "n", false},
+      {"copy new\\a.txt", "Y", true},
+      {"copy new\\*.txt", "a", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " " + c.answer);
+    PtyScreen pty(25, 80);
+    test_support::TempDir root{"overwrite"};
+    fs::create_directory(root.path() / "new");
+    for (const char* name : {"a.txt", "b.txt"}) {
+      test_support::write_file(root.path() / name, "old");
+      test_support::write_file(root.path() / "new" / name, "new");
+    }
+    start_command_com(pty, c.line, root.path());
+    ASSERT_TRUE(pty.wait_for_text(".TXT (Yes/No/All)?")) << pty.dump();
+    ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+    EXPECT_NE(pty.transcript().find("Overwrite C:\\"), std::string::npos) << pty.transcript();
+    pty.send(std::string(c.answer) + "\r");
+    expect_ends_with_user_modes(pty);
+    const std::string& shown = pty.transcript();
+    EXPECT_EQ(shown.find("(Yes/No/All)?"), shown.rfind("(Yes/No/All)?")) << shown;
+    EXPECT_EQ(test_support::read_file(root.path() / "a.txt"), c.replaced ? "new" : "old");
+    const bool all = std::string(c.answer) == "a";
+    EXPECT_EQ(test_support::read_file(root.path() / "b.txt"), all ? "new" : "old");
   }
 }
 
