@@ -7,11 +7,15 @@
 
 namespace interpreter {
 
+bool is_switch(std::string_view word) {
+  return word.starts_with('/');
+}
+
 bool take_arguments(std::string_view args, std::size_t max_words,
                     std::vector<std::string_view>* words, CommandOutput* output) {
   *words = split_arguments(args);
   for (std::string_view word : *words) {
-    if (word.front() == '/') {
+    if (is_switch(word)) {
       output->err_line(std::string(msg::kInvalidSwitch) + std::string(word));
       return false;
     }

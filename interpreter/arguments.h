@@ -9,6 +9,9 @@
 
 namespace interpreter {
 
+// A word that begins with "/".
+bool is_switch(std::string_view word);
+
 // Splits `args` into blank-separated words. Switches ("/X") are not supported and more than
 // `max_words` words are too many: either puts its message on standard error and gives false.
 bool take_arguments(std::string_view args, std::size_t max_words,

@@ -91,7 +91,8 @@ struct Session {
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may
-// begin with the "." or "\" that ended the word).
+// begin with the "." or "\" that ended the word). It runs only with the words the command
+// table says it requires (command_table.h).
 using Command = void (*)(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

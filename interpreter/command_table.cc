@@ -1,7 +1,10 @@
 #include "interpreter/command_table.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "interpreter/arguments.h"
 #include "interpreter/cd_command.h"
 #include "interpreter/command_line.h"
 #include "interpreter/copy_command.h"
@@ -26,26 +29,26 @@ constexpr std::array kCommands = {
     CommandInfo{"CLS", run_cls, msg::kClsUsage},
     CommandInfo{"COPY", run_copy, msg::kCopyUsage, true},
     CommandInfo{"DATE", run_date, msg::kDateUsage},
-    CommandInfo{"DEL", run_del, msg::kDelUsage, true},
+    CommandInfo{"DEL", run_del, msg::kDelUsage, true, 1},
     CommandInfo{"DIR", run_dir, msg::kDirUsage, true},
     CommandInfo{"ECHO", run_echo, msg::kEchoUsage},
-    CommandInfo{"ERASE", run_del, msg::kDelUsage, true},
+    CommandInfo{"ERASE", run_del, msg::kDelUsage, true, 1},
     CommandInfo{"EXIT", run_exit, msg::kExitUsage},
     CommandInfo{"FIND", run_find, msg::kFindUsage, true},
     CommandInfo{"HELP", run_help, msg::kHelpUsage},
-    CommandInfo{"MD", run_md, msg::kMdUsage, true},
-    CommandInfo{"MKDIR", run_md, msg::kMdUsage, true},
+    CommandInfo{"MD", run_md, msg::kMdUsage, true, 1},
+    CommandInfo{"MKDIR", run_md, msg::kMdUsage, true, 1},
     CommandInfo{"MORE", run_more, msg::kMoreUsage, true},
     CommandInfo{"PATH", run_path, msg::kPathUsage},
     CommandInfo{"PROMPT", run_prompt, msg::kPromptUsage},
-    CommandInfo{"RD", run_rd, msg::kRdUsage, true},
-    CommandInfo{"REN", run_ren, msg::kRenUsage, true},
-    CommandInfo{"RENAME", run_ren, msg::kRenUsage, true},
-    CommandInfo{"RMDIR", run_rd, msg::kRdUsage, true},
+    CommandInfo{"RD", run_rd, msg::kRdUsage, true, 1},
+    CommandInfo{"REN", run_ren, msg::kRenUsage, true, 2},
+    CommandInfo{"RENAME", run_ren, msg::kRenUsage, true, 2},
+    CommandInfo{"RMDIR", run_rd, msg::kRdUsage, true, 1},
     CommandInfo{"SET", run_set, msg::kSetUsage},
     CommandInfo{"SORT", run_sort, msg::kSortUsage, true},
     CommandInfo{"TIME", run_time, msg::kTimeUsage},
-    CommandInfo{"TYPE", run_type, msg::kTypeUsage, true},
+    CommandInfo{"TYPE", run_type, msg::kTypeUsage, true, 1},
     CommandInfo{"VER", run_ver, msg::kVerUsage},
     CommandInfo{"VOL", run_vol, msg::kVolUsage, true},
 };
@@ -54,6 +57,13 @@ constexpr std::array kCommands = {
 
 std::span<const CommandInfo> all_commands() {
   return kCommands;
+}
+
+bool lacks_required_words(const CommandInfo& command, std::string_view args) {
+  if (command.required_words == 0) return false;
+  const std::vector<std::string_view> words = split_arguments(args);
+  return std::none_of(words.begin(), words.end(), is_switch) &&
+         words.size() < command.required_words;
 }
 
 const CommandInfo* find_command(std::string_view word) {

@@ -40,10 +40,6 @@ void delete_selected(std::string_view typed, Session* session, CommandOutput* ou
 void run_del(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
-  if (words.empty()) {
-    output->err_line(msg::kRequiredParameterMissing);
-    return;
-  }
   platform::DosDir dir;
   if (session->view.resolve_directory(words[0], &dir) == platform::Error::kNone) {
     // A utility's "del NAME" never empties the subdirectory of that name.

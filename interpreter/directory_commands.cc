@@ -13,10 +13,6 @@ namespace {
 bool take_path(std::string_view args, std::string_view* path, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return false;
-  if (words.empty()) {
-    output->err_line(msg::kRequiredParameterMissing);
-    return false;
-  }
   *path = words[0];
   return true;
 }

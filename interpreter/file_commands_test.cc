@@ -204,6 +204,9 @@ TEST(FileCommandsTest, Copy) {
       {"copy *.doc ro.*", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/ro.doc", "C"}}},
       {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
       {"copy a.txt *.+", none, "File not found\r\n", {{"tree/a.+", std::nullopt}}},
+      // "+" alone names no source.
+      {"copy", "", "Required parameter missing\r\n", {}},
+      {"copy + ", "", "Required parameter missing\r\n", {}},
   });
 }
 
@@ -330,6 +333,8 @@ TEST(FileCommandsTest, Ren) {
       {"ren a.txt *.+", "", taken, {{"tree/a.txt", "A"}}},
       {"ren a.txt SUB\\z.txt", "", "Invalid parameter\r\n", {{"tree/a.txt", "A"}}},
       {"ren a.txt", "", "Required parameter missing\r\n", {{"tree/a.txt", "A"}}},
+      // A wrong switch is named before a missing word.
+      {"ren /x", "", "Invalid switch - /x\r\n", {}},
   });
 }
 

@@ -42,6 +42,8 @@ void dispatch(std::string_view text, Session* session, CommandOutput* output) {
     output->out_text(info->usage);
   } else if (info->takes_paths && names_other_drive(parts.args)) {
     output->err_line(msg::kInvalidDrive);
+  } else if (lacks_required_words(*info, parts.args)) {
+    output->err_line(msg::kRequiredParameterMissing);
   } else {
     info->run(parts.args, session, output);
   }

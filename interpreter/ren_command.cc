@@ -12,10 +12,6 @@ namespace interpreter {
 void run_ren(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 2, &words, output)) return;
-  if (words.size() < 2) {
-    output->err_line(msg::kRequiredParameterMissing);
-    return;
-  }
   const std::string_view new_name = words[1];
   if (new_name.find_first_of("\\:") != std::string_view::npos) {
     output->err_line(msg::kInvalidParameter);

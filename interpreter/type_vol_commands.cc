@@ -30,10 +30,6 @@ void type_device(const platform::DeviceName& device, Session* session, CommandOu
 void run_type(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
-  if (words.empty()) {
-    output->err_line(msg::kRequiredParameterMissing);
-    return;
-  }
   if (const platform::DeviceName device = platform::device_named(words[0]);
       device.device != platform::Device::kNone && !session->surroundings.started_by_program) {
     type_device(device, session, output);
