@@ -44,7 +44,8 @@ void BM_BareStaticStartProgram(benchmark::State& state) {
   sigemptyset(&none);
   for (auto _ : state) {
     pid_t pid = 0;
-    if (platform::start_program(BARE_STATIC, argv, environ, none, &pid) != platform::Error::kNone) {
+    if (platform::start_program(BARE_STATIC, argv, environ, none, none, &pid) !=
+        platform::Error::kNone) {
       return state.SkipWithError("start_program");
     }
     waitpid(pid, nullptr, 0);

@@ -146,9 +146,9 @@ RunFigures mean_start(const std::string& program, int count) {
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < count; ++i) {
     pid_t pid = 0;
-    check(
-        platform::start_program(path.c_str(), argv, environ, none, &pid) == platform::Error::kNone,
-        "the bare program can't be started");
+    check(platform::start_program(path.c_str(), argv, environ, none, none, &pid) ==
+              platform::Error::kNone,
+          "the bare program can't be started");
     ::waitpid(pid, nullptr, 0);
   }
   RunFigures figures;

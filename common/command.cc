@@ -1,5 +1,7 @@
 #include "common/command.h"
 
+#include <csignal>
+
 namespace common {
 namespace {
 
@@ -42,9 +44,18 @@ Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interp
   output.before_command();
   platform::InterpreterEnd end;
   const Error started = env.run_interpreter(*interpreter, command, &end);
-  *interrupted_by = end.interrupted_by;
   output.after_command(end.console ? &*end.console : nullptr);
-  return started;
+  if (started != Error::kNone || end.signal == 0) return started;
+  // The command was not finished: the run ends by the user's wish when there was one, otherwise
+  // with the report.
+  if (end.signal == SIGINT || end.signal == SIGQUIT) {
+    *interrupted_by = end.signal;
+  } else if (const int stop = env.stop_signal(); stop != 0) {
+    *interrupted_by = stop;
+  } else {
+    return platform::error_from_signal(end.signal);
+  }
+  return Error::kNone;
 }
 
 }  // namespace common

@@ -28,8 +28,11 @@ platform::Error find_interpreter(platform::Env& env, std::string* host_path);
 // interpreter's output after, from what the interpreter told of that output. Errors:
 // kIllegalFunctionCall for a command longer than 124 characters (checked first; nothing runs) or
 // an interpreter that can't be started, kOutOfMemory when the system lacks the memory to start
-// it. The interpreter's exit status and output are not examined, but *interrupted_by is the
-// signal of the user's interrupt that ended it (Env::run_interpreter), otherwise 0.
+// it. The interpreter's exit status and output are not examined. An interpreter that a signal
+// ended did not finish its command: *interrupted_by is then the signal the run ends by, the
+// user's interrupt that ended it (Env::run_interpreter) or a stop signal the utility received
+// too (Env::stop_signal); with neither, the command's error is error_from_signal's. Otherwise
+// *interrupted_by is 0.
 platform::Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interpreter,
                             std::string_view command, int* interrupted_by);
 

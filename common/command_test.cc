@@ -158,7 +158,7 @@ TEST(RunCommandTest, ConsoleLearnsWhatTheInterpreterTold) {
 // The interrupt is passed up once the console has the cursor back below the command's output.
 TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
   test_support::FakeEnv env;
-  env.interrupt = SIGINT;
+  env.ended_by = SIGINT;
   test_support::FakeConsole console(80, 25);
   ConsoleOutput output(env, &console);
   console.command_ends.push_back(platform::Position{4, 1});
@@ -168,6 +168,34 @@ TEST(RunCommandTest, InterruptIsReportedAfterTheConsoleIsGivenBack) {
             Error::kNone);
   EXPECT_EQ(interrupted_by, SIGINT);
   EXPECT_TRUE(console.command_ends.empty());
+}
+
+// An interpreter that another signal ended did not finish its command: the utility's own stop
+// signal ends the run when it got one too (a whole process group hit), otherwise the command
+// fails.
+TEST(RunCommandTest, InterpreterEndedByAnotherSignalFailsItsCommand) {
+  struct Case {
+    int ended_by;
+    int stop;
+    Error error;
+    int interrupted_by;
+  } cases[] = {
+      {SIGSEGV, 0, Error::kDeviceIoError, 0}, {SIGKILL, 0, Error::kDeviceIoError, 0},
+      {SIGXFSZ, 0, Error::kDiskFull, 0},      {SIGTERM, SIGTERM, Error::kNone, SIGTERM},
+      {SIGHUP, SIGHUP, Error::kNone, SIGHUP}, {SIGKILL, SIGINT, Error::kNone, SIGINT},
+      {0, SIGTERM, Error::kNone, 0},  // finished: the run ends before its next command
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ended_by);
+    test_support::FakeEnv env;
+    env.ended_by = c.ended_by;
+    env.stop = c.stop;
+    ConsoleOutput output(env, nullptr);
+    std::string interpreter;
+    int interrupted_by = -1;
+    EXPECT_EQ(run_command(env, output, &interpreter, "copy site.nfo B ", &interrupted_by), c.error);
+    EXPECT_EQ(interrupted_by, c.interrupted_by);
+  }
 }
 
 }  // namespace

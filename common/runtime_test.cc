@@ -109,7 +109,7 @@ TEST(InterruptTest, InterruptedCommandEndsTheRunByItsSignal) {
       runtime.open_output("kestovan.log", 5);
       runtime.write_line(5, "A  is an empty dir...deleting");
       runtime.run_command("cd B ");
-      env.interrupt = c.signal;
+      env.ended_by = c.signal;
       runtime.run_command("dir > dirtemp.tmp");
       runtime.run_command("del dirtemp.tmp");
     });
@@ -284,7 +284,7 @@ TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
 TEST_F(ScreenRuntimeTest, InterruptedCommandLeavesTheConsoleBelowItsOutput) {
   Runtime runtime(env_, &console_, "KESTOVAN");
   console_.command_ends.push_back(platform::Position{4, 1});
-  env_.interrupt = SIGINT;
+  env_.ended_by = SIGINT;
   EXPECT_EQ(signal_ending([&] {
               runtime.print_line("checking dir: B ");
               runtime.run_command("dir > dirtemp.tmp");

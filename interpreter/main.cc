@@ -141,16 +141,17 @@ int main(int argc, char** argv) {
       .screen_rows = platform::terminal_rows(STDOUT_FILENO),
   };
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();
-  platform::DosView view = platform::DosView::of_working_directory(platform::incoming_directory());
+  const platform::DosDir incoming = platform::incoming_directory();
+  platform::DosView view = platform::DosView::of_working_directory(incoming);
   view.use_name_table(names.get());
   interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,
                                   interpreter::Variables(user_environment()));
   if (invocation.kind != Kind::kPrompt) interp.run(invocation.text);
   if (invocation.kind != Kind::kRunOnce)
     run_prompt(terminals, surroundings, &input, &interp, &streams);
-  platform::DirIdentity identity;
-  // A directory that can't say what it is is handed back with an identity that matches none.
-  (void)interp.identity(&identity);
-  platform::hand_back(interp.current(), identity, streams.tally().facts());
+  // The directory itself goes back only when it is another than the one given.
+  const bool moved = interp.current().host != incoming.host || interp.current().dos != incoming.dos;
+  platform::hand_back(interp.current(), moved ? interp.current_handle() : -1,
+                      streams.tally().facts());
   return 0;
 }

@@ -1,4 +1,6 @@
 // Runs the built command.com, as the utilities start it.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,24 +22,30 @@ struct ProgramRun {
   std::string out;
   std::string err;
   std::string handed_back;
+  platform::UniqueFd handed_dir;  // the directory that came with the hand-back
   int status = -1;
 };
 
-// Starts command.com with `args` in `dir`; with a hand-over pipe when asked and `extra` in its
+// Starts command.com with `args` in `dir`; with a hand-back socket when asked and `extra` in its
 // environment.
 ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>& args,
                          bool handover, std::vector<std::string> extra = {}) {
-  test_support::InheritedPipe back;
+  platform::HandBackSocket back;
   if (handover) {
+    EXPECT_EQ(back.open(), platform::Error::kNone);
     extra.push_back(std::string(platform::kHandoverFdVariable) + "=" +
-                    std::to_string(back.write_end()));
+                    std::to_string(back.inherited_end()));
   }
   const test_support::ProgramRun run = test_support::run_program(
       {test_support::built_program("command.com"), args,
        test_support::environment_with(
            {platform::kCurrentDirVariable, platform::kHandoverFdVariable}, extra),
        dir, false, std::nullopt});
-  return {run.out, run.err, back.drain(), run.status};
+  platform::HandedBack handed;
+  if (handover) {
+    EXPECT_EQ(back.receive(&handed), platform::Error::kNone);
+  }
+  return {run.out, run.err, handed.text, std::move(handed.dir), run.status};
 }
 
 // Starts command.com with "/C" and `command` in `dir`, as the utilities do.
@@ -56,6 +64,18 @@ TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
   ASSERT_TRUE(platform::decode_directory(run.handed_back, &back)) << run.handed_back;
   EXPECT_EQ(back.host, tree.host("sub"));
   EXPECT_EQ(back.dos, tree.dos_dir("sub").dos);
+  struct stat sent {};
+  struct stat sub {};
+  ASSERT_EQ(::fstat(run.handed_dir.get(), &sent), 0);
+  ASSERT_EQ(::stat(tree.host("sub").c_str(), &sub), 0);
+  EXPECT_EQ(sent.st_ino, sub.st_ino);
+  EXPECT_EQ(sent.st_dev, sub.st_dev);
+
+  // Left where it was given, it sends only the text.
+  const ProgramRun stays = run_command_com(tree.host(""), "cd", true);
+  ASSERT_TRUE(platform::decode_directory(stays.handed_back, &back)) << stays.handed_back;
+  EXPECT_EQ(back.host, tree.host(""));
+  EXPECT_EQ(stays.handed_dir.get(), -1);
 }
 
 TEST(CommandComTest, StartedByHandPrintsOnlyTheCommandsText) {

@@ -1,6 +1,7 @@
 #include "platform/dos/dos_error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <initializer_list>
 
 namespace platform {
@@ -81,9 +82,18 @@ Error rename_error(int e) {
   return Error::kPathFileAccessError;
 }
 
+// A program can't be started, nor its directory taken over, while the process is out of
+// descriptors or memory: those end the run as such, never as a program that isn't there.
 Error start_program_error(int e) {
-  if (is_one_of(e, {ENOMEM, EAGAIN})) return Error::kOutOfMemory;
+  if (is_one_of(e, {ENOMEM, EAGAIN, E2BIG})) return Error::kOutOfMemory;
+  if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
   return Error::kIllegalFunctionCall;
+}
+
+Error take_over_error(int e) {
+  if (e == ENOMEM) return Error::kOutOfMemory;
+  if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
+  return Error::kPathNotFound;
 }
 
 }  // namespace
@@ -164,8 +174,14 @@ Error error_from_errno(int host_errno, FileStep step) {
       return rename_error(host_errno);
     case FileStep::kStartProgram:
       return start_program_error(host_errno);
+    case FileStep::kTakeOver:
+      return take_over_error(host_errno);
   }
   return Error::kIllegalFunctionCall;
+}
+
+Error error_from_signal(int signal) {
+  return signal == SIGXFSZ ? Error::kDiskFull : Error::kDeviceIoError;
 }
 
 }  // namespace platform

@@ -51,9 +51,13 @@ enum class FileStep {
   kMakeDirectory,
   kRename,
   kStartProgram,
+  kTakeOver,  // taking over the directory a program handed back
 };
 
 // Maps a host errno, raised by `step`, to the DOS error the utilities report.
 Error error_from_errno(int host_errno, FileStep step);
+// The error of a program that `signal` ended before it finished what it was asked to do: a
+// file grown past the user's limit (SIGXFSZ) is kDiskFull, anything else kDeviceIoError.
+Error error_from_signal(int signal);
 
 }  // namespace platform

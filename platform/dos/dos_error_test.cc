@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace platform {
 namespace {
@@ -53,11 +54,24 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EEXIST, S::kRename, E::kFileAlreadyExists},
 
       {ENOMEM, S::kStartProgram, E::kOutOfMemory},
+      {E2BIG, S::kStartProgram, E::kOutOfMemory},
+      {EMFILE, S::kStartProgram, E::kTooManyFiles},
+      {ENFILE, S::kStartProgram, E::kTooManyFiles},
       {ENOENT, S::kStartProgram, E::kIllegalFunctionCall},
+      {EMFILE, S::kTakeOver, E::kTooManyFiles},
+      {ENOMEM, S::kTakeOver, E::kOutOfMemory},
+      {EACCES, S::kTakeOver, E::kPathNotFound},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_from_errno(c.host_errno, c.step), c.error)
         << "errno " << c.host_errno << " at step " << static_cast<int>(c.step);
+  }
+}
+
+TEST(DosErrorTest, ProgramEndedBySignalIsDiskFullOnlyForTheFileSizeLimit) {
+  EXPECT_EQ(error_from_signal(SIGXFSZ), Error::kDiskFull);
+  for (int signal : {SIGSEGV, SIGKILL, SIGTERM, SIGHUP, SIGABRT}) {
+    EXPECT_EQ(error_from_signal(signal), Error::kDeviceIoError) << signal;
   }
 }
 

@@ -17,9 +17,10 @@ namespace platform {
 
 // How an interpreter that run_interpreter started ended.
 struct InterpreterEnd {
-  // The signal that ended it when it was the user's interrupt from the keyboard (SIGINT or
-  // SIGQUIT), otherwise 0; the user then asked for the whole run to end (see end_by_signal).
-  int interrupted_by = 0;
+  // The signal that ended it, 0 when it exited. One that a signal ended did not finish its
+  // command. The user's interrupt from the keyboard (SIGINT or SIGQUIT) asks for the whole run
+  // to end (see end_by_signal).
+  int signal = 0;
   // What it handed back about its console output; nothing from an interpreter that tells
   // nothing of it.
   std::optional<ConsoleFacts> console;
@@ -63,8 +64,9 @@ class Env {
   // Starts the interpreter at `host_path` with "/C" and `command` as its command tail, with the
   // user's signal handling, and waits for it. Afterwards the directory the interpreter left
   // current is the current directory, and *end says how it ended. kOutOfMemory when the system
-  // lacks the memory to start it, kIllegalFunctionCall for any other failure to start (then
-  // *end is as for an interpreter that ended without a word).
+  // lacks the memory to start it or to take over the directory it left, kTooManyFiles when it
+  // lacks the descriptors, kIllegalFunctionCall for any other failure to start (then *end is as
+  // for an interpreter that ended without a word).
   virtual Error run_interpreter(const std::string& host_path, std::string_view command,
                                 InterpreterEnd* end) = 0;
 

@@ -1,11 +1,13 @@
 #include "platform/host/handover.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos/dir_names.h"
 #include "platform/dos/dos_name.h"
@@ -67,19 +69,52 @@ bool is_dos_path(std::string_view dos) {
   return true;
 }
 
-// The hand-over pipe's write end, or -1.
+// The hand-over socket's end, or -1.
 int handover_fd() {
   return descriptor_in(kHandoverFdVariable);
 }
 
 // Between the directory and the parts after it in a hand-back: a NUL, which no path holds.
-constexpr std::string_view kIdentityPart{"\0identity ", 10};
 constexpr std::string_view kConsolePart{"\0console ", 9};
 
-// A decimal number that is all of `text`.
-bool parse_number(std::string_view text, std::uint64_t* value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+// Room for the longest hand-back: two paths and the console facts.
+constexpr std::size_t kMessageRoom = 3 * 4096;
+
+// One message from the socket, without waiting, and the descriptor that came with it. False
+// when none is there.
+Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
+  text->resize(kMessageRoom);
+  iovec part{text->data(), text->size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t n;
+  while ((n = ::recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  *got = n >= 0;
+  if (n < 0) {
+    text->clear();
+    return errno == EAGAIN || errno == EWOULDBLOCK ? Error::kNone
+                                                   : error_from_errno(errno, FileStep::kTakeOver);
+  }
+  text->resize(static_cast<std::size_t>(n));
+  dir->reset();
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS &&
+        c->cmsg_len == CMSG_LEN(sizeof(int))) {
+      int fd = -1;
+      std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+      dir->reset(fd);
+    }
+  }
+  // The host drops a descriptor it can't install here: the process has none to spare.
+  if ((message.msg_flags & MSG_CTRUNC) != 0) return error_from_errno(EMFILE, FileStep::kTakeOver);
+  // A message cut short names no directory.
+  if ((message.msg_flags & MSG_TRUNC) != 0) text->clear();
+  return Error::kNone;
 }
 
 }  // namespace
@@ -97,20 +132,6 @@ bool decode_directory(std::string_view text, DosDir* out) {
   if (!is_dos_path(dos) || host.empty() || host.front() != '/') return false;
   *out = {std::string(dos), std::string(host)};
   return true;
-}
-
-std::optional<DirIdentity> handed_back_identity(std::string_view handed_back) {
-  const std::size_t part = handed_back.find(kIdentityPart);
-  if (part == std::string_view::npos) return std::nullopt;
-  std::string_view text = handed_back.substr(part + kIdentityPart.size());
-  text = text.substr(0, text.find('\0'));
-  const std::size_t blank = text.find(' ');
-  DirIdentity identity;
-  if (blank == std::string_view::npos || !parse_number(text.substr(0, blank), &identity.device) ||
-      !parse_number(text.substr(blank + 1), &identity.inode)) {
-    return std::nullopt;
-  }
-  return identity;
 }
 
 std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back) {
@@ -150,19 +171,64 @@ DosDir incoming_directory() {
   return working_directory_view();
 }
 
-void hand_back(const DosDir& dir, const DirIdentity& identity, const ConsoleFacts& console) {
-  int fd = handover_fd();
+void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
+  const int fd = handover_fd();
   if (fd < 0) return;
   std::string text = encode_directory(dir);
-  text += kIdentityPart;
-  text += std::to_string(identity.device) + ' ' + std::to_string(identity.inode);
   text += kConsolePart;
   text += encode_console_facts(console);
+  iovec part{text.data(), text.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  if (dir_fd >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &dir_fd, sizeof dir_fd);
+  }
   // The program that started the interpreter learns of a lost hand-back by getting none.
-  (void)write_all(fd, text.data(), text.size());
-  ::close(fd);
+  while (::sendmsg(fd, &message, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
   // Handed back once: the number may name another file later.
   ::unsetenv(kHandoverFdVariable);
+}
+
+// A datagram socket keeps each interpreter's message whole and apart. The inherited end is a
+// copy above the standard descriptors; every other descriptor of the pair is closed on exec.
+Error HandBackSocket::open() {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
+    return error_from_errno(errno, FileStep::kStartProgram);
+  }
+  own_.reset(fds[0]);
+  UniqueFd other(fds[1]);
+  inherited_.reset(::fcntl(other.get(), F_DUPFD, STDERR_FILENO + 1));
+  if (inherited_.get() < 0) {
+    own_.reset();
+    return error_from_errno(errno, FileStep::kStartProgram);
+  }
+  return Error::kNone;
+}
+
+// Every message is taken, so that none is left for the next interpreter's end.
+Error HandBackSocket::receive(HandedBack* out) {
+  *out = {};
+  std::string text;
+  UniqueFd dir;
+  bool got = true;
+  while (got) {
+    if (Error e = receive_one(own_.get(), &text, &dir, &got); e != Error::kNone) return e;
+    if (got) {
+      out->text = std::move(text);
+      out->dir = std::move(dir);
+    }
+  }
+  return Error::kNone;
 }
 
 }  // namespace platform

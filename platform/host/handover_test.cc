@@ -1,6 +1,7 @@
 #include "platform/host/handover.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -130,30 +131,6 @@ TEST_F(HandoverEnvTest, UnreachableWorkingDirectoryShowsDosNamesOnly) {
       ::testing::ExitedWithCode(0), "");
 }
 
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    EXPECT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
-    read_end = fds[0];
-    write_end = fds[1];
-  }
-  ~Pipe() {
-    ::close(read_end);
-    ::close(write_end);
-  }
-  // What is in the pipe, and whether the write end has been closed.
-  std::string drain(bool* at_end) const {
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(read_end, buffer, sizeof buffer)) > 0) text.append(buffer, n);
-    *at_end = n == 0;
-    return text;
-  }
-  int read_end;
-  int write_end;
-};
-
 // The console facts follow the directory; an interpreter that hands back only its directory
 // (another program, or an older build) tells nothing of the console.
 TEST(HandoverTest, ConsoleFactsFollowTheDirectory) {
@@ -209,29 +186,69 @@ TEST(HandoverTest, TallyCountsPlainLinesAndLosesTrackOfAnythingElse) {
   }
 }
 
-TEST_F(HandoverEnvTest, HandBackWritesTheDirectoryOnceAndClosesThePipe) {
-  Pipe pipe;
-  ::setenv(kHandoverFdVariable, std::to_string(pipe.write_end).c_str(), 1);
-  hand_back({"C:\\TREE", "/tree"}, {2049, 131}, ConsoleFacts{true, 1, 3, 14});
-  bool at_end = false;
-  const std::string text = pipe.drain(&at_end);
-  EXPECT_EQ(text, std::string("C:\\TREE\n/tree\0identity 2049 131\0console 1 3 14", 46));
-  EXPECT_EQ(handed_back_identity(text), (DirIdentity{2049, 131}));
-  EXPECT_TRUE(at_end);
-  EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
-  pipe.write_end = -1;  // closed by hand_back
+bool same_directory_fd(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// One message per hand-back, the directory with it when one is sent; the socket is used once.
+TEST_F(HandoverEnvTest, HandBackSendsTheDirectoryOnceWithItsDescriptor) {
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  const std::string variable = std::to_string(socket.inherited_end());
+  const UniqueFd sub(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const int sent : {sub.get(), -1}) {
+    SCOPED_TRACE(sent);
+    ::setenv(kHandoverFdVariable, variable.c_str(), 1);
+    hand_back({"C:\\TREE", "/tree"}, sent, ConsoleFacts{true, 1, 3, 14});
+    EXPECT_EQ(std::getenv(kHandoverFdVariable), nullptr);
+    hand_back({"C:\\OTHER", "/other"}, sent, {});  // no longer handed over: nothing sent
+    HandedBack handed;
+    ASSERT_EQ(socket.receive(&handed), Error::kNone);
+    EXPECT_EQ(handed.text, std::string("C:\\TREE\n/tree\0console 1 3 14", 28));
+    EXPECT_EQ(handed_back_console(handed.text), (ConsoleFacts{true, 1, 3, 14}));
+    if (sent >= 0) {
+      EXPECT_TRUE(same_directory_fd(handed.dir.get(), sent));
+      EXPECT_EQ(::fcntl(handed.dir.get(), F_GETFD), FD_CLOEXEC);
+    } else {
+      EXPECT_EQ(handed.dir.get(), -1);
+    }
+    ASSERT_EQ(socket.receive(&handed), Error::kNone);
+    EXPECT_EQ(handed.text, "");
+  }
+}
+
+// Of several messages (an interpreter that is not ours may send more) the last counts, and none
+// is left for the next interpreter.
+TEST_F(HandoverEnvTest, ReceiveTakesTheLastMessageAndLeavesNone) {
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  for (const char* dos : {"C:\\FIRST", "C:\\LAST"}) {
+    ::setenv(kHandoverFdVariable, std::to_string(socket.inherited_end()).c_str(), 1);
+    hand_back({dos, "/tree"}, -1, {});
+  }
+  HandedBack handed;
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  DosDir dir;
+  ASSERT_TRUE(decode_directory(handed.text, &dir));
+  EXPECT_EQ(dir.dos, "C:\\LAST");
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  EXPECT_EQ(handed.text, "");
 }
 
 TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
-  Pipe pipe;
-  std::string fd = std::to_string(pipe.write_end);
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  std::string fd = std::to_string(socket.inherited_end());
   for (const std::string& value : {fd + "x", "+" + fd, " " + fd, fd + ".0", std::string("1")}) {
     SCOPED_TRACE(value);
     ::setenv(kHandoverFdVariable, value.c_str(), 1);
-    hand_back({"C:\\TREE", "/tree"}, {}, {});
-    bool at_end = false;
-    EXPECT_EQ(pipe.drain(&at_end), "");
-    EXPECT_FALSE(at_end);
+    hand_back({"C:\\TREE", "/tree"}, -1, {});
+    HandedBack handed;
+    ASSERT_EQ(socket.receive(&handed), Error::kNone);
+    EXPECT_EQ(handed.text, "");
   }
   EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
 }

@@ -21,29 +21,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// SIGINT and SIGQUIT are ignored while it lives, as a shell ignores them while its command
-// runs: Ctrl-C ends the interpreter, not the utility. The old handling comes back at its end.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &saved_int_);
-    ::sigaction(SIGQUIT, &ignore, &saved_quit_);
-  }
-  ~InterruptsIgnored() {
-    ::sigaction(SIGINT, &saved_int_, nullptr);
-    ::sigaction(SIGQUIT, &saved_quit_, nullptr);
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  struct sigaction saved_int_ {};
-  struct sigaction saved_quit_ {};
-};
-
 // The entries the utility was started with, as "NAME=value".
 std::vector<std::string> entries_of(char** block) {
   std::vector<std::string> entries;
@@ -55,46 +32,29 @@ bool names_variable(const std::string& entry, std::string_view name) {
   return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
 }
 
-// The hand-over pipe. Both ends are closed on exec; the child inherits only a copy of the
-// write end, made here above the standard descriptors and closed once the child is started.
-// Neither end blocks: the interpreter writes one short text into the empty pipe, and the
-// reader takes what is there once it has ended.
-Error make_handover_pipe(UniqueFd* read_end, UniqueFd* inherited_write_end) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return error_from_errno(errno, FileStep::kStartProgram);
-  }
-  read_end->reset(fds[0]);
-  UniqueFd write_end(fds[1]);
-  inherited_write_end->reset(::fcntl(write_end.get(), F_DUPFD, STDERR_FILENO + 1));
-  if (inherited_write_end->get() < 0) return error_from_errno(errno, FileStep::kStartProgram);
-  return Error::kNone;
+// SIGINT and SIGQUIT, which the interpreter takes while it runs, as a shell's command does.
+sigset_t interrupts() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGQUIT);
+  return set;
 }
 
-// The user's interrupt that ended the child, or 0.
+// The signal that ended the child, or 0 when it exited.
 int wait_for(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 0;
   }
-  if (!WIFSIGNALED(status)) return 0;
-  int signal = WTERMSIG(status);
-  return signal == SIGINT || signal == SIGQUIT ? signal : 0;
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-// What the interpreter wrote to the hand-over pipe. It has ended, so all it wrote is there
-// already; reading stops at that rather than wait for a program it left running in the
-// background that still holds the write end.
-std::string drain(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      return text;
-    }
+// A Ctrl-C or Ctrl-\ meant for the interpreter reached this process too, blocked: it goes
+// unanswered, as a shell lets its command take it.
+void discard_pending(const sigset_t& signals) {
+  const timespec now{};
+  while (::sigtimedwait(&signals, nullptr, &now) > 0) {
   }
 }
 
@@ -103,9 +63,11 @@ std::string drain(int fd) {
 HostEnv::HostEnv()
     : names_(NameTable::create()),
       view_(DosView::of_working_directory(working_directory_view())),
+      root_(DosView::of_working_directory(view_.current())),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
-      environment_(entries_of(environ)) {
+      environment_(entries_of(environ)),
+      user_ignored_(signals_ignored()) {
   catch_run_signals();
   for (std::string& entry : environment_) {
     if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable) ||
@@ -123,7 +85,8 @@ HostEnv::HostEnv()
     child_environment_.push_back(names_variable_.data());
     view_.use_name_table(names_.get());
   }
-  // Room for the two hand-over variables of each start, and the end of the block.
+  // The hand-back socket's variable, once made, the directory's of each start, and the end of
+  // the block.
   child_environment_.resize(child_environment_.size() + 3, nullptr);
 }
 
@@ -181,15 +144,10 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   *end = {};
   // What this process looked up in the run's name table need not stay in its memory.
   if (names_) names_->release_pages();
-  UniqueFd read_end;
-  UniqueFd write_end;
-  if (Error e = make_handover_pipe(&read_end, &write_end); e != Error::kNone) return e;
+  if (Error e = open_hand_back(); e != Error::kNone) return e;
   std::string directory =
       std::string(kCurrentDirVariable) + '=' + encode_directory(view_.current());
-  std::string handover = std::string(kHandoverFdVariable) + '=' + std::to_string(write_end.get());
-  const std::size_t last = child_environment_.size() - 1;
-  child_environment_[last - 2] = directory.data();
-  child_environment_[last - 1] = handover.data();
+  child_environment_[child_environment_.size() - 2] = directory.data();
   // The command is one argument, exactly as given.
   std::string command_text(command);
   std::string slash_c = "/C";
@@ -198,24 +156,33 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
 
   if (!child_defaults_) {
     // Settled at the first start, once the utility has set its handlers up.
-    child_defaults_ = signals_not_default();
-    sigaddset(&*child_defaults_, SIGINT);
-    sigaddset(&*child_defaults_, SIGQUIT);
+    child_defaults_ = signals_changed(user_ignored_);
   }
 
-  InterruptsIgnored ignored;
   pid_t pid = 0;
+  sigset_t saved;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &saved);
   // The child is born on this CPU and shares it with this process until the wait returns.
   placement_.narrow();
-  Error e =
-      start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_, &pid);
-  write_end.reset();
-  if (e == Error::kNone) end->interrupted_by = wait_for(pid);
+  Error e = start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_,
+                          interrupts(), &pid);
+  if (e == Error::kNone) end->signal = wait_for(pid);
   placement_.restore();
+  discard_pending(interrupts());
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   if (e != Error::kNone) return e;
-  const std::string handed_back = drain(read_end.get());
-  take_over(handed_back);
-  end->console = handed_back_console(handed_back);
+  HandedBack handed;
+  if (Error received = hand_back_.receive(&handed); received != Error::kNone) return received;
+  end->console = handed_back_console(handed.text);
+  return take_over(std::move(handed));
+}
+
+Error HostEnv::open_hand_back() {
+  if (hand_back_.is_open()) return Error::kNone;
+  if (Error e = hand_back_.open(); e != Error::kNone) return e;
+  hand_back_variable_ =
+      std::string(kHandoverFdVariable) + '=' + std::to_string(hand_back_.inherited_end());
+  child_environment_[child_environment_.size() - 3] = hand_back_variable_.data();
   return Error::kNone;
 }
 
@@ -223,16 +190,17 @@ int HostEnv::stop_signal() const {
   return platform::stop_signal();
 }
 
-void HostEnv::take_over(std::string_view handed_back) {
+Error HostEnv::take_over(HandedBack handed) {
   DosDir dir;
-  if (!decode_directory(handed_back, &dir)) return;
+  if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
   const DosDir& now = view_.current();
-  if (dir.host == now.host && dir.dos == now.dos) return;
-  // A hand-back that is not the physical path of the directory it names, or that does not say
-  // which directory that is, leaves the directory as it was.
-  const std::optional<DirIdentity> identity = handed_back_identity(handed_back);
-  if (identity) (void)view_.take_over(dir, *identity);
+  if (dir.host == now.host && dir.dos == now.dos) return Error::kNone;
+  // Without the directory itself, or with another than the step may lead to, the process
+  // stays where it was.
+  if (handed.dir.get() < 0) return Error::kNone;
+  const Error e = view_.take_over(dir, std::move(handed.dir), root_);
+  return e == Error::kPathNotFound ? Error::kNone : e;
 }
 
 void HostEnv::write_stdout(std::string_view bytes) {

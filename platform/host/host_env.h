@@ -13,6 +13,7 @@
 
 #include "platform/dos/env.h"
 #include "platform/host/child_placement.h"
+#include "platform/host/handover.h"
 #include "platform/view/dos_view.h"
 #include "platform/view/name_table.h"
 
@@ -43,13 +44,15 @@ class HostEnv final : public Env {
 
   // As it was when this HostEnv was made: a run does not change its environment.
   std::vector<std::string> environment() const override;
-  // The child gets that environment with the hand-over variables of handover.h, default
-  // handling of SIGINT, SIGQUIT and every signal the utility ignored or caught at the first
-  // start (handling it changes later is not looked at again), and an empty signal mask. While
-  // it runs this process ignores SIGINT and SIGQUIT, as a shell does for its command: Ctrl-C ends
-  // the interpreter, and the utility learns of it from how the interpreter ended. When the
-  // interpreter hands a directory back, the process changes into it (see take_over); when it
-  // hands nothing back (another program, or one that crashed), the directory stays as it was.
+  // The child gets that environment with the hand-over variables of handover.h, an empty signal
+  // mask, and the user's signal handling: what the user's shell ignored stays ignored (SIGHUP
+  // under nohup), and every signal the utility caught or ignored itself at the first start has
+  // its default handling again (handling it changes later is not looked at again). While it
+  // runs, SIGINT and SIGQUIT are blocked in this process and dropped once it has ended, as a
+  // shell leaves them to its command: Ctrl-C ends the interpreter, and the utility learns of it
+  // from how the interpreter ended. When the interpreter hands a directory back, the process
+  // changes into it (see take_over); when it hands nothing back (another program, or one that
+  // crashed), the directory stays as it was.
   // The interpreter is born on the CPU this process is on, and both stay there until it ends
   // (child_placement.h).
   Error run_interpreter(const std::string& host_path, std::string_view command,
@@ -68,9 +71,12 @@ class HostEnv final : public Env {
   [[noreturn]] void end_by_signal(int signal) override;
 
  private:
-  // Takes over the directory an interpreter handed back (see DosView::take_over); otherwise
-  // the process stays where it was.
-  void take_over(std::string_view handed_back);
+  // The hand-back socket, made at the first start.
+  Error open_hand_back();
+  // Takes over the directory an interpreter handed back when it is the root directory of the
+  // run or a subdirectory of it (see DosView::take_over); otherwise the process stays where it
+  // was. Only a failure of the host to take it (no descriptor or memory to spare) is an error.
+  Error take_over(HandedBack handed);
 
   // The run's name table, made at the start and handed to every interpreter through an
   // inherited copy of its descriptor; null when the host can't make one.
@@ -78,12 +84,16 @@ class HostEnv final : public Env {
   UniqueFd inherited_names_;
   std::string names_variable_;
   DosView view_;
+  DosView root_;  // the directory the run started in, held for the run
+  HandBackSocket hand_back_;
+  std::string hand_back_variable_;
   bool stdin_is_console_;
   bool stdout_is_console_;
   std::vector<std::string> environment_;
-  // environment_ without the hand-over variables, the name table's, two slots for this
-  // start's, then null.
+  // environment_ without the hand-over variables, the name table's, the hand-back socket's, a
+  // slot for this start's directory, then null.
   std::vector<char*> child_environment_;
+  sigset_t user_ignored_;                   // the signals ignored as the utility started
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
   ChildPlacement placement_;
 };

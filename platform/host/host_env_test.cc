@@ -91,45 +91,61 @@ TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment
             std::vector<std::string>{"HOST_ENV_TEST_PROBE=kept"});
 }
 
-// Only a host path that is the directory's physical path is taken: any other spelling passes
-// a check made on its text while the process is elsewhere.
-TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrent) {
+// Only the root directory, or the subdirectory of it that the text names, is taken, and only
+// when the directory that came with the text is, by identity, the one that stands there now: a
+// directory moved out of the tree or put in another's place is never taken under the tree's
+// name, nor any other spelling of a path.
+TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
   fs::create_directory(path("sub"));
   fs::create_directory(path("sub/deeper"));
+  fs::create_directory(path("other"));
   fs::create_directory_symlink("sub", path("linked"));
-  std::string hand_over = "cat " + path("handover") + " > /proc/self/fd/$DOS_HANDOVER_FD";
-  // The directory text, and the identity of `identity_of` (the directory itself by default).
-  auto handed = [](const std::string& host, std::string identity_of = "") {
-    struct stat st {};
-    (void)::stat((identity_of.empty() ? host : identity_of).c_str(), &st);
-    return encode_directory({"C:\\HANDED", host}) + std::string("\0identity ", 10) +
-           std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+  test_support::TempDir outside("host_env_outside");
+  const DosDir sub{start_.dos + "\\SUB", path("sub")};
+  // A stand-in that hands back `dos` and `host` with the directory `sent` (none when empty).
+  auto handing = [&](const std::string& dos, const std::string& host, const std::string& sent) {
+    std::string body = "STAND_IN_DOS='" + dos + "' STAND_IN_HOST='" + host + "' ";
+    if (!sent.empty()) body += "STAND_IN_DIR='" + sent + "' ";
+    return body + "exec " HAND_BACK_STAND_IN;
   };
   struct Case {
     const char* what;
-    std::string handed_back;
+    DosDir from;
     std::string body;
     bool moves;
   } cases[] = {
-      {"nothing handed back", "", "exit 0", false},
-      {"crashed", "", "kill -KILL $$", false},
-      {"not a directory text", "junk", hand_over, false},
-      {"missing host directory", handed(path("gone")), hand_over, false},
-      {"up through ..", handed(path("sub/..")), hand_over, false},
-      {"down and up through ..", handed(path("sub/deeper/..")), hand_over, false},
-      {"through .", handed(path("sub/.")), hand_over, false},
-      {"through a link", handed(path("linked")), hand_over, false},
-      {"trailing slash", handed(path("sub") + "/"), hand_over, false},
-      {"another directory's identity", handed(path("sub"), path("sub/deeper")), hand_over, false},
-      {"no identity", encode_directory({"C:\\HANDED", path("sub")}), hand_over, false},
-      {"handed back", handed(path("sub")), hand_over, true},
+      {"nothing handed back", start_, "exit 0", false},
+      {"crashed", start_, "kill -KILL $$", false},
+      {"not a directory text", start_, handing("junk", path("sub"), path("sub")), false},
+      {"the subdirectory", start_, handing(sub.dos, sub.host, sub.host), true},
+      {"no directory sent", start_, handing(sub.dos, sub.host, ""), false},
+      {"another directory sent", start_, handing(sub.dos, sub.host, path("other")), false},
+      {"two levels down", start_,
+       handing(sub.dos + "\\DEEPER", path("sub/deeper"), path("sub/deeper")), false},
+      {"through ..", start_, handing(sub.dos, path("sub/.."), start_.host), false},
+      {"through .", start_, handing(start_.dos + "\\.", path("."), start_.host), false},
+      {"through a link", start_, handing(start_.dos + "\\LINKED", path("linked"), path("sub")),
+       false},
+      {"trailing slash", start_, handing(sub.dos, path("sub") + "/", sub.host), false},
+      {"out of the tree", start_,
+       handing("C:\\OUTSIDE", outside.path().string(), outside.path().string()), false},
+      {"back to the root", sub, handing(start_.dos, start_.host, start_.host), true},
+      {"root named, another directory sent", sub,
+       handing(start_.dos, start_.host, path("sub/deeper")), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::write_file(path("handover"), c.handed_back);
-    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd sub", &end_),
-              Error::kNone);
-    DosDir expected = c.moves ? DosDir{"C:\\HANDED", path("sub")} : start_;
+    fs::current_path(dir_.path());
+    env_.emplace();
+    if (c.from.host != start_.host) {
+      ASSERT_EQ(env_->run_interpreter(
+                    make_script("interpreter", handing(c.from.dos, c.from.host, c.from.host)),
+                    "cd sub", &end_),
+                Error::kNone);
+      ASSERT_EQ(env_->current_directory().host, c.from.host);
+    }
+    ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &end_), Error::kNone);
+    const DosDir expected = !c.moves ? c.from : c.from.host == start_.host ? sub : start_;
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
     EXPECT_EQ(env_->current_directory().host, expected.host);
     EXPECT_EQ(fs::current_path().string(), expected.host);
@@ -160,9 +176,9 @@ TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
   test_support::write_file(path("not-executable"), "#!/bin/sh\n");
   for (const char* name : {"missing", "not-executable"}) {
     SCOPED_TRACE(name);
-    end_.interrupted_by = -1;
+    end_.signal = -1;
     EXPECT_EQ(env_->run_interpreter(path(name), "cd", &end_), Error::kIllegalFunctionCall);
-    EXPECT_EQ(end_.interrupted_by, 0);
+    EXPECT_EQ(end_.signal, 0);
   }
 }
 
@@ -171,10 +187,10 @@ void note_interrupt(int) {
   interrupted = 1;
 }
 
-// The interpreter starts with default signal handling and nothing blocked, whatever the
-// utility was started with (SIGHUP ignored, as under nohup) or set (a handler, a blocked
-// signal); a Ctrl-C meant for the command (here sent by the command itself) does not reach the
-// utility, whose own handler is back in place afterwards.
+// The interpreter starts with nothing blocked and the user's signal handling: what the user's
+// shell ignored (SIGHUP, as under nohup) stays ignored, what the utility set (a handler, a
+// blocked signal) is back to default; a Ctrl-C meant for the command (here sent by the command
+// itself) does not reach the utility, whose own handler is in place afterwards.
 TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtility) {
   struct sigaction handler {};
   handler.sa_handler = note_interrupt;
@@ -208,33 +224,33 @@ TEST_F(HostEnvTest, InterpreterHasTheUserSignalHandlingAndInterruptsSpareTheUtil
   ::sigaction(SIGHUP, &saved_hup, nullptr);
 
   ASSERT_EQ(result, Error::kNone);
-  EXPECT_EQ(end_.interrupted_by, 0);  // the interpreter ended normally
+  EXPECT_EQ(end_.signal, 0);  // the interpreter ended normally
   std::vector<std::string> masks = split(contents("signals"), '\n');
   ASSERT_EQ(masks.size(), 2u);
   EXPECT_EQ(std::stoull(masks[0], nullptr, 16), 0u) << "blocked";
   // Signals 32 and 33 belong to the system library, which keeps them ignored in a child.
   constexpr unsigned long long kLibrarySignals = (1ull << 31) | (1ull << 32);
-  EXPECT_EQ(std::stoull(masks[1], nullptr, 16) & ~kLibrarySignals, 0u) << "ignored";
+  EXPECT_EQ(std::stoull(masks[1], nullptr, 16) & ~kLibrarySignals, 1ull << (SIGHUP - 1))
+      << "ignored";
   EXPECT_EQ(interrupted, 0);
   EXPECT_EQ(after.sa_handler, note_interrupt);
 }
 
-// Only the keyboard's interrupts are the user asking the whole run to end; any other end of the
-// interpreter, however abrupt, is the command's own business.
-TEST_F(HostEnvTest, InterruptThatEndedTheInterpreterIsReported) {
+// Whatever signal ended the interpreter is told; an exit status is no signal.
+TEST_F(HostEnvTest, SignalThatEndedTheInterpreterIsReported) {
   struct Case {
     const char* body;
-    int interrupted_by;
+    int signal;
   } cases[] = {
-      {"kill -INT $$", SIGINT}, {"ulimit -c 0; kill -QUIT $$", SIGQUIT},
-      {"kill -TERM $$", 0},     {"kill -KILL $$", 0},
-      {"exit 130", 0},
+      {"kill -INT $$", SIGINT},   {"ulimit -c 0; kill -QUIT $$", SIGQUIT},
+      {"kill -TERM $$", SIGTERM}, {"kill -KILL $$", SIGKILL},
+      {"kill -XFSZ $$", SIGXFSZ}, {"exit 130", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    end_.interrupted_by = -1;
+    end_.signal = -1;
     ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &end_), Error::kNone);
-    EXPECT_EQ(end_.interrupted_by, c.interrupted_by);
+    EXPECT_EQ(end_.signal, c.signal);
   }
 }
 

@@ -41,12 +41,25 @@ void reap(pid_t pid) {
 
 }  // namespace
 
-sigset_t signals_not_default() {
+sigset_t signals_ignored() {
+  sigset_t ignored;
+  sigemptyset(&ignored);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
+      sigaddset(&ignored, signal);
+    }
+  }
+  return ignored;
+}
+
+sigset_t signals_changed(const sigset_t& ignored_at_start) {
   sigset_t changed;
   sigemptyset(&changed);
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction action {};
-    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_DFL) {
+    if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_DFL) continue;
+    if (action.sa_handler != SIG_IGN || sigismember(&ignored_at_start, signal) != 1) {
       sigaddset(&changed, signal);
     }
   }
@@ -54,7 +67,7 @@ sigset_t signals_not_default() {
 }
 
 Error start_program(const char* path, char* const argv[], char* const envp[],
-                    const sigset_t& to_default, pid_t* pid) {
+                    const sigset_t& to_default, const sigset_t& held, pid_t* pid) {
   ChildStart start{path, argv, envp, &to_default, 0};
   // Blocked, a signal waits for the child's own handling or for the parent to unblock it.
   sigset_t all;
@@ -64,7 +77,9 @@ Error start_program(const char* path, char* const argv[], char* const envp[],
   const pid_t child = ::vfork();
   if (child == 0) become_program(&start);
   const int start_errno = child < 0 ? errno : start.exec_errno;
-  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  sigset_t after;
+  sigorset(&after, &saved, &held);
+  ::pthread_sigmask(SIG_SETMASK, &after, nullptr);
   if (child > 0 && start_errno != 0) reap(child);
   if (start_errno != 0) return error_from_errno(start_errno, FileStep::kStartProgram);
   *pid = child;

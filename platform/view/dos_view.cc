@@ -120,6 +120,21 @@ Error walk_down(int from, std::string_view rest, UniqueFd* out) {
   return Error::kNone;
 }
 
+// The host name of `dir` when it lies one component below `parent`, by both its paths; empty
+// when it does not ("." and ".." are no names of a subdirectory).
+std::string_view one_below(const DosDir& dir, const DosDir& parent) {
+  const std::string host_prefix = join_host(parent.host, "");
+  const std::string dos_prefix = parent.dos.ends_with('\\') ? parent.dos : parent.dos + '\\';
+  if (!dir.host.starts_with(host_prefix) || !dir.dos.starts_with(dos_prefix)) return {};
+  const std::string_view name = std::string_view(dir.host).substr(host_prefix.size());
+  const std::string_view dos_name = std::string_view(dir.dos).substr(dos_prefix.size());
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      dos_name.empty() || dos_name.find('\\') != std::string_view::npos) {
+    return {};
+  }
+  return name;
+}
+
 }  // namespace
 
 DosView::DosView(DosDir current) {
@@ -257,24 +272,28 @@ Error DosView::identity(DirIdentity* out) const {
   return Error::kNone;
 }
 
-// A path with "..", "." or a link in it names another place than its text says: every check
-// made on that text would be wrong. The walk refuses those parts and empty ones but the last.
-Error DosView::take_over(const DosDir& dir, const DirIdentity& identity) {
-  const std::string_view host = dir.host;
-  const bool physical = host.starts_with('/') && (host == "/" || !host.ends_with('/'));
-  UniqueFd root;
-  UniqueFd fd;
-  struct stat st;
-  if (!physical || open_root(&root) != Error::kNone ||
-      walk_down(root.get(), host.substr(1), &fd) != Error::kNone || ::fstat(fd.get(), &st) != 0) {
+// A directory moved out of the tree, or put in the place of the one a name held, is not the
+// one the name leads to now: only the identity of what stands under the name counts.
+Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root) {
+  const OpenDir& base = root.current_;
+  struct stat expected;
+  if (dir.host == base.dir.host && dir.dos == base.dir.dos) {
+    if (::fstat(base.fd.get(), &expected) != 0) return error_from_errno(errno, FileStep::kTakeOver);
+  } else {
+    const std::string_view name = one_below(dir, base.dir);
+    if (name.empty() ||
+        ::fstatat(base.fd.get(), std::string(name).c_str(), &expected, AT_SYMLINK_NOFOLLOW) != 0) {
+      return Error::kPathNotFound;
+    }
+  }
+  struct stat got;
+  if (::fstat(handed.get(), &got) != 0) return error_from_errno(errno, FileStep::kTakeOver);
+  if (!S_ISDIR(expected.st_mode) || !S_ISDIR(got.st_mode) || got.st_dev != expected.st_dev ||
+      got.st_ino != expected.st_ino) {
     return Error::kPathNotFound;
   }
-  // A directory put in the place of the one handed back, by a rename, is not that one.
-  if (static_cast<std::uint64_t>(st.st_dev) != identity.device ||
-      static_cast<std::uint64_t>(st.st_ino) != identity.inode || ::fchdir(fd.get()) != 0) {
-    return Error::kPathNotFound;
-  }
-  current_ = {dir, std::move(fd), current_.names};
+  if (::fchdir(handed.get()) != 0) return error_from_errno(errno, FileStep::kTakeOver);
+  current_ = {dir, std::move(handed), current_.names};
   return Error::kNone;
 }
 

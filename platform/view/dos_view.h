@@ -88,10 +88,15 @@ class DosView {
   Error change_directory(std::string_view dos_path);
   // The identity of the current directory.
   Error identity(DirIdentity* out) const;
-  // Makes `dir` current when its host path is the physical path of a directory (no "..", "."
-  // or link in it, no doubled or trailing "/") and that directory is `identity`; kPathNotFound,
-  // and nothing changes, otherwise.
-  Error take_over(const DosDir& dir, const DirIdentity& identity);
+  // The handle on the current directory, -1 when the view has none; the view keeps it.
+  int current_handle() const { return current_.fd.get(); }
+  // Makes `dir` current through `handed`, the open directory that came with it, when `handed`
+  // is, by identity, the directory `root` holds and `dir` names it as `root` does, or the
+  // subdirectory that `dir` names one host component below it, as that name stands in `root`
+  // now (never a link). kPathNotFound, and nothing changes, otherwise; kTooManyFiles or
+  // kOutOfMemory when the host fails for want of them. No path is walked, so folders above the
+  // root that can no longer be passed through change nothing.
+  Error take_over(const DosDir& dir, UniqueFd handed, const DosView& root);
   // Removes the directory `name` of the current directory, the name exactly as given (a blank
   // at its end is no part of it). kPathNotFound for a name that is not a directory there (a
   // link among them); what the host reports otherwise (kPathFileAccessError when it holds

@@ -104,7 +104,7 @@ Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view co
   started.emplace_back(host_path, std::string(command));
   if (start_result != Error::kNone) return start_result;
   if (on_command) on_command(command);
-  end->interrupted_by = interrupt;
+  end->signal = ended_by;
   end->console = console_facts;
   return Error::kNone;
 }

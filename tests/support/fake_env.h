@@ -40,8 +40,8 @@ class FakeEnv : public platform::Env {
   platform::Error close_result = platform::Error::kNone;
   platform::Error remove_result = platform::Error::kNone;
   platform::Error start_result = platform::Error::kNone;
-  // The signal of the user's interrupt that ends each interpreter started; 0 for none.
-  int interrupt = 0;
+  // The signal that ends each interpreter started; 0 for none.
+  int ended_by = 0;
   // What each interpreter started tells of its console output.
   std::optional<platform::ConsoleFacts> console_facts;
   // The stop signal noted so far; on_command may set it.

@@ -78,31 +78,6 @@ ProgramRun run_program(const ProgramStart& start) {
   return run;
 }
 
-InheritedPipe::InheritedPipe() {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("program run: pipe");
-  read_end_ = fds[0];
-  write_end_ = fds[1];
-  fcntl(read_end_, F_SETFD, FD_CLOEXEC);
-}
-
-InheritedPipe::~InheritedPipe() {
-  if (read_end_ >= 0) close(read_end_);
-  if (write_end_ >= 0) close(write_end_);
-}
-
-std::string InheritedPipe::drain() {
-  if (write_end_ >= 0) close(write_end_);
-  write_end_ = -1;
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(read_end_, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
 std::vector<std::string> environment_with(const std::vector<std::string>& dropped,
                                           const std::vector<std::string>& extra) {
   std::vector<std::string> env;

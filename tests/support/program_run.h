@@ -37,24 +37,6 @@ struct ProgramRun {
 // the test opened without close-on-exec are inherited.
 ProgramRun run_program(const ProgramStart& start);
 
-// A pipe whose write end the programs started meanwhile inherit, e.g. for the interpreter's
-// hand-over of its directory.
-class InheritedPipe {
- public:
-  InheritedPipe();  // throws when the pipe can't be made
-  ~InheritedPipe();
-  InheritedPipe(const InheritedPipe&) = delete;
-  InheritedPipe& operator=(const InheritedPipe&) = delete;
-
-  int write_end() const { return write_end_; }
-  // Closes this process's write end and reads what the programs wrote until they are gone.
-  std::string drain();
-
- private:
-  int read_end_ = -1;
-  int write_end_ = -1;
-};
-
 // The environment of this process without the entries named in `dropped`, plus `extra`.
 std::vector<std::string> environment_with(const std::vector<std::string>& dropped,
                                           const std::vector<std::string>& extra);
