@@ -93,6 +93,22 @@ bool Runtime::is_writable(std::string_view name, Location loc) {
   return env_.check_writable(file) == Error::kNone;
 }
 
+bool Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
+                        Location loc) {
+  platform::DosFile file;
+  const Error named = env_.resolve_file(name, &file);
+  if (named == Error::kPathFileAccessError) return false;
+  check(named, loc);
+  if (file.exists != found.has_value() ||
+      (found && !platform::same_entry(file.entry.identity, found->identity))) {
+    return false;
+  }
+  const Error held = env_.hold_file(file);
+  if (held == Error::kFileAlreadyExists) return false;
+  check(held, loc);
+  return true;
+}
+
 void Runtime::remove_directory(std::string_view name, Location loc) {
   check(env_.remove_directory(name), loc);
 }

@@ -58,6 +58,14 @@ class Runtime {
   // writes in place: false for a link, a read-only file or a directory. Fatal as find_entry.
   bool is_writable(std::string_view name, Location loc = Location::current());
 
+  // Makes the file `name` of the current directory the run's own for the rest of the run
+  // (Env::hold_file), as `found` is the entry that find_entry gave (nothing: a missing file,
+  // which is then created empty). False, and nothing is held, when another entry stands under
+  // the name by now. Fatal as find_entry, and with the error of creating it (75 when refused, 7
+  // when the run's table can't take the name).
+  bool hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
+                 Location loc = Location::current());
+
   // Empties the file `name` of the current directory when it is there; a missing file stays
   // missing. It must be a file the utility may write: anything else (a link, a read-only file,
   // a directory) ends the run with the error of opening it for output (75), as open_output

@@ -15,6 +15,7 @@
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/pause_point.h"
 
 namespace interpreter {
 namespace {
@@ -166,6 +167,8 @@ std::string Interpreter::prompt() const {
 }
 
 void Interpreter::run(std::string_view line) {
+  // Another process may act between two commands of a run, after the listing they rely on.
+  platform::pause_point("command", line);
   const std::vector<std::string_view> commands = split_pipeline(line);
   std::string piped;
   for (std::size_t i = 0; i < commands.size(); ++i) {

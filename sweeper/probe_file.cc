@@ -73,10 +73,14 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
          is_count_then(lines[summary + 1], " bytes free");
 }
 
-bool probe_place_is_free(common::Runtime& runtime, int channel) {
+bool claim_probe_place(common::Runtime& runtime, int channel) {
   const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
+  if (found && (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength)) {
+    return false;
+  }
+  // Held before it is read, so that the file judged is the one the listing refills.
+  if (!runtime.hold_file(kProbeName, found)) return false;
   if (!found) return true;
-  if (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength) return false;
   runtime.open_input(kProbeName, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));

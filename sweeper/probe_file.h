@@ -1,7 +1,8 @@
 // The probe file "dirtemp.tmp" that the sweep has the interpreter list a subdirectory into. A
 // file of that name that the user keeps there is never overwritten or deleted; one that an
 // earlier run left behind when it was stopped before its "del dirtemp.tmp" is the sweep's own
-// and is probed over.
+// and is probed over when it holds that run's whole listing. Anything else is the user's, an
+// empty one among them (what a run stopped before its listing was written leaves).
 #pragma once
 
 #include <string>
@@ -19,11 +20,14 @@ inline constexpr char kProbeName[] = "dirtemp.tmp";
 // entry lines only, the summary line counting them and the free-space line, nothing after.
 bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir);
 
-// True when the probe may be written into the current directory: there is no "dirtemp.tmp"
-// (any case), or the one there is a writable regular file holding a probe listing of this
-// directory. Anything else of that name (the user's file, a directory, a link) is the user's.
-// Reads the file on `channel`, which it closes again. A file longer than the longest line a
-// channel reads is the user's, so reading it can't end the run.
-bool probe_place_is_free(common::Runtime& runtime, int channel);
+// Claims the probe's place in the current directory before anything is listed into it, and
+// tells whether it got it: a missing "dirtemp.tmp" (any case) is created empty, and one there
+// is taken when it is a writable regular file holding a probe listing of this directory. The
+// file claimed is held for the run (Runtime::hold_file), so the listing refills that very
+// file and no other put in its place. Anything else of that name (the user's file, a
+// directory, a link, one that appears meanwhile) is the user's and is left alone. Reads the
+// file on `channel`, which it closes again. A file longer than the longest line a channel
+// reads is the user's, so reading it can't end the run.
+bool claim_probe_place(common::Runtime& runtime, int channel);
 
 }  // namespace sweeper

@@ -80,10 +80,15 @@ class ProbePlaceTest : public testing::Test {
   common::Runtime runtime_{env_, nullptr, "KESTOVAN"};
 };
 
-TEST_F(ProbePlaceTest, FreeWithoutAProbeFileOrWithOneLeftBehind) {
-  EXPECT_TRUE(probe_place_is_free(runtime_, 2));
-  env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
-  EXPECT_TRUE(probe_place_is_free(runtime_, 2));
+// The place is claimed before the listing: a missing probe file is made, and either file is
+// held for the run.
+TEST_F(ProbePlaceTest, ClaimedWithoutAProbeFileOrWithOneLeftBehind) {
+  const std::string probe = "/tree/sub/dirtemp.tmp";
+  EXPECT_TRUE(claim_probe_place(runtime_, 2));
+  EXPECT_EQ(env_.files.count(probe), 1u);
+  env_.files[probe] = text_of(leftover());
+  EXPECT_TRUE(claim_probe_place(runtime_, 2));
+  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe}));
   EXPECT_TRUE(env_.open_files().empty());
 }
 
@@ -97,7 +102,7 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
   };
   for (const std::string& content : cases) {
     env_.files["/tree/sub/dirtemp.tmp"] = content;
-    EXPECT_FALSE(probe_place_is_free(runtime_, 2)) << content.substr(0, 20);
+    EXPECT_FALSE(claim_probe_place(runtime_, 2)) << content.substr(0, 20);
     EXPECT_EQ(env_.files["/tree/sub/dirtemp.tmp"], content);
     EXPECT_TRUE(env_.open_files().empty());
   }
@@ -107,7 +112,7 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
 TEST_F(ProbePlaceTest, AProbeListingThatMayNotBeWrittenIsKept) {
   env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
   env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
-  EXPECT_FALSE(probe_place_is_free(runtime_, 2));
+  EXPECT_FALSE(claim_probe_place(runtime_, 2));
 }
 
 }  // namespace

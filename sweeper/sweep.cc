@@ -40,7 +40,7 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     // The user's own "dirtemp.tmp" is never overwritten: it is kept, and so is the
     // subdirectory that holds it, and none of the probe's other steps run.
-    if (!probe_place_is_free(runtime, kProbeChannel)) {
+    if (!claim_probe_place(runtime, kProbeChannel)) {
       common::return_to_root(runtime, walk.root());
       continue;
     }

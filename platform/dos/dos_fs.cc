@@ -4,6 +4,11 @@
 
 namespace platform {
 
+bool same_entry(const EntryIdentity& a, const EntryIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.type == b.type &&
+         (a.birth == 0 || b.birth == 0 || a.birth == b.birth);
+}
+
 DosDir root_dir() {
   return DosDir{"C:\\", "/"};
 }

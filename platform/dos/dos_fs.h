@@ -17,6 +17,19 @@ enum class EntryKind {
   kSystem,  // devices, FIFOs, sockets: listed as files of size 0, never opened or changed
 };
 
+// A host entry as the host knows it whatever its name: a name that stays, with the same
+// identity, names the same entry (see same_entry).
+struct EntryIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint32_t type = 0;  // the host's kind of entry (the S_IFMT bits of its mode)
+  std::int64_t birth = 0;  // when it was made, in nanoseconds; 0 when the host does not tell
+};
+
+// The same entry: the same device, inode and kind, and, when both tell it, the same birth time,
+// since a file system may give a removed entry's inode number to the next one made.
+bool same_entry(const EntryIdentity& a, const EntryIdentity& b);
+
 struct DosEntry {
   std::string host_name;
   std::string dos_name;  // upper case, "NAME" or "NAME.EXT"
@@ -24,6 +37,7 @@ struct DosEntry {
   bool read_only = false;  // a file without its owner's write permission
   std::uint64_t size = 0;  // 0 for directories; a link's own size, never its target's
   std::int64_t mtime = 0;  // seconds since the epoch
+  EntryIdentity identity;
 
   bool is_directory() const { return kind == EntryKind::kDirectory; }
 };

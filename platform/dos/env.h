@@ -44,6 +44,13 @@ class Env {
   // Whether open_output would write `file` in place: kNone for a missing file, which it
   // creates, and the refusal it would give otherwise (a link, a read-only file, a directory).
   virtual Error check_writable(const DosFile& file) const = 0;
+  // Makes `file`, as resolve_file named it, the run's own under its name for the rest of the
+  // run: a missing one is created empty, exclusively (lower-case host name, ordinary
+  // permissions), an existing one is taken as resolve_file saw it; from then on every step of
+  // the run, the interpreters' among them, takes that very file under the name and refuses any
+  // other entry put under it. kFileAlreadyExists when the name no longer names what
+  // resolve_file saw (another entry stands under it, or the one seen is gone).
+  virtual Error hold_file(const DosFile& file) = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all `size` bytes; kDiskFull when the disk takes fewer.

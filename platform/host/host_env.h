@@ -35,6 +35,7 @@ class HostEnv final : public Env {
   Error open_output(const DosFile& file, int* handle) override;
   // What check_writable, the rule the view's open_output asks, says of the entry.
   Error check_writable(const DosFile& file) const override;
+  Error hold_file(const DosFile& file) override { return view_.hold_file(file); }
   Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   Error write(int handle, const char* data, std::size_t size) override;
   Error truncate(int handle) override;

@@ -6,6 +6,7 @@
 #include "platform/dos/dos_name.h"
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
+#include "platform/view/host_entry.h"
 
 namespace platform {
 namespace {
@@ -28,8 +29,11 @@ Error step(OpenDir* dir, std::string_view part) {
     dir->dir = parent_of(dir->dir);
   } else {
     DosEntry entry;
+    HostStatus opened;
+    // What was opened must be the entry found: one put in its place meanwhile is not entered.
     if (find_entry(dir->fd.get(), part, &entry, dir->names) != Error::kNone ||
-        open_subdirectory(dir->fd.get(), entry.host_name, &next) != Error::kNone) {
+        open_subdirectory(dir->fd.get(), entry.host_name, &next) != Error::kNone ||
+        !status_of(next.get(), &opened) || !same_entry(identity_of(opened), entry.identity)) {
       return Error::kPathNotFound;
     }
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
@@ -86,7 +90,10 @@ Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   DosFile file;
   file.dir = dir.dir;
-  if (find_entry(dir.fd.get(), name, &file.entry, dir.names) == Error::kNone) {
+  const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names);
+  // Another entry under a name the run's table holds: no step may take it for the one named.
+  if (found == Error::kPathFileAccessError) return found;
+  if (found == Error::kNone) {
     file.exists = true;
     file.dos_name = file.entry.dos_name;
     file.host_path = join_host(file.dir.host, file.entry.host_name);

@@ -27,7 +27,9 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
 
 // The file that a DOS path names from `cwd`: its directory must exist, the file need not; `dir`
 // (when given) gets the directory. kBadFileName for wildcards, an empty name or characters DOS
-// does not accept; kPathNotFound when the directory part does not resolve.
+// does not accept; kPathNotFound when the directory part does not resolve;
+// kPathFileAccessError when another entry stands under a name the run's table holds (see
+// find_entry).
 Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out,
                    OpenDir* dir = nullptr);
 

@@ -27,15 +27,18 @@ std::string host_name_of(const DosFile& file) {
 }
 
 // Opens the file `name` of `dir_fd` that a stat showed to be fit for the step. Something may
-// have taken its place since: O_NONBLOCK keeps a FIFO from blocking the open, and the rule is
-// asked again of what was opened.
+// have taken its place since: O_NONBLOCK keeps a FIFO from blocking the open, the rule is asked
+// again of what was opened, and with `expected` it must be that entry.
 Error open_checked(int dir_fd, const std::string& name, int flags, FileStep step,
-                   Error (*rule)(const DosEntry&), UniqueFd* out) {
+                   Error (*rule)(const DosEntry&), const EntryIdentity* expected, UniqueFd* out) {
   UniqueFd opened(::openat(dir_fd, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
   if (opened.get() < 0) return error_from_errno(errno, step);
-  struct stat st;
-  if (::fstat(opened.get(), &st) != 0) return error_from_errno(errno, step);
-  if (Error e = rule(entry_from_stat(name, st)); e != Error::kNone) return e;
+  HostStatus st;
+  if (!status_of(opened.get(), &st)) return error_from_errno(errno, step);
+  if (Error e = rule(entry_from_status(name, st)); e != Error::kNone) return e;
+  if (expected != nullptr && !same_entry(identity_of(st), *expected)) {
+    return Error::kPathFileAccessError;
+  }
   const int status = ::fcntl(opened.get(), F_GETFL);
   if (status < 0 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
     return error_from_errno(errno, step);
@@ -50,20 +53,40 @@ mode_t current_umask() {
   return mask;
 }
 
-// The one check of a copy's target, made as it is copied: what `name` leads to must be a file
-// that could be written in place (so a directory, a read-only file or a system entry, also
-// behind a link, is refused). The permission bits the copy gets: those of the file it replaces
-// (or that a link there names), or, for a new file, the source's less the umask, so that a copy
-// never grants others more than the file it copies (as cp does); NewFile adds the owner's read
-// and write to either.
-Error copy_mode(int dir_fd, const std::string& name, mode_t source_mode, mode_t* mode) {
-  struct stat st;
-  if (::fstatat(dir_fd, name.c_str(), &st, 0) == 0) {
-    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
-    *mode = st.st_mode & 0777;
+// kNone when the entry `name` of `dir_fd` is still the one the lookup of `file` saw (its status
+// goes to `st`), or still nothing; kPathFileAccessError when another entry stands there now,
+// and what the host reports of a lookup that fails (a file gone since among them).
+Error check_as_named(int dir_fd, const std::string& name, const DosFile& file, FileStep step,
+                     HostStatus* st) {
+  if (!status_at(dir_fd, name.c_str(), false, st)) {
+    return !file.exists && errno == ENOENT ? Error::kNone : error_from_errno(errno, step);
+  }
+  return file.exists && same_entry(identity_of(*st), file.entry.identity)
+             ? Error::kNone
+             : Error::kPathFileAccessError;
+}
+
+// The one check of a copy's target, made as it is copied: the entry there must be the one the
+// lookup saw (or still none), and what it leads to a file that could be written in place (so a
+// directory, a read-only file or a system entry, also behind a link, is refused). The
+// permission bits the copy gets: those of the file it replaces (or that a link there names),
+// or, for a new file, the source's less the umask, so that a copy never grants others more
+// than the file it copies (as cp does); NewFile adds the owner's read and write to either.
+Error copy_mode(int dir_fd, const DosFile& target, mode_t source_mode, mode_t* mode) {
+  const std::string name = host_name_of(target);
+  HostStatus st;
+  if (Error e = check_as_named(dir_fd, name, target, FileStep::kOpenOutput, &st);
+      e != Error::kNone) {
+    return e;
+  }
+  if (target.exists) {
+    if (!status_at(dir_fd, name.c_str(), true, &st)) {
+      return error_from_errno(errno, FileStep::kOpenOutput);
+    }
+    if (Error e = check_writable(entry_from_status(name, st)); e != Error::kNone) return e;
+    *mode = st.st.st_mode & 0777;
     return Error::kNone;
   }
-  if (errno != ENOENT) return error_from_errno(errno, FileStep::kOpenOutput);
   *mode = source_mode & 0777 & ~current_umask();
   return Error::kNone;
 }
@@ -316,40 +339,53 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(file);
-  struct stat st;
-  if (::fstatat(dir.fd.get(), name.c_str(), &st, 0) != 0) {
+  HostStatus st;
+  if (file.exists) {
+    if (Error e = check_as_named(dir.fd.get(), name, file, FileStep::kOpenInput, &st);
+        e != Error::kNone) {
+      return e;
+    }
+  }
+  if (!status_at(dir.fd.get(), name.c_str(), true, &st)) {
     return error_from_errno(errno, FileStep::kOpenInput);
   }
-  if (Error e = check_readable(entry_from_stat(name, st)); e != Error::kNone) return e;
+  if (Error e = check_readable(entry_from_status(name, st)); e != Error::kNone) return e;
   pause_point("read");
-  const int follow = file.exists && file.entry.kind == EntryKind::kLink ? 0 : O_NOFOLLOW;
-  return open_checked(dir.fd.get(), name, O_RDONLY | follow, FileStep::kOpenInput, check_readable,
-                      fd);
+  const bool through_link = file.exists && file.entry.kind == EntryKind::kLink;
+  // What a link leads to is no entry the lookup saw; anything else must be the one it saw.
+  const EntryIdentity* expected = file.exists && !through_link ? &file.entry.identity : nullptr;
+  return open_checked(dir.fd.get(), name, O_RDONLY | (through_link ? 0 : O_NOFOLLOW),
+                      FileStep::kOpenInput, check_readable, expected, fd);
 }
 
 // Nothing is ever written through a link, wherever it points: the check refuses one that is
 // there, and O_NOFOLLOW (ELOOP) or O_EXCL (EEXIST) one that takes the file's place before the
-// open.
+// open. Only the entry the lookup saw is written; a file it did not see is only ever created,
+// so an entry put under the name since is left alone.
 Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const {
-  pause_point("output");
+  pause_point("output", file.dos_name);
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(file);
-  struct stat st;
+  HostStatus st;
   UniqueFd opened;
-  if (::fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (Error e = check_writable(entry_from_stat(name, st)); e != Error::kNone) return e;
+  if (Error e = check_as_named(dir.fd.get(), name, file, FileStep::kOpenOutput, &st);
+      e != Error::kNone) {
+    return e;
+  }
+  if (file.exists) {
+    if (Error e = check_writable(entry_from_status(name, st)); e != Error::kNone) return e;
     pause_point("write");
-    // ">" empties the file as it opens it.
-    const int empty = mode == OutputMode::kEmpty ? O_TRUNC : 0;
-    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW | empty,
-                               FileStep::kOpenOutput, check_writable, &opened);
+    if (Error e = open_checked(dir.fd.get(), name, O_WRONLY | O_NOFOLLOW, FileStep::kOpenOutput,
+                               check_writable, &file.entry.identity, &opened);
         e != Error::kNone) {
       return e;
     }
+    // ">" empties the file, once it is known to be the one named.
+    if (mode == OutputMode::kEmpty && ::ftruncate(opened.get(), 0) != 0) {
+      return error_from_errno(errno, FileStep::kWrite);
+    }
     if (Error e = place(opened.get(), mode); e != Error::kNone) return e;
-  } else if (errno != ENOENT) {
-    return error_from_errno(errno, FileStep::kOpenOutput);
   } else {
     pause_point("create");
     const OwnerAccessKept owner;
@@ -359,6 +395,30 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   }
   *fd = std::move(opened);
   return Error::kNone;
+}
+
+Error DosView::hold_file(const DosFile& file) const {
+  OpenDir dir;
+  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  const std::string name = host_name_of(file);
+  HostStatus st;
+  if (file.exists) {
+    if (!status_at(dir.fd.get(), name.c_str(), false, &st)) {
+      return errno == ENOENT ? Error::kFileAlreadyExists
+                             : error_from_errno(errno, FileStep::kOpenOutput);
+    }
+    if (!same_entry(identity_of(st), file.entry.identity)) return Error::kFileAlreadyExists;
+  } else {
+    const OwnerAccessKept owner;
+    UniqueFd made(::openat(dir.fd.get(), name.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (made.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
+    if (!status_of(made.get(), &st)) return error_from_errno(errno, FileStep::kOpenOutput);
+    if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
+  }
+  if (dir.names == nullptr) return Error::kNone;
+  const Error held = hold_name(dir.fd.get(), *dir.names, file.dos_name, name, st);
+  return held == Error::kPathFileAccessError ? Error::kFileAlreadyExists : held;
 }
 
 // Unlinking never removes a directory: the host refuses it (kPathFileAccessError).
@@ -402,14 +462,13 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   pause_point("copy");
   OpenDir dir;
   if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
-  const std::string name = host_name_of(target);
   mode_t mode = 0;
   struct stat source_status;
   // Several sources: the copy takes the first one's permissions.
   if (::fstat(inputs.front().get(), &source_status) != 0) {
     return error_from_errno(errno, FileStep::kRead);
   }
-  if (Error e = copy_mode(dir.fd.get(), name, source_status.st_mode, &mode); e != Error::kNone) {
+  if (Error e = copy_mode(dir.fd.get(), target, source_status.st_mode, &mode); e != Error::kNone) {
     return e;
   }
 
@@ -421,7 +480,8 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   if (how == CopyMode::kText) {
     if (Error e = write_all(copy.fd(), &kEndOfText, 1); e != Error::kNone) return e;
   }
-  return copy.finish(name, mode);
+  // A file the lookup did not see is only ever created, never replaced.
+  return copy.finish(host_name_of(target), mode, !target.exists);
 }
 
 Error DosView::write_file(const DosFile& target, std::string_view contents) const {
@@ -429,13 +489,13 @@ Error DosView::write_file(const DosFile& target, std::string_view contents) cons
   if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   const std::string name = host_name_of(target);
   mode_t mode = 0;
-  if (Error e = copy_mode(dir.fd.get(), name, 0666, &mode); e != Error::kNone) return e;
+  if (Error e = copy_mode(dir.fd.get(), target, 0666, &mode); e != Error::kNone) return e;
   NewFile file(dir.fd.get());
   if (Error e = file.open(); e != Error::kNone) return e;
   if (Error e = write_all(file.fd(), contents.data(), contents.size()); e != Error::kNone) {
     return e;
   }
-  return file.finish(name, mode);
+  return file.finish(name, mode, !target.exists);
 }
 
 Error DosView::read_file(const DosFile& file, std::string* contents) const {
@@ -501,13 +561,13 @@ Error DosView::rename_to(const DosFile& file, const std::string& host_name,
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
   pause_point("rename");
-  struct stat st;
-  if (::fstatat(dir.fd.get(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  HostStatus st;
+  if (!status_at(dir.fd.get(), file.entry.host_name.c_str(), false, &st)) {
     return error_from_errno(errno, FileStep::kRename);
   }
-  if (Error e = check_renamable(entry_from_stat(file.entry.host_name, st)); e != Error::kNone) {
-    return e;
-  }
+  const DosEntry entry = entry_from_status(file.entry.host_name, st);
+  if (Error e = check_renamable(entry); e != Error::kNone) return e;
+  if (!same_entry(entry.identity, file.entry.identity)) return Error::kPathFileAccessError;
   DosEntry taken;
   if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
     return Error::kFileAlreadyExists;

@@ -108,6 +108,14 @@ class DosView {
   // Opens a file for writing, placed as `mode` says; a missing file is created (lower-case
   // host name, ordinary permissions). Refused as check_writable says, a link among them.
   Error open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const;
+  // Makes `file` the run's own under its name, as resolve_file named it: a missing one is
+  // created empty, exclusively (lower-case host name, ordinary permissions), an existing one is
+  // taken as the lookup saw it. From then on, for the whole run, the name names that very file
+  // in every process that looks names up in the run's table (see find_entry), and no step
+  // takes another entry put under it. kFileAlreadyExists when the name no longer names what the
+  // lookup saw (another entry stands under it, or the one seen is gone); kOutOfMemory when the
+  // table can't take the name. Without a table the file is only created.
+  Error hold_file(const DosFile& file) const;
   // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
   // as find_shown_file and check_deletable say.
   Error delete_file(std::string_view dos_path) const;

@@ -327,6 +327,9 @@ TEST_F(DosViewTest, FailedCopyLeavesTheTargetAndNoTemporaryFile) {
   const std::string process = "/proc/" + std::to_string(::getpid());
   DosFile failing{{"C:\\PROC\\PID", process}, "MEM", process + "/mem", true, {}};
   failing.entry.host_name = "mem";
+  struct stat mem;
+  ASSERT_EQ(::stat(failing.host_path.c_str(), &mem), 0);
+  failing.entry.identity = {mem.st_dev, mem.st_ino, mem.st_mode & S_IFMT, 0};
   DosFile nowhere{{view().current().dos + "\\NOWHERE", path("nowhere")},
                   "TARGET",
                   path("nowhere/target"),

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -36,30 +37,30 @@ DirStream read_directory(int dir_fd) {
   return stream;
 }
 
-// The host names in the directory's own order. With `stats`, each entry's lstat goes beside its
-// name, and one that vanishes before its lstat is left out.
-void read_names(DIR* dir, std::vector<std::string>* names, std::vector<struct stat>* stats) {
+// The host names in the directory's own order. With `stats`, each entry's own status goes
+// beside its name, and one that vanishes before it is looked at is left out.
+void read_names(DIR* dir, std::vector<std::string>* names, std::vector<HostStatus>* stats) {
   while (const dirent* d = readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name == "." || name == "..") continue;
     if (stats) {
-      struct stat st;
-      if (::fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      HostStatus st;
+      if (!status_at(dirfd(dir), d->d_name, false, &st)) continue;
       stats->push_back(st);
     }
     names->emplace_back(name);
   }
 }
 
-bool stat_entry(int dir_fd, const std::string& host_name, struct stat* st) {
-  return ::fstatat(dir_fd, host_name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+bool stat_entry(int dir_fd, const std::string& host_name, HostStatus* st) {
+  return status_at(dir_fd, host_name.c_str(), false, st);
 }
 
 bool found_as(int dir_fd, const std::string& host_name, const std::string& dos_name,
               DosEntry* entry) {
-  struct stat st;
+  HostStatus st;
   if (!stat_entry(dir_fd, host_name, &st)) return false;
-  *entry = entry_from_stat(host_name, st);
+  *entry = entry_from_status(host_name, st);
   entry->dos_name = dos_name;
   return true;
 }
@@ -71,15 +72,13 @@ bool directory_id(int dir_fd, DirIdentity* id) {
   return true;
 }
 
-bool is_entry(const NamedEntry& named, const struct stat& st) {
-  return static_cast<std::uint64_t>(st.st_dev) == named.dev &&
-         static_cast<std::uint64_t>(st.st_ino) == named.ino &&
-         static_cast<std::uint32_t>(st.st_mode & S_IFMT) == named.type;
+bool is_entry(const NamedEntry& named, const HostStatus& st) {
+  return same_entry({named.dev, named.ino, named.type, named.birth}, identity_of(st));
 }
 
-NamedEntry named(const std::string& dos_name, const std::string& host_name, const struct stat& st) {
-  return {dos_name, host_name, static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint32_t>(st.st_mode & S_IFMT)};
+NamedEntry named(const std::string& dos_name, const std::string& host_name, const HostStatus& st) {
+  const EntryIdentity id = identity_of(st);
+  return {dos_name, host_name, id.device, id.inode, id.type, id.birth};
 }
 
 // The names the table holds for entries of the directory that are still the ones recorded, the
@@ -87,7 +86,7 @@ NamedEntry named(const std::string& dos_name, const std::string& host_name, cons
 // without, each recorded entry is looked at.
 std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir, int dir_fd,
                                         const std::vector<std::string>& hosts,
-                                        const std::vector<struct stat>* stats) {
+                                        const std::vector<HostStatus>* stats) {
   std::vector<std::string> pinned;
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < hosts.size(); ++i) index.emplace(hosts[i], i);
@@ -98,7 +97,7 @@ std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir
   for (const NamedEntry& entry : recorded) {
     const auto it = index.find(entry.host_name);
     if (it == index.end() || !pinned[it->second].empty()) continue;
-    struct stat st;
+    HostStatus st;
     const bool same = stats ? is_entry(entry, (*stats)[it->second])
                             : stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st);
     if (same) pinned[it->second] = entry.dos_name;
@@ -125,7 +124,7 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
   const DirStream dir = read_directory(dir_fd);
   if (!dir) return Error::kPathNotFound;
   std::vector<std::string> hosts;
-  std::vector<struct stat> stats;
+  std::vector<HostStatus> stats;
   read_names(dir.get(), &hosts, &stats);
   DirIdentity id;
   const bool recording = names != nullptr && directory_id(dir_fd, &id);
@@ -134,41 +133,43 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
   std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   entries->reserve(hosts.size());
   for (std::size_t i = 0; i < hosts.size(); ++i) {
-    entries->push_back(entry_from_stat(hosts[i], stats[i]));
+    entries->push_back(entry_from_status(hosts[i], stats[i]));
     DosEntry& entry = entries->back();
     entry.dos_name = std::move(dos_names[i]);
     const bool recorded = i < pinned.size() && !pinned[i].empty();
-    if (recording && !recorded) {
+    // A name the table holds for an entry gone or replaced since stays that entry's: it never
+    // comes to name this one.
+    NamedEntry held;
+    if (recording && !recorded && !names->find(id, entry.dos_name, &held)) {
       names->record(id, named(entry.dos_name, entry.host_name, stats[i]));
     }
   }
   return Error::kNone;
 }
 
-// The upper-case spelling always owns its name and the lower-case one owns it when the upper
-// one is missing, so two lookups settle those, unless the table recorded the name for an entry
-// that is gone or changed: another spelling may hold an alias beside it then. Any other owner
-// needs the directory's names, and only the owner found is looked at: an entry gone by then is
-// not found.
+// A name the table holds names its entry or nothing. Otherwise the upper-case spelling always
+// owns its name and the lower-case one owns it when the upper one is missing, so two lookups
+// settle those. Any other owner needs the directory's names, and only the owner found is looked
+// at: an entry gone by then is not found.
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
   DirIdentity id;
   const bool with_table = names != nullptr && directory_id(dir_fd, &id);
   NamedEntry recorded;
-  const bool was_recorded = with_table && names->find(id, name, &recorded);
-  if (was_recorded) {
-    struct stat st;
-    if (stat_entry(dir_fd, recorded.host_name, &st) && is_entry(recorded, st)) {
-      *entry = entry_from_stat(recorded.host_name, st);
-      entry->dos_name = name;
-      return Error::kNone;
+  if (with_table && names->find(id, name, &recorded)) {
+    HostStatus st;
+    if (!stat_entry(dir_fd, recorded.host_name, &st)) {
+      return errno == ENOENT ? Error::kFileNotFound : Error::kPathFileAccessError;
     }
-  } else {
-    if (found_as(dir_fd, name, name, entry)) return Error::kNone;
-    const std::string lower = to_lower(name);
-    if (lower != name && found_as(dir_fd, lower, name, entry)) return Error::kNone;
+    if (!is_entry(recorded, st)) return Error::kPathFileAccessError;
+    *entry = entry_from_status(recorded.host_name, st);
+    entry->dos_name = name;
+    return Error::kNone;
   }
+  if (found_as(dir_fd, name, name, entry)) return Error::kNone;
+  const std::string lower = to_lower(name);
+  if (lower != name && found_as(dir_fd, lower, name, entry)) return Error::kNone;
 
   const DirStream dir = read_directory(dir_fd);
   if (!dir) return Error::kPathNotFound;
@@ -186,8 +187,20 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
                                                                       : Error::kFileNotFound;
 }
 
+Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
+                const std::string& host_name, const HostStatus& status) {
+  DirIdentity id;
+  if (!directory_id(dir_fd, &id)) return Error::kPathNotFound;
+  NamedEntry held;
+  if (names.find(id, dos_name, &held)) {
+    return held.host_name == host_name && is_entry(held, status) ? Error::kNone
+                                                                 : Error::kPathFileAccessError;
+  }
+  return names.record(id, named(dos_name, host_name, status)) ? Error::kNone : Error::kOutOfMemory;
+}
+
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {
-  struct stat st;
+  HostStatus st;
   if (!stat_entry(dir_fd, host_name, &st)) return Error::kPathNotFound;
   if (is_valid_dos_name(host_name)) {
     std::string upper = to_upper(host_name);

@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_fs.h"
+#include "platform/view/host_entry.h"
 
 namespace platform {
 
@@ -26,14 +27,23 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
 // kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
 //
-// With the run's name table, a name recorded for this directory is found at once when its entry
-// is still the one recorded; otherwise, as without the table, a name that the host spells in
-// upper or lower case is found without reading the directory, and any other is settled from
-// the directory's names with those the table holds for its other entries kept. Without the
-// table, an alias is settled from its rivals alone (rivals_for_alias). Only the entry found is
-// looked at.
+// With the run's name table, a name recorded for this directory names the entry recorded and no
+// other, for the whole run: it is found at once while that entry is there, kFileNotFound once
+// it is gone (a new file may then be made under it, exclusively), and kPathFileAccessError when
+// another entry stands under it (another inode, or the same one born at another time).
+// Otherwise, as without the table, a name that the host spells in upper or lower case is found
+// without reading the directory, and any other is settled from the directory's names with
+// those the table holds for its other entries kept. Without the table, an alias is settled from
+// its rivals alone (rivals_for_alias). Only the entry found is looked at.
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
                  NameTable* names = nullptr);
+
+// Records in the run's table that `dos_name` of the directory names the entry `host_name`,
+// whose status is `status`, as a listing records what it shows; kNone as well when the table
+// holds that already. kOutOfMemory when the table can't take it, kPathFileAccessError when it
+// holds the name for another entry.
+Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
+                const std::string& host_name, const HostStatus& status);
 
 // The DOS name that the entry `host_name` of the directory has, taking the fast path when the
 // host spelling settles it; kPathNotFound when it is missing. Whether it is a directory, the

@@ -219,7 +219,8 @@ TEST_F(EntryLookupTest, AliasClashesBumpInByteOrderAndRealNamesWin) {
 }
 
 // With the run's name table, a name a listing gave keeps naming its entry when another goes,
-// in every later lookup and listing; an entry that went or changed is looked up afresh.
+// in every later lookup and listing, and never names another entry: one gone is not found,
+// and one put in its place is refused.
 TEST_F(EntryLookupTest, NamesTheTableRecordedStayWithTheirEntries) {
   const auto [first, second] = colliding_names();
   for (const std::string& name : {std::string("FOO"), std::string("foo"), first, second,
@@ -252,7 +253,7 @@ TEST_F(EntryLookupTest, NamesTheTableRecordedStayWithTheirEntries) {
       {"FOO", Error::kFileNotFound, "", EntryKind::kDirectory},
       {second_alias, Error::kNone, second, EntryKind::kDirectory},
       {dos_alias(second, 1), Error::kFileNotFound, "", EntryKind::kDirectory},
-      {dos_alias("Replaced dir", 1), Error::kNone, "Replaced dir", EntryKind::kFile},
+      {dos_alias("Replaced dir", 1), Error::kPathFileAccessError, "", EntryKind::kFile},
       {dos_alias("Gone dir", 1), Error::kFileNotFound, "", EntryKind::kDirectory},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,8 @@
 #include "platform/view/host_entry.h"
 
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+
 #include <utility>
 
 namespace platform {
@@ -12,9 +15,46 @@ EntryKind kind_of(mode_t mode) {
   return EntryKind::kSystem;
 }
 
+bool status_with(int dir_fd, const char* name, int flags, HostStatus* out) {
+  struct statx sx;
+  if (::statx(dir_fd, name, flags | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
+      0) {
+    return false;
+  }
+  struct stat& st = out->st;
+  st = {};
+  st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  st.st_ino = sx.stx_ino;
+  st.st_mode = sx.stx_mode;
+  st.st_nlink = sx.stx_nlink;
+  st.st_uid = sx.stx_uid;
+  st.st_gid = sx.stx_gid;
+  st.st_size = static_cast<off_t>(sx.stx_size);
+  st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+  out->birth = (sx.stx_mask & STATX_BTIME) != 0
+                   ? sx.stx_btime.tv_sec * 1'000'000'000 + sx.stx_btime.tv_nsec
+                   : 0;
+  return true;
+}
+
 }  // namespace
 
-DosEntry entry_from_stat(std::string host_name, const struct stat& st) {
+bool status_at(int dir_fd, const char* name, bool follow, HostStatus* out) {
+  return status_with(dir_fd, name, follow ? 0 : AT_SYMLINK_NOFOLLOW, out);
+}
+
+bool status_of(int fd, HostStatus* out) {
+  return status_with(fd, "", AT_EMPTY_PATH, out);
+}
+
+EntryIdentity identity_of(const HostStatus& status) {
+  return {static_cast<std::uint64_t>(status.st.st_dev),
+          static_cast<std::uint64_t>(status.st.st_ino),
+          static_cast<std::uint32_t>(status.st.st_mode & S_IFMT), status.birth};
+}
+
+DosEntry entry_from_status(std::string host_name, const HostStatus& status) {
+  const struct stat& st = status.st;
   DosEntry entry;
   entry.host_name = std::move(host_name);
   entry.kind = kind_of(st.st_mode);
@@ -23,6 +63,7 @@ DosEntry entry_from_stat(std::string host_name, const struct stat& st) {
   const bool holds_bytes = entry.kind == EntryKind::kFile || entry.kind == EntryKind::kLink;
   entry.size = holds_bytes ? static_cast<std::uint64_t>(st.st_size) : 0;
   entry.mtime = static_cast<std::int64_t>(st.st_mtime);
+  entry.identity = identity_of(status);
   return entry;
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kMagic = 0x53454d414e534f44;  // "DOSNAMES"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kInitialSize = 64 * 1024;
 constexpr std::uint32_t kInitialBuckets = 1024;
 constexpr std::size_t kMaxDosName = 12;    // "NAME1234.EXT"
@@ -66,6 +66,7 @@ struct NameTable::Record {
   std::uint16_t host_len;
   std::uint8_t dos_len;
   char dos[kMaxDosName];
+  std::int64_t birth;
 
   std::string_view dos_name() const { return {dos, dos_len}; }
   std::string_view host_name() const { return {reinterpret_cast<const char*>(this + 1), host_len}; }
@@ -175,8 +176,12 @@ bool NameTable::find(const DirIdentity& dir, std::string_view dos_name, NamedEnt
   if (dos_name.empty() || dos_name.size() > kMaxDosName || !follow_growth()) return false;
   const Record* record = record_at(find_offset(dir, dos_name));
   if (record == nullptr || !is_host_name(record->host_name())) return false;
-  *out = {std::string(record->dos_name()), std::string(record->host_name()), record->dev,
-          record->ino, record->type};
+  *out = {std::string(record->dos_name()),
+          std::string(record->host_name()),
+          record->dev,
+          record->ino,
+          record->type,
+          record->birth};
   return true;
 }
 
@@ -194,7 +199,7 @@ std::vector<NamedEntry> NameTable::names_in(
     if (record->in(dir) && record->dos_len != 0 && is_host_name(record->host_name()) &&
         seen.insert(record->dos_name()).second && (!wanted || wanted(record->host_name()))) {
       names.push_back({std::string(record->dos_name()), std::string(record->host_name()),
-                       record->dev, record->ino, record->type});
+                       record->dev, record->ino, record->type, record->birth});
     }
     offset = record->next_in_dir;
   }
@@ -233,6 +238,7 @@ std::uint64_t NameTable::append(const DirIdentity& dir, const NamedEntry& entry)
   record->dev = entry.dev;
   record->ino = entry.ino;
   record->type = entry.type;
+  record->birth = entry.birth;
   record->host_len = static_cast<std::uint16_t>(entry.host_name.size());
   record->dos_len = static_cast<std::uint8_t>(entry.dos_name.size());
   std::memcpy(record->dos, entry.dos_name.data(), entry.dos_name.size());

@@ -6,8 +6,9 @@
 // hands to every interpreter it starts (see handover.h); it goes when the last of them ends.
 // Only one process uses it at a time, as the utility waits for each interpreter. Records are
 // never removed: a later record of the same name in the same directory replaces the earlier
-// one for finding. Whoever reads a record checks it against the host (the entry's inode) before
-// trusting it. A table that can't grow records nothing more; what it holds stays valid.
+// one for finding. Whoever reads a record checks it against the host (the entry's inode and
+// birth time) before trusting it. A table that can't grow records nothing more; what it holds stays
+// valid.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ struct NamedEntry {
   std::uint64_t dev = 0;
   std::uint64_t ino = 0;
   std::uint32_t type = 0;  // the S_IFMT bits of its mode
+  std::int64_t birth = 0;  // its birth time in nanoseconds, 0 when the host does not tell
 };
 
 class NameTable {

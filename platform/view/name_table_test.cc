@@ -139,11 +139,11 @@ TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
 TEST(NameTableTest, AHostNamePastTheRecordsIsNotTrusted) {
   std::unique_ptr<NameTable> table = NameTable::create();
   const DirIdentity dir{7, 100};
-  // The directory's head record (72 bytes) at 8,240, then this one, its host name filling it to
-  // its end at 8,392.
+  // The directory's head record (80 bytes) at 8,240, then this one, its host name filling it to
+  // its end at 8,408.
   ASSERT_TRUE(table->record(dir, named("N", "hostname", 1)));
-  const off_t record = 8240 + 72;
-  const off_t end = record + 80;
+  const off_t record = 8240 + 80;
+  const off_t end = record + 88;
   const std::string beyond(4096, 'x');
   ASSERT_EQ(::pwrite(table->fd(), beyond.data(), beyond.size(), end),
             static_cast<ssize_t>(beyond.size()));

@@ -80,7 +80,7 @@ Error NewFile::open_named() {
   return error_from_errno(errno, FileStep::kOpenOutput);
 }
 
-Error NewFile::finish(const std::string& name, mode_t mode) {
+Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
   if (::fchmod(fd_.get(), mode | S_IRUSR | S_IWUSR) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
@@ -89,11 +89,12 @@ Error NewFile::finish(const std::string& name, mode_t mode) {
       finished_ = true;
       return close_fd(std::move(fd_));
     }
+    if (errno == EEXIST && exclusive) return Error::kPathFileAccessError;
     // Something is there already: the rename replaces it in one step.
     Error e = errno == EEXIST ? link_temporary() : rewrite_named();
     if (e != Error::kNone) return e;
   }
-  return rename_temporary(name);
+  return rename_temporary(name, exclusive);
 }
 
 // A process without the privilege for AT_EMPTY_PATH links the file through its /proc entry.
@@ -127,10 +128,12 @@ Error NewFile::rewrite_named() {
   return Error::kNone;
 }
 
-Error NewFile::rename_temporary(const std::string& name) {
+Error NewFile::rename_temporary(const std::string& name, bool exclusive) {
   if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
-  if (::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str()) != 0) {
-    return error_from_errno(errno, FileStep::kOpenOutput);
+  if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
+                  exclusive ? RENAME_NOREPLACE : 0) != 0) {
+    return errno == EEXIST && exclusive ? Error::kPathFileAccessError
+                                        : error_from_errno(errno, FileStep::kOpenOutput);
   }
   finished_ = true;
   return Error::kNone;

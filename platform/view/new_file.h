@@ -48,8 +48,9 @@ class NewFile {
 
   // Gives the whole file `mode`, always with its owner's read and write, and the name `name` in
   // the directory, replacing the entry of that name (a link itself, never what it points to),
-  // and closes it.
-  Error finish(const std::string& name, mode_t mode);
+  // and closes it. With `exclusive`, an entry of that name is never replaced:
+  // kPathFileAccessError.
+  Error finish(const std::string& name, mode_t mode, bool exclusive = false);
 
  private:
   // Links the unnamed file to `name`; false with errno set when the host refuses.
@@ -58,7 +59,7 @@ class NewFile {
   Error link_temporary();
   // Writes what the unnamed file holds into a file under a hidden temporary name.
   Error rewrite_named();
-  Error rename_temporary(const std::string& name);
+  Error rename_temporary(const std::string& name, bool exclusive);
 
   const int dir_fd_;
   UniqueFd fd_;

@@ -9,16 +9,18 @@
 
 namespace platform {
 
-void pause_point(std::string_view name) {
+void pause_point(std::string_view name, std::string_view subject) {
   static bool paused = false;
   const char* at = std::getenv("TREETOOLS_PAUSE_AT");
   const char* dir = std::getenv("TREETOOLS_PAUSE_DIR");
-  if (paused || at == nullptr || dir == nullptr || name != at) return;
+  if (paused || at == nullptr || dir == nullptr) return;
+  const std::string_view wanted = at;
+  if (wanted != name && wanted != std::string(name) + ":" + std::string(subject)) return;
   paused = true;
   const std::string folder = dir;
   const int reached = ::open((folder + "/reached").c_str(), O_WRONLY | O_CLOEXEC);
   if (reached < 0) return;
-  const std::string line = std::string(name) + "\n";
+  const std::string line = std::string(wanted) + "\n";
   (void)!::write(reached, line.data(), line.size());
   ::close(reached);
   const int resume = ::open((folder + "/resume").c_str(), O_RDONLY | O_CLOEXEC);

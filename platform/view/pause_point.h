@@ -8,11 +8,12 @@
 namespace platform {
 
 #ifdef TREETOOLS_PAUSE_POINTS
-// Stops at the first point named as TREETOOLS_PAUSE_AT says, telling the test through the FIFO
-// "reached" in the folder TREETOOLS_PAUSE_DIR, and goes on once the test writes to "resume".
-void pause_point(std::string_view name);
+// Stops at the first point named as TREETOOLS_PAUSE_AT says ("name", or "name:subject" for the
+// point only where it concerns `subject`), telling the test through the FIFO "reached" in the
+// folder TREETOOLS_PAUSE_DIR, and goes on once the test writes to "resume".
+void pause_point(std::string_view name, std::string_view subject = {});
 #else
-inline void pause_point(std::string_view) {}
+inline void pause_point(std::string_view, std::string_view = {}) {}
 #endif
 
 }  // namespace platform

@@ -157,7 +157,8 @@ TEST_P(ProbeFailureTest, EndsTheRunAndKeepsTheSubdirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeFailureTest,
     testing::Values(
-        ProbeCase{"not_written", "true", "File not found"},
+        // The probe file the run made before the listing stays empty.
+        ProbeCase{"not_written", "true", "Input past end of file"},
         ProbeCase{"eight_lines",
                   "printf '1\\r\\n2\\r\\n3\\r\\n4\\r\\n5\\r\\n6\\r\\n7\\r\\n8\\r\\n' > dirtemp.tmp",
                   "Input past end of file"}),

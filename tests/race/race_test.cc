@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,11 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every entry under `dir` but those in `skipped`, one a line, files with their contents.
-std::string digest(const fs::path& dir, const fs::path& skipped) {
+std::set<std::string> digest_lines(const fs::path& dir, const std::set<fs::path>& skipped) {
   std::set<std::string> lines;
   for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
        ++it) {
-    if (it->path() == skipped) {
+    if (skipped.contains(it->path())) {
       it.disable_recursion_pending();
       continue;
     }
@@ -40,9 +41,17 @@ std::string digest(const fs::path& dir, const fs::path& skipped) {
     if (status.type() == fs::file_type::regular) line += " = " + test_support::read_file(*it);
     lines.insert(line);
   }
+  return lines;
+}
+
+std::string text_of(const std::set<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
+}
+
+std::string digest(const fs::path& dir, const fs::path& skipped) {
+  return text_of(digest_lines(dir, {skipped}));
 }
 
 struct RaceCase {
@@ -65,74 +74,67 @@ void PrintTo(const RaceCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class RaceTest : public testing::TestWithParam<RaceCase> {
- protected:
-  // base/ROOT/site.nfo, base/ROOT/S/site.nfo, base/OUTSIDE/site.nfo and base/OUTSIDE/KEPT.
-  void SetUp() override {
-    fs::create_directories(root() / "S");
-    fs::create_directory(outside());
-    test_support::write_file(root() / "site.nfo", "new\r\n");
-    test_support::write_file(root() / "S" / "site.nfo", "inside\r\n");
-    test_support::write_file(outside() / "site.nfo", "outside\r\n");
-    test_support::write_file(outside() / "KEPT", "kept\r\n");
+// The FIFOs of the pause points, and a program run that stops at one of them while the test
+// changes the tree.
+class PausedRun {
+ public:
+  PausedRun() {
     for (const char* fifo : {"reached", "resume"}) {
-      ASSERT_EQ(mkfifo(pause_.host(fifo).c_str(), 0600), 0);
+      EXPECT_EQ(mkfifo(pause_.host(fifo).c_str(), 0600), 0);
     }
   }
 
-  fs::path root() const { return base_.path() / "ROOT"; }
-  fs::path outside() const { return base_.path() / "OUTSIDE"; }
-
-  // Runs the paused interpreter; at the pause, swaps ROOT/S (or the entry below it that the
-  // case names) for a link to OUTSIDE (to the entry of that name there) or for a new
-  // directory; what was there goes to the same name with ".OLD". The name of the point
-  // reached, "" for none.
-  std::string run_with_swap(const RaceCase& c) {
+  // Runs `args` in `dir` with standard input from `input` and the pause point `point`; at the
+  // pause, `change` runs and the program goes on. The name of the point reached, "" for none
+  // (the program is then killed).
+  std::string run(std::vector<std::string> args, const std::string& dir, const std::string& input,
+                  const char* point, const std::function<void()>& change,
+                  const std::vector<std::string>& extra_env = {}) {
     const int reached = open(pause_.host("reached").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reached, 0);
-    test_support::write_file(pause_.host("input"), c.input);
-    const pid_t pid = start(c);
-    std::string point;
+    test_support::write_file(pause_.host("input"), input);
+    std::vector<std::string> extra = {std::string("TREETOOLS_PAUSE_AT=") + point,
+                                      "TREETOOLS_PAUSE_DIR=" + pause_.host()};
+    extra.insert(extra.end(), extra_env.begin(), extra_env.end());
+    const pid_t pid =
+        start(args,
+              test_support::environment_with(
+                  {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"}, extra),
+              dir);
+    std::string name;
     pollfd wait{reached, POLLIN, 0};
-    // A generous bound, so that an interpreter that never gets there fails the test.
+    // A generous bound, so that a program that never gets there fails the test.
     if (poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0) {
-      char buffer[64];
+      char buffer[256];
       const ssize_t got = read(reached, buffer, sizeof buffer);
-      if (got > 0) point.assign(buffer, static_cast<std::size_t>(got - 1));
+      if (got > 0) name.assign(buffer, static_cast<std::size_t>(got - 1));
     }
     close(reached);
-    if (!point.empty()) {
-      const fs::path swapped = root() / c.swapped;
-      if (fs::exists(fs::symlink_status(swapped))) fs::rename(swapped, swapped.string() + ".OLD");
-      if (c.by_directory) {
-        fs::create_directory(swapped);
-      } else {
-        fs::create_symlink(outside() / fs::relative(swapped, root() / "S"), swapped);
-      }
+    if (!name.empty()) {
+      change();
       const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
       EXPECT_EQ(write(resume, "x", 1), 1);
       close(resume);
     } else {
       kill(pid, SIGKILL);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return point;
+    status_ = 0;
+    waitpid(pid, &status_, 0);
+    return name;
   }
 
-  pid_t start(const RaceCase& c) {
-    std::vector<std::string> args = {PAUSED_INTERPRETER};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    std::vector<std::string> env = test_support::environment_with(
-        {platform::kCurrentDirVariable, platform::kHandoverFdVariable},
-        {std::string("TREETOOLS_PAUSE_AT=") + c.point, "TREETOOLS_PAUSE_DIR=" + pause_.host()});
+  // What the program wrote, standard error among it.
+  std::string output() const { return test_support::read_file(pause_.host("output")); }
+  int status() const { return status_; }
+
+ private:
+  pid_t start(std::vector<std::string> args, std::vector<std::string> env, const std::string& dir) {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    const std::string dir = (base_.path() / c.start).string();
     const std::string input = pause_.host("input");
     const std::string output = pause_.host("output");
     const pid_t pid = fork();
@@ -149,17 +151,53 @@ class RaceTest : public testing::TestWithParam<RaceCase> {
     return pid;
   }
 
-  test_support::TempDir base_{"race"};
   test_support::TempDir pause_{"pause"};
+  int status_ = 0;
+};
+
+class RaceTest : public testing::TestWithParam<RaceCase> {
+ protected:
+  // base/ROOT/site.nfo, base/ROOT/S/site.nfo, base/OUTSIDE/site.nfo and base/OUTSIDE/KEPT.
+  void SetUp() override {
+    fs::create_directories(root() / "S");
+    fs::create_directory(outside());
+    test_support::write_file(root() / "site.nfo", "new\r\n");
+    test_support::write_file(root() / "S" / "site.nfo", "inside\r\n");
+    test_support::write_file(outside() / "site.nfo", "outside\r\n");
+    test_support::write_file(outside() / "KEPT", "kept\r\n");
+  }
+
+  fs::path root() const { return base_.path() / "ROOT"; }
+  fs::path outside() const { return base_.path() / "OUTSIDE"; }
+
+  // Runs the paused interpreter; at the pause, swaps ROOT/S (or the entry below it that the
+  // case names) for a link to OUTSIDE (to the entry of that name there) or for a new
+  // directory; what was there goes to the same name with ".OLD". The name of the point
+  // reached, "" for none.
+  std::string run_with_swap(const RaceCase& c) {
+    std::vector<std::string> args = {PAUSED_INTERPRETER};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    return run_.run(args, (base_.path() / c.start).string(), c.input, c.point, [&] {
+      const fs::path swapped = root() / c.swapped;
+      if (fs::exists(fs::symlink_status(swapped))) fs::rename(swapped, swapped.string() + ".OLD");
+      if (c.by_directory) {
+        fs::create_directory(swapped);
+      } else {
+        fs::create_symlink(outside() / fs::relative(swapped, root() / "S"), swapped);
+      }
+    });
+  }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
 };
 
 TEST_P(RaceTest, NothingOutsideTheRootChanges) {
   const RaceCase& c = GetParam();
   const std::string before = digest(base_.path(), root());
-  ASSERT_EQ(run_with_swap(c), c.point) << test_support::read_file(pause_.host("output"));
-  EXPECT_EQ(digest(base_.path(), root()), before) << test_support::read_file(pause_.host("output"));
-  EXPECT_EQ(fs::exists(fs::symlink_status(root() / c.inside)), !c.gone)
-      << test_support::read_file(pause_.host("output"));
+  ASSERT_EQ(run_with_swap(c), c.point) << run_.output();
+  EXPECT_EQ(digest(base_.path(), root()), before) << run_.output();
+  EXPECT_EQ(fs::exists(fs::symlink_status(root() / c.inside)), !c.gone) << run_.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,6 +255,109 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "S/site.nfo",
                  true}),
+    test_support::CaseName());
+
+// A utility's run with the paused interpreter as its COMSPEC: between the listing that gave a
+// name and a later command of the run, an entry of that name is put in the listed one's place
+// (a file for a directory, a new directory for it, a file for the probe file the run made).
+// Whatever stands under the name then is the user's: nothing of it is written, deleted or
+// entered, and the tree changes only as the run's other steps change it.
+struct UtilityRaceCase {
+  const char* what;
+  const char* program;
+  std::vector<std::string> dirs;   // below ROOT, which holds site.nfo ("new")
+  std::vector<std::string> files;  // below ROOT, each holding "old"
+  const char* point;
+  const char* replaced;            // below ROOT: removed at the pause, and made again as the user's
+  bool by_directory;               // a directory holding site.nfo, not a file
+  std::vector<std::string> added;  // the digest lines that the run's other steps add
+  const char* said;                // in the run's output
+};
+
+void PrintTo(const UtilityRaceCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class UtilityRaceTest : public testing::TestWithParam<UtilityRaceCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+
+  // The files the utilities write by design, left out of the digest.
+  std::set<fs::path> own_files() const {
+    return {root() / "filelist.lst", root() / "kestovan.log"};
+  }
+
+  // Makes the user's entry under the name, in place of whatever is there.
+  void replace(const UtilityRaceCase& c) {
+    const fs::path path = root() / c.replaced;
+    fs::remove_all(path);
+    if (c.by_directory) {
+      fs::create_directory(path);
+      test_support::write_file(path / "site.nfo", "precious data\n");
+    } else {
+      test_support::write_file(path, "precious data\n");
+    }
+  }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(UtilityRaceTest, AnEntryPutUnderAListedNameIsLeftAlone) {
+  const UtilityRaceCase& c = GetParam();
+  fs::create_directory(root());
+  test_support::write_file(root() / "site.nfo", "new\r\n");
+  for (const std::string& dir : c.dirs) fs::create_directory(root() / dir);
+  for (const std::string& file : c.files) test_support::write_file(root() / file, "old\r\n");
+  std::set<std::string> expected;
+  const std::string reached =
+      run_.run({test_support::built_program(c.program)}, root().string(), "", c.point,
+               [&] {
+                 replace(c);
+                 expected = digest_lines(base_.path(), own_files());
+               },
+               {std::string("COMSPEC=") + PAUSED_INTERPRETER});
+  ASSERT_EQ(reached, c.point) << run_.output();
+  for (const std::string& line : c.added) expected.insert(line);
+  EXPECT_EQ(text_of(digest_lines(base_.path(), own_files())), text_of(expected)) << run_.output();
+  EXPECT_NE(run_.output().find(c.said), std::string::npos) << run_.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, UtilityRaceTest,
+    testing::Values(
+        // COPY never writes onto a file that took a listed directory's place; BAR gets its copy.
+        UtilityRaceCase{"copy_onto_a_file_in_a_directorys_place",
+                        "mireldon",
+                        {"FOO", "BAR"},
+                        {},
+                        "command:copy site.nfo FOO ",
+                        "FOO",
+                        false,
+                        {"ROOT/BAR/site.nfo = new\r\n"},
+                        "Access denied"},
+        // CD never enters a directory put in a listed one's place (ext4 may give it the same
+        // inode number), so its site.nfo is neither deleted nor replaced.
+        UtilityRaceCase{"cd_into_a_directory_in_a_directorys_place",
+                        "mireldon",
+                        {"S"},
+                        {"S/site.nfo"},
+                        "command:cd S ",
+                        "S",
+                        true,
+                        {},
+                        "Invalid directory"},
+        // A dirtemp.tmp made after the free-place check, before the listing opens it, is
+        // neither written over nor deleted, and its subdirectory stays.
+        UtilityRaceCase{"probe_file_made_before_the_listing",
+                        "kestovan",
+                        {"S"},
+                        {},
+                        "output:DIRTEMP.TMP",
+                        "S/dirtemp.tmp",
+                        false,
+                        {},
+                        "checking dir: S"}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.

@@ -61,6 +61,13 @@ Error FakeEnv::check_writable(const platform::DosFile& file) const {
   return it != open_errors.end() ? it->second : Error::kNone;
 }
 
+Error FakeEnv::hold_file(const platform::DosFile& file) {
+  if (file.exists != files.contains(file.host_path)) return Error::kFileAlreadyExists;
+  files[file.host_path];
+  held.push_back(file.host_path);
+  return Error::kNone;
+}
+
 Error FakeEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
   Handle& h = handles_.at(handle);
   const std::string& content = files[h.host_path];

@@ -54,6 +54,7 @@ class FakeEnv : public platform::Env {
   std::vector<std::pair<std::string, std::string>> started;
   std::vector<std::string> removed;
   int truncations = 0;
+  std::vector<std::string> held;  // host paths given to hold_file
   // The interpreter's effect, run for each command that starts.
   std::function<void(std::string_view command)> on_command;
 
@@ -63,6 +64,8 @@ class FakeEnv : public platform::Env {
   platform::Error open_output(const platform::DosFile& file, int* handle) override;
   // What opening the file would report (see open_errors).
   platform::Error check_writable(const platform::DosFile& file) const override;
+  // Creates a missing file; kFileAlreadyExists when the file is not as resolve_file named it.
+  platform::Error hold_file(const platform::DosFile& file) override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   platform::Error write(int handle, const char* data, std::size_t size) override;
   platform::Error truncate(int handle) override;
