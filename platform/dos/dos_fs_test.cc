@@ -7,6 +7,22 @@
 namespace platform {
 namespace {
 
+TEST(SameEntryTest, ABirthTimeCountsWhereBothTellOne) {
+  const EntryIdentity listed{2049, 131, 0040000, 1000};
+  struct Case {
+    EntryIdentity now;
+    bool same;
+  };
+  const Case cases[] = {
+      {{2049, 131, 0040000, 1000}, true},  {{2049, 131, 0040000, 0}, true},
+      {{2049, 131, 0040000, 2000}, false}, {{2049, 132, 0040000, 1000}, false},
+      {{2050, 131, 0040000, 1000}, false}, {{2049, 131, 0100000, 1000}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(same_entry(listed, c.now), c.same) << c.now.inode << " " << c.now.birth;
+  }
+}
+
 TEST(ParentOfTest, StepsUpOneLevel) {
   struct Case {
     DosDir dir;

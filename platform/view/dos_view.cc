@@ -412,7 +412,10 @@ Error DosView::hold_file(const DosFile& file) const {
     const OwnerAccessKept owner;
     UniqueFd made(::openat(dir.fd.get(), name.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (made.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
+    if (made.get() < 0) {
+      return errno == EEXIST ? Error::kFileAlreadyExists
+                             : error_from_errno(errno, FileStep::kOpenOutput);
+    }
     if (!status_of(made.get(), &st)) return error_from_errno(errno, FileStep::kOpenOutput);
     if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
   }
@@ -426,9 +429,17 @@ Error DosView::delete_file(std::string_view dos_path) const {
   DosFile file;
   if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
   if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
-  pause_point("delete");
+  pause_point("delete", file.dos_name);
   OpenDir dir;
   if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  // Looked at again just before: another file put under the name since is kept. The host can't
+  // unlink a name only while it names a given file, so no shorter check is there to make.
+  HostStatus st;
+  if (Error e =
+          check_as_named(dir.fd.get(), file.entry.host_name, file, FileStep::kRemoveFile, &st);
+      e != Error::kNone) {
+    return e;
+  }
   if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), 0) != 0) {
     return error_from_errno(errno, FileStep::kRemoveFile);
   }

@@ -16,6 +16,7 @@
 
 #include "platform/dos/dos_name.h"
 #include "platform/view/host_path.h"
+#include "platform/view/name_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -351,6 +352,58 @@ TEST_F(DosViewTest, FailedCopyLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(contents("target"), "before");
     EXPECT_EQ(names(), (std::vector<std::string>{"site.nfo", "target"}));
   }
+}
+
+// A step takes only the entry its lookup saw: another one put under the name since is neither
+// written, read, replaced, renamed nor held, and a name looked up as missing only ever makes a
+// new file.
+TEST_F(DosViewTest, StepsTakeOnlyTheEntryTheLookupSaw) {
+  make_file("site.nfo", "fresh");
+  make_file("old.txt", "listed");
+  const DosFile old = file("OLD.TXT");
+  const DosFile fresh = file("NEW.TXT");
+  ASSERT_TRUE(old.exists);
+  ASSERT_FALSE(fresh.exists);
+  ASSERT_EQ(::unlink(path("old.txt").c_str()), 0);
+  make_file("old.txt", "precious");
+  make_file("new.txt", "precious");
+
+  UniqueFd fd;
+  EXPECT_EQ(view().open_output(old, OutputMode::kEmpty, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().open_output(old, OutputMode::kAppend, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().open_input(old, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().open_output(fresh, OutputMode::kEmpty, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().copy_file(file("site.nfo"), old), Error::kPathFileAccessError);
+  EXPECT_EQ(view().copy_file(file("site.nfo"), fresh), Error::kPathFileAccessError);
+  EXPECT_EQ(view().rename_file(old, "OTHER.TXT"), Error::kPathFileAccessError);
+  EXPECT_EQ(view().hold_file(old), Error::kFileAlreadyExists);
+  EXPECT_EQ(view().hold_file(fresh), Error::kFileAlreadyExists);
+  EXPECT_EQ(contents("old.txt"), "precious");
+  EXPECT_EQ(contents("new.txt"), "precious");
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "old.txt", "site.nfo"}));
+}
+
+// A file held for the run is made once, and from then on its name names it alone, for every
+// view that looks names up in the run's table, also once another file takes its place.
+TEST_F(DosViewTest, AHeldFileKeepsItsNameForTheRun) {
+  std::unique_ptr<NameTable> names = NameTable::create();
+  ASSERT_NE(names, nullptr);
+  view().use_name_table(names.get());
+  ASSERT_EQ(view().hold_file(file("DIRTEMP.TMP")), Error::kNone);
+  EXPECT_EQ(contents("dirtemp.tmp"), "");
+  DosView other(view().current());
+  other.use_name_table(names.get());
+  DosFile held;
+  ASSERT_EQ(other.resolve_file("dirtemp.tmp", &held), Error::kNone);
+  UniqueFd fd;
+  ASSERT_EQ(other.open_output(held, OutputMode::kEmpty, &fd), Error::kNone);
+  fd.reset();
+
+  ASSERT_EQ(::unlink(path("dirtemp.tmp").c_str()), 0);
+  make_file("dirtemp.tmp", "precious");
+  EXPECT_EQ(other.resolve_file("dirtemp.tmp", &held), Error::kPathFileAccessError);
+  EXPECT_EQ(other.delete_file("dirtemp.tmp"), Error::kPathFileAccessError);
+  EXPECT_EQ(contents("dirtemp.tmp"), "precious");
 }
 
 TEST_F(DosViewTest, VolumeInfo) {

@@ -278,6 +278,29 @@ TEST_F(EntryLookupTest, NamesTheTableRecordedStayWithTheirEntries) {
   EXPECT_EQ(platform::find_entry(dir.get(), second_alias, &found), Error::kFileNotFound);
 }
 
+// A file system may give a removed directory's inode number to the next one made: the birth
+// time the table recorded tells the new one from the listed one.
+TEST_F(EntryLookupTest, ANameTheTableHoldsRefusesAnEntryBornLater) {
+  make_dir("S");
+  UniqueFd dir;
+  ASSERT_EQ(open_host_directory(dir_.host(), &dir), Error::kNone);
+  HostStatus now;
+  ASSERT_TRUE(status_at(dir.get(), "S", false, &now));
+  if (now.birth == 0) GTEST_SKIP() << "the file system keeps no birth times";
+  std::unique_ptr<NameTable> names = NameTable::create();
+  ASSERT_NE(names, nullptr);
+  HostStatus earlier = now;
+  earlier.birth -= 1;
+  ASSERT_EQ(hold_name(dir.get(), *names, "S", "S", earlier), Error::kNone);
+  DosEntry found;
+  EXPECT_EQ(platform::find_entry(dir.get(), "S", &found, names.get()), Error::kPathFileAccessError);
+  // The entry the table holds is found; another name for it is not taken.
+  ASSERT_EQ(hold_name(dir.get(), *names, "T", "S", now), Error::kNone);
+  EXPECT_EQ(platform::find_entry(dir.get(), "T", &found, names.get()), Error::kNone);
+  EXPECT_EQ(found.host_name, "S");
+  EXPECT_EQ(hold_name(dir.get(), *names, "T", "S", earlier), Error::kPathFileAccessError);
+}
+
 TEST_F(EntryLookupTest, FindEntry) {
   make_dir("GAMES");
   make_file("dirtemp.tmp");

@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (a file for a directory, a new directory for it, a file for the probe file the run made).
 // Whatever stands under the name then is the user's: nothing of it is written, deleted or
 // entered, and the tree changes only as the run's other steps change it.
-struct UtilityRaceCase {
+struct NameRaceCase {
   const char* what;
   const char* program;
   std::vector<std::string> dirs;   // below ROOT, which holds site.nfo ("new")
@@ -274,11 +274,11 @@ struct UtilityRaceCase {
   const char* said;                // in the run's output
 };
 
-void PrintTo(const UtilityRaceCase& c, std::ostream* out) {
+void PrintTo(const NameRaceCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class UtilityRaceTest : public testing::TestWithParam<UtilityRaceCase> {
+class NameRaceTest : public testing::TestWithParam<NameRaceCase> {
  protected:
   fs::path root() const { return base_.path() / "ROOT"; }
 
@@ -288,7 +288,7 @@ class UtilityRaceTest : public testing::TestWithParam<UtilityRaceCase> {
   }
 
   // Makes the user's entry under the name, in place of whatever is there.
-  void replace(const UtilityRaceCase& c) {
+  void replace(const NameRaceCase& c) {
     const fs::path path = root() / c.replaced;
     fs::remove_all(path);
     if (c.by_directory) {
@@ -303,8 +303,8 @@ class UtilityRaceTest : public testing::TestWithParam<UtilityRaceCase> {
   PausedRun run_;
 };
 
-TEST_P(UtilityRaceTest, AnEntryPutUnderAListedNameIsLeftAlone) {
-  const UtilityRaceCase& c = GetParam();
+TEST_P(NameRaceTest, OtherEntryUnderTheNameIsLeftAlone) {
+  const NameRaceCase& c = GetParam();
   fs::create_directory(root());
   test_support::write_file(root() / "site.nfo", "new\r\n");
   for (const std::string& dir : c.dirs) fs::create_directory(root() / dir);
@@ -324,40 +324,50 @@ TEST_P(UtilityRaceTest, AnEntryPutUnderAListedNameIsLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, UtilityRaceTest,
+    Runs, NameRaceTest,
     testing::Values(
         // COPY never writes onto a file that took a listed directory's place; BAR gets its copy.
-        UtilityRaceCase{"copy_onto_a_file_in_a_directorys_place",
-                        "mireldon",
-                        {"FOO", "BAR"},
-                        {},
-                        "command:copy site.nfo FOO ",
-                        "FOO",
-                        false,
-                        {"ROOT/BAR/site.nfo = new\r\n"},
-                        "Access denied"},
+        NameRaceCase{"file_for_a_directory",
+                     "mireldon",
+                     {"FOO", "BAR"},
+                     {},
+                     "command:copy site.nfo FOO ",
+                     "FOO",
+                     false,
+                     {"ROOT/BAR/site.nfo = new\r\n"},
+                     "Access denied"},
         // CD never enters a directory put in a listed one's place (ext4 may give it the same
         // inode number), so its site.nfo is neither deleted nor replaced.
-        UtilityRaceCase{"cd_into_a_directory_in_a_directorys_place",
-                        "mireldon",
-                        {"S"},
-                        {"S/site.nfo"},
-                        "command:cd S ",
-                        "S",
-                        true,
-                        {},
-                        "Invalid directory"},
+        NameRaceCase{"directory_for_a_directory",
+                     "mireldon",
+                     {"S"},
+                     {"S/site.nfo"},
+                     "command:cd S ",
+                     "S",
+                     true,
+                     {},
+                     "Invalid directory"},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory stays.
-        UtilityRaceCase{"probe_file_made_before_the_listing",
-                        "kestovan",
-                        {"S"},
-                        {},
-                        "output:DIRTEMP.TMP",
-                        "S/dirtemp.tmp",
-                        false,
-                        {},
-                        "checking dir: S"}),
+        NameRaceCase{"probe_made_before_listing",
+                     "kestovan",
+                     {"S"},
+                     {},
+                     "output:DIRTEMP.TMP",
+                     "S/dirtemp.tmp",
+                     false,
+                     {},
+                     "checking dir: S"},
+        // Nor is one put in its place after the listing, before the probe file is deleted.
+        NameRaceCase{"probe_replaced_before_del",
+                     "kestovan",
+                     {"S"},
+                     {},
+                     "delete:DIRTEMP.TMP",
+                     "S/dirtemp.tmp",
+                     false,
+                     {},
+                     "Access denied"}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
