@@ -22,13 +22,24 @@ std::string_view last_line(std::string_view prompt) {
   return end == std::string_view::npos ? prompt : prompt.substr(end + 1);
 }
 
+// The columns of the prompt's last line: neither the bytes that continue a UTF-8 character nor
+// the escape sequences that PROMPT's $E begins (colours, say) take one.
+std::size_t columns_of(std::string_view line) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      for (i += 2; i < line.size() && (line[i] < 0x40 || line[i] > 0x7e);) ++i;
+    } else if (line[i] != '\x1b' && (static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) {
+      ++columns;
+    }
+  }
+  return columns;
+}
+
 // The column the line starts in after `prompt` on a terminal `width` wide. A prompt that ends
 // in the last column gets a line end of its own, so the line starts in the first.
 std::size_t prompt_columns(std::string_view prompt, std::size_t width, std::string* shown) {
-  std::size_t columns = 0;
-  for (char c : last_line(prompt)) {
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++columns;
-  }
+  const std::size_t columns = columns_of(last_line(prompt));
   *shown = prompt;
   if (columns > 0 && columns % width == 0) *shown += "\r\n";
   return columns % width;

@@ -30,6 +30,7 @@ sigset_t caught_set() {
 
 RawTerminal::RawTerminal(int fd) : fd_(fd) {
   if (tcgetattr(fd_, &user_) != 0) return;
+  signals_taken_ = true;
   raw_ = user_;
   raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw_.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
@@ -50,6 +51,7 @@ RawTerminal::RawTerminal(int fd) : fd_(fd) {
 
 RawTerminal::~RawTerminal() {
   if (ok_) give_back();
+  if (!signals_taken_) return;
   for (std::size_t i = 0; i < std::size(kCaught); ++i) {
     sigaction(kCaught[i], &old_actions_[i], nullptr);
   }

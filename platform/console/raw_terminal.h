@@ -43,6 +43,7 @@ class RawTerminal {
 
   int fd_;
   bool ok_ = false;
+  bool signals_taken_ = false;  // the handlers and the mask below are to be put back
   termios user_{};
   termios raw_{};
   sigset_t old_mask_{};

@@ -131,6 +131,17 @@ TEST_F(PromptTerminalTest, EditsTheLineWithTheDosKeys) {
   expect_exit_with_user_modes();
 }
 
+// The escape sequences of a prompt take no column: the line is drawn right after it.
+TEST_F(PromptTerminalTest, EditsAfterAPromptWithColours) {
+  start_command_com();
+  type("prompt $E[1m$P$G$E[0m\r");
+  ASSERT_TRUE(pty_.wait_until([&] { return prompt_rows(pty_).size() == 2; })) << pty_.dump();
+  type("echo abc" + times(3, kLeft) + "x\r");
+  ASSERT_TRUE(pty_.wait_for_text("|xabc ")) << pty_.dump();
+  EXPECT_TRUE(prompt_rows(pty_)[1].ends_with(">echo xabc")) << pty_.dump();
+  expect_exit_with_user_modes();
+}
+
 TEST_F(PromptTerminalTest, CtrlCGivesTheLineUpWithANewPrompt) {
   start_command_com();
   type("echo never\x03");
