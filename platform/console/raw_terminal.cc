@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Caught while the editor waits: they arrive only inside ppoll, where they are let through.
-constexpr int kCaught[] = {SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCaught[] = {SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};  // SIGTSTP first
 
 std::atomic<int> noted_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -75,12 +75,10 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
   *got = 0;
   pollfd watch{fd_, POLLIN, 0};
   timespec wait{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
-  bool resumed = false;
   while (true) {
     const int ready = ppoll(&watch, 1, wait_ms < 0 ? nullptr : &wait, &old_mask_);
     if (ready < 0 && errno == EINTR) {
-      if (handle_noted(noted_signal.exchange(0))) resumed = true;
-      if (resumed) return Read::kResumed;
+      if (handle_noted(noted_signal.exchange(0))) return Read::kResumed;
       continue;
     }
     if (ready < 0) return Read::kEnded;
@@ -94,6 +92,8 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
 }
 
 void RawTerminal::stop_process() {
+  // A job that ignores SIGTSTP is not stopped by Ctrl-Z either.
+  if (old_actions_[0].sa_handler == SIG_IGN) return;
   // The whole job stops, as the terminal stops it when Ctrl-Z is a signal.
   kill(0, SIGTSTP);
   stop_here();

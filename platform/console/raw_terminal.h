@@ -31,7 +31,8 @@ class RawTerminal {
   // the end of the input or on a failure.
   Read read(char* buffer, std::size_t size, int wait_ms, std::size_t* got);
 
-  // Stops the process as Ctrl-Z would, with the user's modes while it is stopped.
+  // Stops the job as Ctrl-Z would, with the user's modes while it is stopped; nothing when the
+  // job ignores SIGTSTP.
   void stop_process();
 
  private:
