@@ -121,6 +121,7 @@ void run_prompt(const Terminals& terminals, const interpreter::Surroundings& sur
 
 int main(int argc, char** argv) {
   platform::survive_closed_output();
+  platform::fail_writes_past_the_size_limit();
   using Kind = interpreter::Invocation::Kind;
   const interpreter::Invocation invocation = interpreter::read_invocation(argc, argv);
   if (invocation.kind != Kind::kPrompt && invocation.kind != Kind::kRunOnce &&

@@ -82,6 +82,13 @@ Error rename_error(int e) {
   return Error::kPathFileAccessError;
 }
 
+// A file size limit or a full memory file system refuses the room as a disk would.
+Error memory_file_error(int e) {
+  if (is_one_of(e, {EFBIG, ENOSPC, EDQUOT})) return Error::kDiskFull;
+  if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
+  return Error::kOutOfMemory;
+}
+
 // A program can't be started, nor its directory taken over, while the process is out of
 // descriptors or memory: those end the run as such, never as a program that isn't there.
 Error start_program_error(int e) {
@@ -176,6 +183,8 @@ Error error_from_errno(int host_errno, FileStep step) {
       return start_program_error(host_errno);
     case FileStep::kTakeOver:
       return take_over_error(host_errno);
+    case FileStep::kMemoryFile:
+      return memory_file_error(host_errno);
   }
   return Error::kIllegalFunctionCall;
 }

@@ -51,7 +51,8 @@ enum class FileStep {
   kMakeDirectory,
   kRename,
   kStartProgram,
-  kTakeOver,  // taking over the directory a program handed back
+  kTakeOver,    // taking over the directory a program handed back
+  kMemoryFile,  // making or growing an unnamed memory file (the run's name table)
 };
 
 // Maps a host errno, raised by `step`, to the DOS error the utilities report.

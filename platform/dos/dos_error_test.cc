@@ -61,6 +61,12 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EMFILE, S::kTakeOver, E::kTooManyFiles},
       {ENOMEM, S::kTakeOver, E::kOutOfMemory},
       {EACCES, S::kTakeOver, E::kPathNotFound},
+
+      {EFBIG, S::kMemoryFile, E::kDiskFull},
+      {ENOSPC, S::kMemoryFile, E::kDiskFull},
+      {EMFILE, S::kMemoryFile, E::kTooManyFiles},
+      {ENOMEM, S::kMemoryFile, E::kOutOfMemory},
+      {E2BIG, S::kMemoryFile, E::kOutOfMemory},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_from_errno(c.host_errno, c.step), c.error)

@@ -225,11 +225,9 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
   const Error located = parts.directory.empty()
                             ? open_dir(current_.dir, &dir)
                             : platform::resolve_directory(current_, parts.directory, &dir);
+  if (located != Error::kNone) return Error::kPathNotFound;
   std::vector<DosEntry> entries;
-  if (located != Error::kNone ||
-      list_directory(dir.fd.get(), &entries, dir.names) != Error::kNone) {
-    return Error::kPathNotFound;
-  }
+  if (Error e = list_directory(dir.fd.get(), &entries, dir.names); e != Error::kNone) return e;
   const bool wild = has_wildcards(pattern);
   for (const DosEntry& entry : entries) {
     const bool selected =

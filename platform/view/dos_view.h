@@ -73,11 +73,12 @@ class DosView {
   // its directory, in the directory's order: those find_shown_file would take, directories
   // left out, and system entries too when it is a pattern. kPathNotFound when the directory part
   // does not resolve or can't be read; kBadFileName when the last part is neither a name nor a
-  // pattern.
+  // pattern; the run's name table's failure when it can't take the names (see list).
   Error find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const;
 
   // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be
-  // read.
+  // read; the run's name table's failure (kDiskFull, kOutOfMemory, kTooManyFiles) when it can't
+  // take the names, which are then not shown.
   Error list(const DosDir& dir, std::vector<DosEntry>* entries) const;
   // The modification time of the directory itself.
   Error directory_mtime(const DosDir& dir, std::int64_t* mtime) const;

@@ -138,10 +138,11 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
     entry.dos_name = std::move(dos_names[i]);
     const bool recorded = i < pinned.size() && !pinned[i].empty();
     // A name the table holds for an entry gone or replaced since stays that entry's: it never
-    // comes to name this one.
+    // comes to name this one. A name that can't hold for the rest of the run is never shown.
     NamedEntry held;
-    if (recording && !recorded && !names->find(id, entry.dos_name, &held)) {
-      names->record(id, named(entry.dos_name, entry.host_name, stats[i]));
+    if (recording && !recorded && !names->find(id, entry.dos_name, &held) &&
+        !names->record(id, named(entry.dos_name, entry.host_name, stats[i]))) {
+      if (const Error why = names->failure(); why != Error::kNone) return why;
     }
   }
   return Error::kNone;
