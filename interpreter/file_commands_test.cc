@@ -436,6 +436,8 @@ TEST(FileCommandsTest, OtherDrives) {
       {"copy a.txt+d:b.txt c.txt", "", invalid, {{"tree/c.txt", std::nullopt}}},
       {"ren d:a.txt b.txt", "", invalid, {{"tree/a.txt", "A"}}},
       {"type q:a.txt", "", invalid, {}},
+      {"dir > d:list.txt", "", invalid, {{"tree/list.txt", std::nullopt}}},
+      {"sort < e:\\in.txt", "", invalid, {}},
       // A switch with a colon, C: and text that is no path are not drives.
       {"dir /a:d /b", "EMPTY\r\nSUB\r\n", "", {}},
       {"type c:a.txt", "A", "", {}},
