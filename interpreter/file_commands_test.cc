@@ -478,6 +478,7 @@ TEST(FileCommandsTest, DeviceNamesByHandAndForAUtility) {
       {"copy a.txt SUB\\Nul.Txt", one, "", {{"tree/SUB/nul.txt", std::nullopt}}},
       {"copy a.txt con", "A" + one, "", {{"tree/con", std::nullopt}}},
       {"copy *.doc con", "C.DOC\r\nC" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy a.txt+b.txt con", "A.TXT\r\nAB.TXT\r\nB" + one, "", {}},
       {"copy con new.txt", one, "", {{"tree/new.txt", "typed\r\nline"}}, "typed\nline\x1a\nnot\n"},
       {"copy CON: new.txt", one, "", {{"tree/new.txt", "to the end\r\n"}}, "to the end\n"},
       {"copy nul a.txt", one, "", {{"tree/a.txt", ""}}},
