@@ -249,10 +249,14 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   return list_directory(opened.fd.get(), entries, opened.names);
 }
 
+// The parent of the current directory, whose time the ".." line of a listing shows, is the one
+// the current directory's ".." leads to: its time needs no walk from the root.
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
   OpenDir opened;
   struct stat st;
-  if (open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
+  const bool parent = !current_.dir.is_root() && parent_of(current_.dir).host == dir.host;
+  if (parent ? ::fstatat(current_.fd.get(), "..", &st, 0) != 0
+             : open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
     return Error::kPathNotFound;
   }
   *mtime = static_cast<std::int64_t>(st.st_mtime);
