@@ -405,11 +405,10 @@ Error DosView::hold_file(const DosFile& file) const {
   const std::string name = host_name_of(file);
   HostStatus st;
   if (file.exists) {
-    if (!status_at(dir.fd.get(), name.c_str(), false, &st)) {
-      return errno == ENOENT ? Error::kFileAlreadyExists
-                             : error_from_errno(errno, FileStep::kOpenOutput);
+    // Gone or replaced since the lookup: the name no longer names what was seen.
+    if (check_as_named(dir.fd.get(), name, file, FileStep::kOpenOutput, &st) != Error::kNone) {
+      return Error::kFileAlreadyExists;
     }
-    if (!same_entry(identity_of(st), file.entry.identity)) return Error::kFileAlreadyExists;
   } else {
     const OwnerAccessKept owner;
     UniqueFd made(::openat(dir.fd.get(), name.c_str(),

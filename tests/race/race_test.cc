@@ -279,7 +279,7 @@ class KilledCopyTest : public testing::TestWithParam<KilledCopyCase> {
   PausedRun run_;
 };
 
-TEST_P(KilledCopyTest, LeavesTheOlderCopyAndAtMostTheWholeNewOne) {
+TEST_P(KilledCopyTest, LeavesAtMostTheWholeCopy) {
   const KilledCopyCase& c = GetParam();
   fs::create_directories(root() / "S");
   test_support::write_file(root() / "site.nfo", "new\r\n");
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "checking dir: S"},
+                     "Path/File access error"},
         // Nor is one put in its place after the listing, before the probe file is deleted.
         NameRaceCase{"probe_replaced_before_del",
                      "kestovan",
