@@ -323,6 +323,7 @@ struct NameRaceCase {
   bool by_directory;               // a directory holding site.nfo, not a file
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
+  int status;                      // the run's exit status: 0 when it went on to its end
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -372,6 +373,7 @@ TEST_P(NameRaceTest, OtherEntryUnderTheNameIsLeftAlone) {
   for (const std::string& line : c.added) expected.insert(line);
   EXPECT_EQ(text_of(digest_lines(base_.path(), own_files())), text_of(expected)) << run_.output();
   EXPECT_NE(run_.output().find(c.said), std::string::npos) << run_.output();
+  EXPECT_TRUE(WIFEXITED(run_.status()) && WEXITSTATUS(run_.status()) == c.status) << run_.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "FOO",
                      false,
                      {"ROOT/BAR/site.nfo = new\r\n"},
-                     "Access denied"},
+                     "Access denied",
+                     0},
         // CD never enters a directory put in a listed one's place (ext4 may give it the same
         // inode number), so its site.nfo is neither deleted nor replaced.
         NameRaceCase{"directory_for_a_directory",
@@ -397,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S",
                      true,
                      {},
-                     "Invalid directory"},
+                     "Invalid directory",
+                     0},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory stays.
         NameRaceCase{"probe_made_before_listing",
@@ -408,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Path/File access error"},
+                     "Path/File access error",
+                     1},
         // Nor is one put in its place after the listing, before the probe file is deleted.
         NameRaceCase{"probe_replaced_before_del",
                      "kestovan",
@@ -418,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Access denied"}),
+                     "Access denied",
+                     1}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
