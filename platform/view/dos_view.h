@@ -13,6 +13,8 @@
 //    replaced itself by a copy, and read through to the file it names.
 //  - System entries (devices, FIFOs, sockets) are never opened.
 //  - Wildcards, empty names and characters DOS does not accept name no file (kBadFileName).
+//  - A host short of descriptors or memory fails a step with kTooManyFiles or kOutOfMemory,
+//    never as an entry that is missing or can't be entered.
 //
 // Directories are reached one component at a time through handles opened without following
 // links, from the current directory the view holds or from the drive's root, never by a host
