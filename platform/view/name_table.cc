@@ -77,24 +77,17 @@ struct NameTable::Record {
 };
 
 std::unique_ptr<NameTable> NameTable::create(Error* why) {
-  Error failed = Error::kNone;
-  const int fd = ::memfd_create("dos-names", MFD_CLOEXEC);
-  if (fd < 0) failed = error_from_errno(errno, FileStep::kMemoryFile);
-  void* base = MAP_FAILED;
-  if (failed == Error::kNone) {
-    // A host errno, returned rather than set.
-    if (const int e = ::posix_fallocate(fd, 0, kInitialSize); e != 0) {
-      failed = error_from_errno(e, FileStep::kMemoryFile);
-    } else {
-      base = ::mmap(nullptr, kInitialSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-      if (base == MAP_FAILED) failed = error_from_errno(errno, FileStep::kMemoryFile);
-    }
-  }
-  if (failed != Error::kNone) {
+  const auto refused = [why](int host_errno, int fd) {
     if (fd >= 0) ::close(fd);
-    if (why != nullptr) *why = failed;
+    if (why != nullptr) *why = error_from_errno(host_errno, FileStep::kMemoryFile);
     return nullptr;
-  }
+  };
+  const int fd = ::memfd_create("dos-names", MFD_CLOEXEC);
+  if (fd < 0) return refused(errno, -1);
+  // A host errno, returned rather than set.
+  if (const int e = ::posix_fallocate(fd, 0, kInitialSize); e != 0) return refused(e, fd);
+  void* base = ::mmap(nullptr, kInitialSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (base == MAP_FAILED) return refused(errno, fd);
   Header* header = static_cast<Header*>(base);
   header->magic = kMagic;
   header->version = kVersion;

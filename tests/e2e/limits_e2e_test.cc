@@ -93,7 +93,7 @@ class FileSizeLimitTest : public testing::TestWithParam<Program> {};
 
 // Under "ulimit -f 2" the run's name table can't be made: the run ends with "Disk full" before
 // its first command, instead of dying of SIGXFSZ without a word.
-TEST_P(FileSizeLimitTest, TableThatCantBeMadeEndsTheRunBeforeItsFirstCommand) {
+TEST_P(FileSizeLimitTest, UnmadeTableEndsTheRunAtItsStart) {
   TreeRun tree;
   fs::create_directory(tree.root() / "EMPTY");
   fs::create_directory(tree.root() / "FULL");
