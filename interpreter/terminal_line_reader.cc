@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "interpreter/line_edit.h"
+#include "interpreter/messages.h"
 #include "platform/console/line_display.h"
 #include "platform/console/raw_terminal.h"
 #include "platform/console/terminal_input.h"
@@ -94,13 +95,13 @@ CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view
         if (!line->empty()) history_.push_back(*line);
         return Result::kLine;
       case platform::Key::kInterrupt:
-        streams_->write_out(display->to_end() + "^C\r\n");
+        streams_->write_out(display->to_end() + std::string(msg::kInterruptMark) + "\r\n");
         return Result::kInterrupted;
       case platform::Key::kEndOfInput:
         if (!edit.text().empty()) break;
         return Result::kEnded;
       case platform::Key::kSuspend:
-        streams_->write_out(display->to_end() + "^Z\r\n");
+        streams_->write_out(display->to_end() + std::string(msg::kSuspendMark) + "\r\n");
         raw.stop_process();
         show_all(last_line(prompt));
         break;
