@@ -11,5 +11,9 @@ if [[ " $cmake_args " == *" -DBUILD_TESTING=OFF "* ]]; then
 else
   "$top/scripts/setup.sh" test
 fi
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $cmake_args >/dev/null
+# A new build directory uses Ninja where it is installed (the test set-up installs it): it keeps
+# both cores busier than make does.
+generator=()
+[ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo $cmake_args >/dev/null
 cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}

@@ -10,8 +10,8 @@ packages=(cmake make g++)
 case $need in
   build) ;;
   test)
-    packages+=(pkg-config libgtest-dev libgmock-dev libvterm-dev clang-format-16 dpkg-dev file
-      man-db groff-base lintian)
+    packages+=(ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev clang-format-16
+      dpkg-dev file man-db groff-base lintian)
     # The second build of the tests: the sanitizers and libFuzzer, with a clang whose libstdc++
     # support has std::source_location.
     packages+=(clang-16 libclang-rt-16-dev)

@@ -5,7 +5,19 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
+# Many tests spend most of their time waiting for the programs they start, so ctest runs two
+# at a time for each core.
+jobs=$((2 * $(nproc)))
+
+# Each stage says how long it took, so that a slow one shows.
+stage_start=$SECONDS
+stage_done() {
+  echo "-- $1: $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
+
 "$top/scripts/setup.sh" test
+stage_done "set-up"
 cd "$top"
 
 # Every C++ file is in the repository's format (.clang-format), by the one clang-format version
@@ -25,10 +37,12 @@ if [ -n "$unlisted" ]; then
   echo "$unlisted" >&2
   exit 1
 fi
+stage_done "source checks"
 
-# Both builds stop on any warning.
-BUILD_DIR=$build CMAKE_ARGS="-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON" \
-  "$top/scripts/build.sh"
+# Both builds stop on any warning and keep line tables only as debug information.
+test_build="-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTREETOOLS_LINE_TABLES=ON"
+BUILD_DIR=$build CMAKE_ARGS=$test_build "$top/scripts/build.sh"
+stage_done "build"
 cd "$build"
 
 # ctest prints one line per test: every name fits in 80 columns.
@@ -39,11 +53,13 @@ if [ -n "$long_names" ]; then
   exit 1
 fi
 
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --output-on-failure -j"$jobs" --timeout 300
+stage_done "tests"
 
 sanitize=${SANITIZE_BUILD_DIR:-$top/build-sanitize}
 BUILD_DIR=$sanitize CC=clang-16 CXX=clang++-16 \
-  CMAKE_ARGS="-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" \
-  "$top/scripts/build.sh"
+  CMAKE_ARGS="$test_build -DTREETOOLS_SANITIZE=ON -DTREETOOLS_FUZZ=ON" "$top/scripts/build.sh"
+stage_done "sanitizer build"
 cd "$sanitize"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --output-on-failure -j"$jobs" --timeout 300
+stage_done "sanitizer tests"

@@ -152,8 +152,10 @@ DosDir working_directory_view() {
 std::unique_ptr<NameTable> incoming_name_table() {
   const int fd = descriptor_in(kNameTableFdVariable);
   if (fd < 0) return nullptr;
-  // The interpreter starts no program, so the descriptor reaches no one else.
-  return NameTable::attach(fd);
+  std::unique_ptr<NameTable> names = NameTable::attach(fd);
+  // Not handed on: a program the interpreter starts is no part of the run.
+  if (names) (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return names;
 }
 
 bool started_by_program() {
