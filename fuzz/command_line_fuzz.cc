@@ -1,5 +1,6 @@
-// The interpreter's command-line parser over arbitrary lines: the redirection, the command word
-// and the arguments it takes out are pieces of the line, split as command_line.h says.
+// The interpreter's command-line parser over arbitrary lines: the pipeline's commands, the
+// redirections, the command word and the arguments it takes out are pieces of the line, split
+// as command_line.h says.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,22 +11,54 @@
 
 namespace {
 
+// `text` with what stands between double quotes blanked out: marks there are text.
+std::string unquoted(std::string_view text) {
+  std::string out(text);
+  bool quoted = false;
+  for (char& c : out) {
+    if (c == '"') quoted = !quoted;
+    if (quoted && c != '"') c = ' ';
+  }
+  return out;
+}
+
+void check_target(std::string_view line, const interpreter::Redirect& redirect) {
+  if (!redirect.present) return;
+  if (redirect.target.find_first_of(" <>|") != std::string::npos) std::abort();
+  if (line.find(redirect.target) == std::string_view::npos) std::abort();
+}
+
 void check_redirect(std::string_view line, const interpreter::ParsedLine& parsed) {
-  const interpreter::Redirect& redirect = parsed.redirect;
-  if (!redirect.present) {
-    if (parsed.command != line || parsed.syntax_error || line.find('>') != std::string::npos) {
+  const interpreter::Redirect& out = parsed.redirect;
+  const interpreter::Redirect& in = parsed.input;
+  if (!out.present && !in.present) {
+    if (parsed.command != line || parsed.syntax_error ||
+        unquoted(line).find_first_of("<>") != std::string::npos) {
       std::abort();
     }
     return;
   }
-  if (redirect.target.find_first_of(" <>|") != std::string::npos) std::abort();
-  if (parsed.command.size() + redirect.target.size() + 1 > line.size()) std::abort();
-  if (line.find(redirect.target, line.find('>')) == std::string_view::npos) std::abort();
-  // A line that passes has one ">" or ">>" and a name after it.
+  check_target(line, out);
+  check_target(line, in);
+  const std::size_t taken =
+      (out.present ? out.target.size() + 1 : 0) + (in.present ? in.target.size() + 1 : 0);
+  if (parsed.command.size() + taken > line.size()) std::abort();
+  // A line that passes has at most one of each, each with a name, and no other mark.
   if (!parsed.syntax_error &&
-      (redirect.target.empty() || parsed.command.find('>') != std::string::npos)) {
+      ((out.present && out.target.empty()) || (in.present && in.target.empty()) ||
+       unquoted(parsed.command).find_first_of("<>") != std::string::npos)) {
     std::abort();
   }
+}
+
+// The commands of a pipeline, joined again by their "|", are the line.
+void check_pipeline(std::string_view line) {
+  std::string joined;
+  for (std::string_view command : interpreter::split_pipeline(line)) {
+    if (!joined.empty() || command.data() != line.data()) joined += '|';
+    joined += command;
+  }
+  if (joined != line) std::abort();
 }
 
 void check_words(std::string_view command) {
@@ -54,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const interpreter::ParsedLine parsed = interpreter::parse_redirect(line);
   check_redirect(line, parsed);
   check_words(parsed.command);
+  check_pipeline(line);
   return 0;
 }

@@ -219,8 +219,8 @@ std::size_t copy_text_into(CopyRun* run, const std::string& text) {
 // A copy from or to a device, typed by hand: CON reads the interpreter's own input up to a
 // line holding Ctrl-Z and shows what it gets, NUL reads nothing and takes everything. The
 // count of copies.
-std::size_t copy_device(CopyRun* run, std::string_view src, const platform::DeviceName& from,
-                        const platform::DeviceName& to) {
+std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sources,
+                        const platform::DeviceName& from, const platform::DeviceName& to) {
   if (from.device == platform::Device::kOther || to.device == platform::Device::kOther) {
     run->output->err_line(from.device == platform::Device::kOther
                               ? std::string(msg::kReadFault) + from.name
@@ -235,13 +235,18 @@ std::size_t copy_device(CopyRun* run, std::string_view src, const platform::Devi
     return 1;
   }
   std::vector<platform::DosFile> files;
-  if (run->view.find_shown_files(src, &files) != platform::Error::kNone || files.empty()) {
-    run->output->err_line(std::string(msg::kFileNotFoundNamed) + std::string(src));
-    return 0;
+  for (std::string_view src : sources) {
+    std::vector<platform::DosFile> selected;
+    if (run->view.find_shown_files(src, &selected) != platform::Error::kNone || selected.empty()) {
+      run->output->err_line(std::string(msg::kFileNotFoundNamed) + std::string(src));
+      return 0;
+    }
+    files.insert(files.end(), selected.begin(), selected.end());
   }
+  const bool named = sources.size() > 1 || platform::has_wildcards(sources.front());
   std::size_t copied = 0;
   for (const platform::DosFile& file : files) {
-    if (platform::has_wildcards(src)) run->output->out_line(file.dos_name);
+    if (named) run->output->out_line(file.dos_name);
     std::string text;
     if (const platform::Error error = run->view.read_file(file, &text);
         error != platform::Error::kNone) {
@@ -253,7 +258,8 @@ std::size_t copy_device(CopyRun* run, std::string_view src, const platform::Devi
     if (to.device == platform::Device::kConsole) run->output->out += text;
     ++copied;
   }
-  return copied;
+  // Joined sources make one copy.
+  return sources.size() > 1 ? std::min<std::size_t>(copied, 1) : copied;
 }
 
 // "a + b" is "a+b".
@@ -318,7 +324,7 @@ void run_copy(std::string_view args, Session* session, CommandOutput* output) {
   const platform::DeviceName to =
       by_hand ? platform::device_named(typed_dest) : platform::DeviceName();
   if (from.device != platform::Device::kNone || to.device != platform::Device::kNone) {
-    output->out_line(copied_line(copy_device(&run, sources[0], from, to)));
+    output->out_line(copied_line(copy_device(&run, sources, from, to)));
     return;
   }
   if (sources.size() == 1 && !platform::has_wildcards(sources[0])) {

@@ -436,6 +436,8 @@ TEST(FileCommandsTest, OtherDrives) {
       {"copy a.txt+d:b.txt c.txt", "", invalid, {{"tree/c.txt", std::nullopt}}},
       {"ren d:a.txt b.txt", "", invalid, {{"tree/a.txt", "A"}}},
       {"type q:a.txt", "", invalid, {}},
+      {"dir > d:list.txt", "", invalid, {{"tree/list.txt", std::nullopt}}},
+      {"sort < e:\\in.txt", "", invalid, {}},
       // A switch with a colon, C: and text that is no path are not drives.
       {"dir /a:d /b", "EMPTY\r\nSUB\r\n", "", {}},
       {"type c:a.txt", "A", "", {}},
@@ -476,6 +478,7 @@ TEST(FileCommandsTest, DeviceNamesByHandAndForAUtility) {
       {"copy a.txt SUB\\Nul.Txt", one, "", {{"tree/SUB/nul.txt", std::nullopt}}},
       {"copy a.txt con", "A" + one, "", {{"tree/con", std::nullopt}}},
       {"copy *.doc con", "C.DOC\r\nC" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy a.txt+b.txt con", "A.TXT\r\nAB.TXT\r\nB" + one, "", {}},
       {"copy con new.txt", one, "", {{"tree/new.txt", "typed\r\nline"}}, "typed\nline\x1a\nnot\n"},
       {"copy CON: new.txt", one, "", {{"tree/new.txt", "to the end\r\n"}}, "to the end\n"},
       {"copy nul a.txt", one, "", {{"tree/a.txt", ""}}},

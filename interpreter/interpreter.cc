@@ -188,6 +188,11 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     write_err_line(streams_, msg::kSyntaxError);
     return false;
   }
+  if ((parsed.input.present && names_other_drive(parsed.input.target)) ||
+      (parsed.redirect.present && names_other_drive(parsed.redirect.target))) {
+    write_err_line(streams_, msg::kInvalidDrive);
+    return false;
+  }
   std::optional<TextInput> input;
   if (!take_input(&session_, streams_, parsed.input, piped_in, &input)) return false;
   Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;

@@ -121,6 +121,7 @@ void run_prompt(const Terminals& terminals, const interpreter::Surroundings& sur
 
 int main(int argc, char** argv) {
   platform::survive_closed_output();
+  platform::fail_writes_past_the_size_limit();
   using Kind = interpreter::Invocation::Kind;
   const interpreter::Invocation invocation = interpreter::read_invocation(argc, argv);
   if (invocation.kind != Kind::kPrompt && invocation.kind != Kind::kRunOnce &&
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
-      .screen_rows = platform::terminal_rows(STDOUT_FILENO),
+      .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();
   const platform::DosDir incoming = platform::incoming_directory();
@@ -153,5 +154,6 @@ int main(int argc, char** argv) {
   const bool moved = interp.current().host != incoming.host || interp.current().dos != incoming.dos;
   platform::hand_back(interp.current(), moved ? interp.current_handle() : -1,
                       streams.tally().facts());
-  return 0;
+  // Everything is written and handed back: nothing is left for the normal end to close or free.
+  ::_exit(0);
 }

@@ -16,6 +16,10 @@ inline constexpr std::string_view kCommandComUsage =
     "Runs DOS command lines, such as \"dir *. > filelist.lst\"; HELP lists the commands.\n"
     "Drive C: is the host's /.\n";
 
+// The line editor: what it shows where Ctrl-C gives a line up and where Ctrl-Z stops the job.
+inline constexpr std::string_view kInterruptMark = "^C";
+inline constexpr std::string_view kSuspendMark = "^Z";
+
 // A command line's redirection.
 inline constexpr std::string_view kFileCreationError = "File creation error";
 inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "interpreter/line_edit.h"
+#include "interpreter/messages.h"
 #include "platform/console/line_display.h"
 #include "platform/console/raw_terminal.h"
 #include "platform/console/terminal_input.h"
@@ -45,6 +46,36 @@ std::size_t prompt_columns(std::string_view prompt, std::size_t width, std::stri
   return columns % width;
 }
 
+// The next key from `typed_ahead` and what the terminal sends: nothing at the end of the input,
+// and nothing with *resumed set when the process was stopped and continued meanwhile.
+std::optional<platform::KeyPress> next_key(platform::RawTerminal* raw,
+                                           const platform::ControlKeys& controls,
+                                           std::string* typed_ahead, bool* resumed) {
+  *resumed = false;
+  while (true) {
+    const platform::KeyPress press = platform::decode_key(*typed_ahead, controls);
+    if (press.key != platform::Key::kIncomplete) return press;
+    char buffer[64];
+    std::size_t got = 0;
+    const int wait = typed_ahead->empty() ? -1 : kSequenceWaitMs;
+    switch (raw->read(buffer, sizeof buffer, wait, &got)) {
+      case platform::RawTerminal::Read::kBytes:
+        typed_ahead->append(buffer, got);
+        break;
+      case platform::RawTerminal::Read::kResumed:
+        *resumed = true;
+        return std::nullopt;
+      case platform::RawTerminal::Read::kEnded:
+        return std::nullopt;
+      case platform::RawTerminal::Read::kTimedOut:
+        // An ESC alone is the Esc key; a sequence cut short is dropped.
+        return *typed_ahead == "\x1b"
+                   ? platform::escape_alone()
+                   : platform::KeyPress{platform::Key::kIgnored, 0, typed_ahead->size()};
+    }
+  }
+}
+
 }  // namespace
 
 CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view prompt,
@@ -64,48 +95,34 @@ CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view
   };
   show_all(prompt);
   while (true) {
-    platform::KeyPress press = platform::decode_key(typed_ahead_, controls);
-    if (press.key == platform::Key::kIncomplete) {
-      char buffer[64];
-      std::size_t got = 0;
-      const int wait = typed_ahead_.empty() ? -1 : kSequenceWaitMs;
-      switch (raw.read(buffer, sizeof buffer, wait, &got)) {
-        case platform::RawTerminal::Read::kBytes:
-          typed_ahead_.append(buffer, got);
-          continue;
-        case platform::RawTerminal::Read::kResumed:
-          show_all(last_line(prompt));
-          continue;
-        case platform::RawTerminal::Read::kEnded:
-          return Result::kEnded;
-        case platform::RawTerminal::Read::kTimedOut:
-          // An ESC alone is the Esc key; a sequence cut short is dropped.
-          press = typed_ahead_ == "\x1b"
-                      ? platform::escape_alone()
-                      : platform::KeyPress{platform::Key::kIgnored, 0, typed_ahead_.size()};
-          break;
-      }
+    bool resumed = false;
+    const std::optional<platform::KeyPress> press =
+        next_key(&raw, controls, &typed_ahead_, &resumed);
+    if (resumed) {
+      show_all(last_line(prompt));
+      continue;
     }
-    typed_ahead_.erase(0, press.used);
-    switch (press.key) {
+    if (!press) return Result::kEnded;
+    typed_ahead_.erase(0, press->used);
+    switch (press->key) {
       case platform::Key::kEnter:
         streams_->write_out(display->to_end() + "\r\n");
         *line = edit.text();
         if (!line->empty()) history_.push_back(*line);
         return Result::kLine;
       case platform::Key::kInterrupt:
-        streams_->write_out(display->to_end() + "^C\r\n");
+        streams_->write_out(display->to_end() + std::string(msg::kInterruptMark) + "\r\n");
         return Result::kInterrupted;
       case platform::Key::kEndOfInput:
-        if (!edit.text().empty()) break;
-        return Result::kEnded;
+        if (edit.text().empty()) return Result::kEnded;
+        break;
       case platform::Key::kSuspend:
-        streams_->write_out(display->to_end() + "^Z\r\n");
+        streams_->write_out(display->to_end() + std::string(msg::kSuspendMark) + "\r\n");
         raw.stop_process();
         show_all(last_line(prompt));
         break;
       default:
-        edit.apply(press);
+        edit.apply(*press);
         streams_->write_out(display->show(edit.text(), edit.cursor()));
         break;
     }

@@ -22,6 +22,7 @@ Error open_input_error(int e) {
   if (is_one_of(e, {EACCES, EPERM, EROFS, EISDIR, ELOOP})) return Error::kPathFileAccessError;
   if (is_one_of(e, {ETXTBSY, EBUSY})) return Error::kPermissionDenied;
   if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
+  if (e == ENOMEM) return Error::kOutOfMemory;
   if (e == ENAMETOOLONG) return Error::kBadFileName;
   return Error::kFileNotFound;
 }
@@ -31,6 +32,7 @@ Error open_output_error(int e) {
   if (is_one_of(e, {ENOENT, ENOTDIR})) return Error::kPathNotFound;
   if (is_one_of(e, {EROFS, ETXTBSY, EBUSY})) return Error::kPermissionDenied;
   if (is_one_of(e, {EMFILE, ENFILE, ENOSPC, EDQUOT})) return Error::kTooManyFiles;
+  if (e == ENOMEM) return Error::kOutOfMemory;
   if (e == ENAMETOOLONG) return Error::kBadFileName;
   return Error::kPathFileAccessError;
 }
@@ -82,6 +84,13 @@ Error rename_error(int e) {
   return Error::kPathFileAccessError;
 }
 
+// A file size limit or a full memory file system refuses the room as a disk would.
+Error memory_file_error(int e) {
+  if (is_one_of(e, {EFBIG, ENOSPC, EDQUOT})) return Error::kDiskFull;
+  if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
+  return Error::kOutOfMemory;
+}
+
 // A program can't be started, nor its directory taken over, while the process is out of
 // descriptors or memory: those end the run as such, never as a program that isn't there.
 Error start_program_error(int e) {
@@ -90,7 +99,8 @@ Error start_program_error(int e) {
   return Error::kIllegalFunctionCall;
 }
 
-Error take_over_error(int e) {
+// A directory that can't be opened for want of descriptors or memory is no missing one.
+Error directory_error(int e) {
   if (e == ENOMEM) return Error::kOutOfMemory;
   if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
   return Error::kPathNotFound;
@@ -175,13 +185,24 @@ Error error_from_errno(int host_errno, FileStep step) {
     case FileStep::kStartProgram:
       return start_program_error(host_errno);
     case FileStep::kTakeOver:
-      return take_over_error(host_errno);
+    case FileStep::kOpenDirectory:
+      return directory_error(host_errno);
+    case FileStep::kMemoryFile:
+      return memory_file_error(host_errno);
   }
   return Error::kIllegalFunctionCall;
 }
 
 Error error_from_signal(int signal) {
   return signal == SIGXFSZ ? Error::kDiskFull : Error::kDeviceIoError;
+}
+
+bool is_resource_error(Error error) {
+  return error == Error::kTooManyFiles || error == Error::kOutOfMemory;
+}
+
+Error resource_error_or(Error error, Error otherwise) {
+  return is_resource_error(error) ? error : otherwise;
 }
 
 }  // namespace platform

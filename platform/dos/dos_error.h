@@ -51,11 +51,20 @@ enum class FileStep {
   kMakeDirectory,
   kRename,
   kStartProgram,
-  kTakeOver,  // taking over the directory a program handed back
+  kTakeOver,       // taking over the directory a program handed back
+  kOpenDirectory,  // opening a directory, or another handle on one
+  kMemoryFile,     // making or growing an unnamed memory file (the run's name table)
 };
 
 // Maps a host errno, raised by `step`, to the DOS error the utilities report.
 Error error_from_errno(int host_errno, FileStep step);
+
+// True for the failures of a host short of descriptors or memory (kTooManyFiles,
+// kOutOfMemory): a step that meets one says so, and never reads it as an entry that is missing
+// or can't be entered.
+bool is_resource_error(Error error);
+// `error` when it is a resource error, otherwise `otherwise`.
+Error resource_error_or(Error error, Error otherwise);
 // The error of a program that `signal` ended before it finished what it was asked to do: a
 // file grown past the user's limit (SIGXFSZ) is kDiskFull, anything else kDeviceIoError.
 Error error_from_signal(int signal);

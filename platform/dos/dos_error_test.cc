@@ -34,11 +34,13 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {ENOTDIR, S::kOpenInput, E::kPathNotFound},
       {EACCES, S::kOpenInput, E::kPathFileAccessError},
       {EMFILE, S::kOpenInput, E::kTooManyFiles},
+      {ENOMEM, S::kOpenInput, E::kOutOfMemory},
 
       {ENOENT, S::kOpenOutput, E::kPathNotFound},
       {EACCES, S::kOpenOutput, E::kPathFileAccessError},
       {EROFS, S::kOpenOutput, E::kPermissionDenied},
       {ENOSPC, S::kOpenOutput, E::kTooManyFiles},
+      {ENOMEM, S::kOpenOutput, E::kOutOfMemory},
 
       {ENOSPC, S::kWrite, E::kDiskFull},
       {EIO, S::kWrite, E::kDeviceIoError},
@@ -61,6 +63,16 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EMFILE, S::kTakeOver, E::kTooManyFiles},
       {ENOMEM, S::kTakeOver, E::kOutOfMemory},
       {EACCES, S::kTakeOver, E::kPathNotFound},
+      {EMFILE, S::kOpenDirectory, E::kTooManyFiles},
+      {ENFILE, S::kOpenDirectory, E::kTooManyFiles},
+      {ENOMEM, S::kOpenDirectory, E::kOutOfMemory},
+      {ELOOP, S::kOpenDirectory, E::kPathNotFound},
+
+      {EFBIG, S::kMemoryFile, E::kDiskFull},
+      {ENOSPC, S::kMemoryFile, E::kDiskFull},
+      {EMFILE, S::kMemoryFile, E::kTooManyFiles},
+      {ENOMEM, S::kMemoryFile, E::kOutOfMemory},
+      {E2BIG, S::kMemoryFile, E::kOutOfMemory},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_from_errno(c.host_errno, c.step), c.error)

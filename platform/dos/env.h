@@ -73,7 +73,9 @@ class Env {
   // current is the current directory, and *end says how it ended. kOutOfMemory when the system
   // lacks the memory to start it or to take over the directory it left, kTooManyFiles when it
   // lacks the descriptors, kIllegalFunctionCall for any other failure to start (then *end is as
-  // for an interpreter that ended without a word).
+  // for an interpreter that ended without a word). kDiskFull, kOutOfMemory or kTooManyFiles
+  // when the run's name table could not be made (nothing is started) or could not grow (then
+  // the interpreter's command met that and the run must not go on).
   virtual Error run_interpreter(const std::string& host_path, std::string_view command,
                                 InterpreterEnd* end) = 0;
 

@@ -1,5 +1,10 @@
 #include "platform/host/child_placement.h"
 
+// On unless the build says otherwise (a build of these sources outside their library).
+#ifndef TREETOOLS_CHILD_PLACEMENT
+#define TREETOOLS_CHILD_PLACEMENT 1
+#endif
+
 namespace platform {
 
 #if TREETOOLS_CHILD_PLACEMENT

@@ -18,9 +18,10 @@ class ChildPlacement {
   void restore();
 
  private:
-  cpu_set_t full_{};
-  bool have_full_ = false;
-  bool narrowed_ = false;
+  // Unused when the build turns placement off.
+  [[maybe_unused]] cpu_set_t full_{};
+  [[maybe_unused]] bool have_full_ = false;
+  [[maybe_unused]] bool narrowed_ = false;
 };
 
 }  // namespace platform

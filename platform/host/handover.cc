@@ -152,10 +152,8 @@ DosDir working_directory_view() {
 std::unique_ptr<NameTable> incoming_name_table() {
   const int fd = descriptor_in(kNameTableFdVariable);
   if (fd < 0) return nullptr;
-  std::unique_ptr<NameTable> names = NameTable::attach(fd);
-  // Not handed on: a program the interpreter starts is no part of the run.
-  if (names) (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  return names;
+  // The interpreter starts no program, so the descriptor reaches no one else.
+  return NameTable::attach(fd);
 }
 
 bool started_by_program() {

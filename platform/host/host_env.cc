@@ -61,14 +61,15 @@ void discard_pending(const sigset_t& signals) {
 }  // namespace
 
 HostEnv::HostEnv()
-    : names_(NameTable::create()),
-      view_(DosView::of_working_directory(working_directory_view())),
+    : view_(DosView::of_working_directory(working_directory_view())),
       root_(DosView::of_working_directory(view_.current())),
       stdin_is_console_(::isatty(STDIN_FILENO) == 1),
       stdout_is_console_(::isatty(STDOUT_FILENO) == 1),
       environment_(entries_of(environ)),
       user_ignored_(signals_ignored()) {
   catch_run_signals();
+  // Made once SIGXFSZ is ignored, so that a file size limit refuses the table's room.
+  names_ = NameTable::create(&names_error_);
   for (std::string& entry : environment_) {
     if (names_variable(entry, kCurrentDirVariable) || names_variable(entry, kHandoverFdVariable) ||
         names_variable(entry, kNameTableFdVariable)) {
@@ -78,7 +79,10 @@ HostEnv::HostEnv()
   }
   // The table's own descriptor is closed on exec; the children inherit a copy above the
   // standard descriptors.
-  if (names_) inherited_names_.reset(::fcntl(names_->fd(), F_DUPFD, STDERR_FILENO + 1));
+  if (names_) {
+    inherited_names_.reset(::fcntl(names_->fd(), F_DUPFD, STDERR_FILENO + 1));
+    if (inherited_names_.get() < 0) names_error_ = error_from_errno(errno, FileStep::kMemoryFile);
+  }
   if (inherited_names_.get() >= 0) {
     names_variable_ =
         std::string(kNameTableFdVariable) + '=' + std::to_string(inherited_names_.get());
@@ -142,8 +146,10 @@ std::vector<std::string> HostEnv::environment() const {
 Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
                                InterpreterEnd* end) {
   *end = {};
+  // No command runs without the run's name table: its names must hold.
+  if (Error e = names_failure(); e != Error::kNone) return e;
   // What this process looked up in the run's name table need not stay in its memory.
-  if (names_) names_->release_pages();
+  names_->release_pages();
   if (Error e = open_hand_back(); e != Error::kNone) return e;
   std::string directory =
       std::string(kCurrentDirVariable) + '=' + encode_directory(view_.current());
@@ -174,7 +180,13 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   HandedBack handed;
   if (Error received = hand_back_.receive(&handed); received != Error::kNone) return received;
   end->console = handed_back_console(handed.text);
-  return take_over(std::move(handed));
+  if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return taken;
+  // A table the interpreter could not grow ends the run before any later step relies on it.
+  return names_failure();
+}
+
+Error HostEnv::names_failure() {
+  return names_error_ != Error::kNone ? names_error_ : names_->failure();
 }
 
 Error HostEnv::open_hand_back() {

@@ -55,7 +55,7 @@ class HostEnv final : public Env {
   // changes into it (see take_over); when it hands nothing back (another program, or one that
   // crashed), the directory stays as it was.
   // The interpreter is born on the CPU this process is on, and both stay there until it ends
-  // (child_placement.h).
+  // (child_placement.h). Both catch SIGXFSZ, so a file size limit fails a write.
   Error run_interpreter(const std::string& host_path, std::string_view command,
                         InterpreterEnd* end) override;
   int stop_signal() const override;
@@ -79,9 +79,15 @@ class HostEnv final : public Env {
   // was. Only a failure of the host to take it (no descriptor or memory to spare) is an error.
   Error take_over(HandedBack handed);
 
+  // Why the run can't go on with its name table: it could not be made or handed on, or it
+  // could not grow (NameTable::failure).
+  Error names_failure();
+
   // The run's name table, made at the start and handed to every interpreter through an
-  // inherited copy of its descriptor; null when the host can't make one.
+  // inherited copy of its descriptor; null when the host can't make one (names_error_ says
+  // why).
   std::unique_ptr<NameTable> names_;
+  Error names_error_ = Error::kNone;
   UniqueFd inherited_names_;
   std::string names_variable_;
   DosView view_;

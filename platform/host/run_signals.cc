@@ -36,6 +36,7 @@ void catch_signal(int signal_number, void (*handler)(int)) {
 void catch_run_signals() {
   for (int signal_number : kStopSignals) catch_signal(signal_number, note_stop);
   survive_closed_output();
+  fail_writes_past_the_size_limit();
 }
 
 int stop_signal() {
@@ -44,6 +45,10 @@ int stop_signal() {
 
 void survive_closed_output() {
   catch_signal(SIGPIPE, do_nothing);
+}
+
+void fail_writes_past_the_size_limit() {
+  catch_signal(SIGXFSZ, do_nothing);
 }
 
 }  // namespace platform

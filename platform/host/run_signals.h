@@ -18,4 +18,9 @@ int stop_signal();
 // SIGPIPE alone, for the interpreter: what it writes to a closed pipe is lost, nothing more.
 void survive_closed_output();
 
+// Catches SIGXFSZ and does nothing, as for SIGPIPE, so that a write past the user's file size
+// limit (ulimit -f) fails as on a full disk instead of ending the process. Part of
+// catch_run_signals; the interpreter calls it itself, as its starter sets the signal back for it.
+void fail_writes_past_the_size_limit();
+
 }  // namespace platform

@@ -25,15 +25,18 @@ Error step(OpenDir* dir, std::string_view part) {
   UniqueFd next;
   if (part == "..") {
     if (dir->dir.is_root()) return Error::kNone;
-    if (open_parent(dir->fd.get(), &next) != Error::kNone) return Error::kPathNotFound;
+    if (Error e = open_parent(dir->fd.get(), &next); e != Error::kNone) {
+      return resource_error_or(e, Error::kPathNotFound);
+    }
     dir->dir = parent_of(dir->dir);
   } else {
     DosEntry entry;
     HostStatus opened;
+    Error e = find_entry(dir->fd.get(), part, &entry, dir->names);
+    if (e == Error::kNone) e = open_subdirectory(dir->fd.get(), entry.host_name, &next);
+    if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
     // What was opened must be the entry found: one put in its place meanwhile is not entered.
-    if (find_entry(dir->fd.get(), part, &entry, dir->names) != Error::kNone ||
-        open_subdirectory(dir->fd.get(), entry.host_name, &next) != Error::kNone ||
-        !status_of(next.get(), &opened) || !same_entry(identity_of(opened), entry.identity)) {
+    if (!status_of(next.get(), &opened) || !same_entry(identity_of(opened), entry.identity)) {
       return Error::kPathNotFound;
     }
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
@@ -55,9 +58,11 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
   if (rest.starts_with('\\')) {
     dir.dir = root_dir();
     dir.names = cwd.names;
-    if (open_root(&dir.fd) != Error::kNone) return Error::kPathNotFound;
-  } else if (copy_of(cwd, &dir) != Error::kNone) {
-    return Error::kPathNotFound;
+    if (Error e = open_root(&dir.fd); e != Error::kNone) {
+      return resource_error_or(e, Error::kPathNotFound);
+    }
+  } else if (Error e = copy_of(cwd, &dir); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
   }
   while (!rest.empty()) {
     const std::size_t sep = rest.find('\\');
@@ -79,7 +84,7 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, 
   OpenDir found;
   const Error located = !parts.directory.empty() ? resolve_directory(cwd, parts.directory, &found)
                                                  : copy_of(cwd, &found);
-  if (located != Error::kNone) return Error::kPathNotFound;
+  if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
   if (Error e = name_file(found, name, out); e != Error::kNone) return e;
   if (dir) *dir = std::move(found);
   return Error::kNone;
@@ -92,7 +97,8 @@ Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   file.dir = dir.dir;
   const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names);
   // Another entry under a name the run's table holds: no step may take it for the one named.
-  if (found == Error::kPathFileAccessError) return found;
+  // Nor is a name that could not be looked up for want of descriptors or memory a missing one.
+  if (found == Error::kPathFileAccessError || is_resource_error(found)) return found;
   if (found == Error::kNone) {
     file.exists = true;
     file.dos_name = file.entry.dos_name;

@@ -133,8 +133,8 @@ Error walk_down(int from, std::string_view rest, UniqueFd* out) {
   while (!rest.empty()) {
     const std::size_t sep = rest.find('/');
     UniqueFd next;
-    if (open_subdirectory(dir.get(), rest.substr(0, sep), &next) != Error::kNone) {
-      return Error::kPathNotFound;
+    if (Error e = open_subdirectory(dir.get(), rest.substr(0, sep), &next); e != Error::kNone) {
+      return resource_error_or(e, Error::kPathNotFound);
     }
     dir = std::move(next);
     rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
@@ -182,11 +182,12 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
   if (below(dir.host, current_.dir.host, &rest)) {
     if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
   } else {
+    if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
-    if (dir.host.empty() || dir.host.front() != '/' || open_root(&root) != Error::kNone ||
-        walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd) != Error::kNone) {
-      return Error::kPathNotFound;
-    }
+    Error e = open_root(&root);
+    if (e == Error::kNone)
+      e = walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd);
+    if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
   }
   *out = std::move(opened);
   return Error::kNone;
@@ -225,11 +226,9 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
   const Error located = parts.directory.empty()
                             ? open_dir(current_.dir, &dir)
                             : platform::resolve_directory(current_, parts.directory, &dir);
+  if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
   std::vector<DosEntry> entries;
-  if (located != Error::kNone ||
-      list_directory(dir.fd.get(), &entries, dir.names) != Error::kNone) {
-    return Error::kPathNotFound;
-  }
+  if (Error e = list_directory(dir.fd.get(), &entries, dir.names); e != Error::kNone) return e;
   const bool wild = has_wildcards(pattern);
   for (const DosEntry& entry : entries) {
     const bool selected =
@@ -247,14 +246,18 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
 Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   entries->clear();
   OpenDir opened;
-  if (open_dir(dir, &opened) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
   return list_directory(opened.fd.get(), entries, opened.names);
 }
 
+// The parent of the current directory, whose time the ".." line of a listing shows, is the one
+// the current directory's ".." leads to: its time needs no walk from the root.
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
   OpenDir opened;
   struct stat st;
-  if (open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
+  const bool parent = !current_.dir.is_root() && parent_of(current_.dir).host == dir.host;
+  if (parent ? ::fstatat(current_.fd.get(), "..", &st, 0) != 0
+             : open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
     return Error::kPathNotFound;
   }
   *mtime = static_cast<std::int64_t>(st.st_mtime);
@@ -265,9 +268,8 @@ Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
 Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
   OpenDir opened;
   struct statvfs vfs;
-  if (open_dir(dir, &opened) != Error::kNone || ::fstatvfs(opened.fd.get(), &vfs) != 0) {
-    return Error::kPathNotFound;
-  }
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  if (::fstatvfs(opened.fd.get(), &vfs) != 0) return Error::kPathNotFound;
   const std::uint64_t fsid = vfs.f_fsid;
   out->label.clear();
   out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
@@ -277,8 +279,8 @@ Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
 
 Error DosView::change_directory(std::string_view dos_path) {
   OpenDir target;
-  if (platform::resolve_directory(current_, dos_path, &target) != Error::kNone) {
-    return Error::kPathNotFound;
+  if (Error e = platform::resolve_directory(current_, dos_path, &target); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
   }
   pause_point("enter");
   if (::fchdir(target.fd.get()) != 0) {
@@ -324,8 +326,8 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
 // (kPathNotFound).
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (find_entry(current_.fd.get(), name, &entry, current_.names) != Error::kNone) {
-    return Error::kPathNotFound;
+  if (Error e = find_entry(current_.fd.get(), name, &entry, current_.names); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
   }
   if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
     return error_from_errno(errno, FileStep::kRemoveDirectory);
@@ -337,7 +339,7 @@ Error DosView::remove_directory(std::string_view name) {
 // followed, should a link take its place before the open.
 Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
   OpenDir dir;
-  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
   const std::string name = host_name_of(file);
   HostStatus st;
   if (file.exists) {
@@ -365,7 +367,7 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
 Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const {
   pause_point("output", file.dos_name);
   OpenDir dir;
-  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
   const std::string name = host_name_of(file);
   HostStatus st;
   UniqueFd opened;
@@ -399,15 +401,14 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
 
 Error DosView::hold_file(const DosFile& file) const {
   OpenDir dir;
-  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
   const std::string name = host_name_of(file);
   HostStatus st;
   if (file.exists) {
-    if (!status_at(dir.fd.get(), name.c_str(), false, &st)) {
-      return errno == ENOENT ? Error::kFileAlreadyExists
-                             : error_from_errno(errno, FileStep::kOpenOutput);
+    // Gone or replaced since the lookup: the name no longer names what was seen.
+    if (check_as_named(dir.fd.get(), name, file, FileStep::kOpenOutput, &st) != Error::kNone) {
+      return Error::kFileAlreadyExists;
     }
-    if (!same_entry(identity_of(st), file.entry.identity)) return Error::kFileAlreadyExists;
   } else {
     const OwnerAccessKept owner;
     UniqueFd made(::openat(dir.fd.get(), name.c_str(),
@@ -431,7 +432,7 @@ Error DosView::delete_file(std::string_view dos_path) const {
   if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
   pause_point("delete", file.dos_name);
   OpenDir dir;
-  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
   // Looked at again just before: another file put under the name since is kept. The host can't
   // unlink a name only while it names a given file, so no shorter check is there to make.
   HostStatus st;
@@ -472,7 +473,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
   }
   pause_point("copy");
   OpenDir dir;
-  if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(target.dir, &dir); e != Error::kNone) return e;
   mode_t mode = 0;
   struct stat source_status;
   // Several sources: the copy takes the first one's permissions.
@@ -497,7 +498,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
 
 Error DosView::write_file(const DosFile& target, std::string_view contents) const {
   OpenDir dir;
-  if (open_dir(target.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(target.dir, &dir); e != Error::kNone) return e;
   const std::string name = host_name_of(target);
   mode_t mode = 0;
   if (Error e = copy_mode(dir.fd.get(), target, 0666, &mode); e != Error::kNone) return e;
@@ -538,9 +539,10 @@ Error DosView::make_directory(std::string_view dos_path) const {
 Error DosView::remove_directory_at(std::string_view dos_path) const {
   DosFile file;
   OpenDir dir;
-  if (platform::resolve_file(current_, dos_path, &file, &dir) != Error::kNone || !file.exists) {
-    return Error::kPathNotFound;
+  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
   }
+  if (!file.exists) return Error::kPathNotFound;
   if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
     return error_from_errno(errno, FileStep::kRemoveDirectory);
   }
@@ -570,7 +572,7 @@ Error DosView::rename_by_host_pattern(const DosFile& file, std::string_view patt
 Error DosView::rename_to(const DosFile& file, const std::string& host_name,
                          const std::string& dos_name) const {
   OpenDir dir;
-  if (open_dir(file.dir, &dir) != Error::kNone) return Error::kPathNotFound;
+  if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
   pause_point("rename");
   HostStatus st;
   if (!status_at(dir.fd.get(), file.entry.host_name.c_str(), false, &st)) {

@@ -13,6 +13,8 @@
 //    replaced itself by a copy, and read through to the file it names.
 //  - System entries (devices, FIFOs, sockets) are never opened.
 //  - Wildcards, empty names and characters DOS does not accept name no file (kBadFileName).
+//  - A host short of descriptors or memory fails a step with kTooManyFiles or kOutOfMemory,
+//    never as an entry that is missing or can't be entered.
 //
 // Directories are reached one component at a time through handles opened without following
 // links, from the current directory the view holds or from the drive's root, never by a host
@@ -73,11 +75,12 @@ class DosView {
   // its directory, in the directory's order: those find_shown_file would take, directories
   // left out, and system entries too when it is a pattern. kPathNotFound when the directory part
   // does not resolve or can't be read; kBadFileName when the last part is neither a name nor a
-  // pattern.
+  // pattern; the run's name table's failure when it can't take the names (see list).
   Error find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const;
 
   // Every entry of `dir`, see list_directory (entry_lookup.h). kPathNotFound when it can't be
-  // read.
+  // read; the run's name table's failure (kDiskFull, kOutOfMemory, kTooManyFiles) when it can't
+  // take the names, which are then not shown.
   Error list(const DosDir& dir, std::vector<DosEntry>* entries) const;
   // The modification time of the directory itself.
   Error directory_mtime(const DosDir& dir, std::int64_t* mtime) const;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,71 @@ TEST_F(DosViewTest, OpenOutputRefusesALink) {
   EXPECT_EQ(test_support::read_file(outside.host("kept.txt")), "outside");
   EXPECT_EQ(contents("real.txt"), "inside");
   EXPECT_FALSE(present("elsewhere"));
+}
+
+// Every descriptor this process may open is in use while it lives (under a limit of 256).
+class DescriptorsUsedUp {
+ public:
+  DescriptorsUsedUp() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const struct rlimit tight {
+      256, saved_.rlim_max
+    };
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+    for (int fd; (fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) held_.push_back(fd);
+  }
+  ~DescriptorsUsedUp() {
+    for (int fd : held_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+  DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  std::vector<int> held_;
+};
+
+// A step that can't get a handle says so: no entry reads as missing, no directory as one that
+// can't be entered, and nothing changes.
+TEST_F(DosViewTest, StepsWithoutDescriptorsSaySoAndChangeNothing) {
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  make_file("sub/x.txt", "x");
+  make_file("plain.txt", "p");
+  ASSERT_EQ(::mkdir(path("Empty Dir").c_str(), 0755), 0);
+  const DosFile plain = file("PLAIN.TXT");
+  const std::string empty_alias = dos_alias("Empty Dir", 1);
+  using Step = std::function<Error()>;
+  DosFile found;
+  std::vector<DosEntry> entries;
+  std::vector<DosFile> files;
+  UniqueFd fd;
+  const struct {
+    const char* what;
+    Step step;
+  } cases[] = {
+      {"resolve", [&] { return view().resolve_file("SUB\\X.TXT", &found); }},
+      {"alias", [&] { return view().find_shown_file(empty_alias, &found); }},
+      {"list", [&] { return view().list(view().current(), &entries); }},
+      {"select", [&] { return view().find_shown_files("*.*", &files); }},
+      {"enter", [&] { return view().change_directory("SUB"); }},
+      {"open", [&] { return view().open_input(plain, &fd); }},
+      {"delete", [&] { return view().delete_file("PLAIN.TXT"); }},
+  };
+  const DosDir before = view().current();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Error got = Error::kNone;
+    {
+      const DescriptorsUsedUp used_up;
+      got = c.step();
+    }
+    EXPECT_EQ(got, Error::kTooManyFiles);
+  }
+  EXPECT_EQ(view().current().host, before.host);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Empty Dir", "plain.txt", "sub"}));
+  EXPECT_EQ(view().resolve_file("SUB\\X.TXT", &found), Error::kNone);
+  EXPECT_TRUE(found.exists);
 }
 
 TEST_F(DosViewTest, DeleteFileTakesALinkAndLeavesItsTarget) {

@@ -3,11 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -20,36 +20,29 @@
 namespace platform {
 namespace {
 
-using DirStream = std::unique_ptr<DIR, int (*)(DIR*)>;
-
-// A stream over the names of the directory from its first one, on a copy of the handle (a
-// path-only handle of a directory that can't be read gives none).
-DirStream read_directory(int dir_fd) {
-  const int status = ::fcntl(dir_fd, F_GETFL);
-  UniqueFd copy;
-  if (status < 0 || (status & O_PATH) != 0 || duplicate(dir_fd, &copy) != Error::kNone) {
-    return DirStream(nullptr, closedir);
-  }
-  DirStream stream(::fdopendir(copy.get()), closedir);
-  if (!stream) return stream;
-  copy.release();  // the stream owns it now
-  ::rewinddir(stream.get());
-  return stream;
-}
-
-// The host names in the directory's own order. With `stats`, each entry's own status goes
-// beside its name, and one that vanishes before it is looked at is left out.
-void read_names(DIR* dir, std::vector<std::string>* names, std::vector<HostStatus>* stats) {
-  while (const dirent* d = readdir(dir)) {
-    const std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
-    if (stats) {
-      HostStatus st;
-      if (!status_at(dirfd(dir), d->d_name, false, &st)) continue;
-      stats->push_back(st);
+// The host names in the directory's own order, read from its first one on the handle itself
+// (nothing else reads from it meanwhile); false for a directory that can't be read (a path-only
+// handle gives none). With `stats`, each entry's own status goes beside its name, and one that
+// vanishes before it is looked at is left out.
+bool read_names(int dir_fd, std::vector<std::string>* names, std::vector<HostStatus>* stats) {
+  if (::lseek(dir_fd, 0, SEEK_SET) != 0) return false;
+  alignas(dirent64) char buffer[32 * 1024];
+  ssize_t got;
+  while ((got = ::getdents64(dir_fd, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+      at += d->d_reclen;
+      const std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      if (stats) {
+        HostStatus st;
+        if (!status_at(dir_fd, d->d_name, false, &st)) continue;
+        stats->push_back(st);
+      }
+      names->emplace_back(name);
     }
-    names->emplace_back(name);
   }
+  return got == 0;
 }
 
 bool stat_entry(int dir_fd, const std::string& host_name, HostStatus* st) {
@@ -121,11 +114,9 @@ void keep_contenders(std::string_view name, std::vector<std::string>* hosts) {
 
 Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
   entries->clear();
-  const DirStream dir = read_directory(dir_fd);
-  if (!dir) return Error::kPathNotFound;
   std::vector<std::string> hosts;
   std::vector<HostStatus> stats;
-  read_names(dir.get(), &hosts, &stats);
+  if (!read_names(dir_fd, &hosts, &stats)) return Error::kPathNotFound;
   DirIdentity id;
   const bool recording = names != nullptr && directory_id(dir_fd, &id);
   const std::vector<std::string> pinned =
@@ -138,10 +129,11 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
     entry.dos_name = std::move(dos_names[i]);
     const bool recorded = i < pinned.size() && !pinned[i].empty();
     // A name the table holds for an entry gone or replaced since stays that entry's: it never
-    // comes to name this one.
+    // comes to name this one. A name that can't hold for the rest of the run is never shown.
     NamedEntry held;
-    if (recording && !recorded && !names->find(id, entry.dos_name, &held)) {
-      names->record(id, named(entry.dos_name, entry.host_name, stats[i]));
+    if (recording && !recorded && !names->find(id, entry.dos_name, &held) &&
+        !names->record(id, named(entry.dos_name, entry.host_name, stats[i]))) {
+      if (const Error why = names->failure(); why != Error::kNone) return why;
     }
   }
   return Error::kNone;
@@ -171,10 +163,8 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   const std::string lower = to_lower(name);
   if (lower != name && found_as(dir_fd, lower, name, entry)) return Error::kNone;
 
-  const DirStream dir = read_directory(dir_fd);
-  if (!dir) return Error::kPathNotFound;
   std::vector<std::string> hosts;
-  read_names(dir.get(), &hosts, nullptr);
+  if (!read_names(dir_fd, &hosts, nullptr)) return Error::kPathNotFound;
   // Only a contender can hold the name: none of the others is recorded under it, and the names
   // recorded for them are theirs, so they take nothing from a contender.
   keep_contenders(name, &hosts);
@@ -211,8 +201,8 @@ Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::st
       return Error::kNone;
     }
   }
-  const DirStream dir = read_directory(dir_fd);
-  if (!dir) {
+  std::vector<std::string> names;
+  if (!read_names(dir_fd, &names, nullptr)) {
     // A directory that may be entered but not read: the spellings that fold alike are looked
     // up, and no host byte ever stands in for a DOS name.
     std::vector<std::string> others;
@@ -222,8 +212,6 @@ Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::st
     *dos_name = dos_name_unlisted(host_name, others);
     return Error::kNone;
   }
-  std::vector<std::string> names;
-  read_names(dir.get(), &names, nullptr);
   const auto it = std::find(names.begin(), names.end(), host_name);
   if (it == names.end()) return Error::kPathNotFound;
   *dos_name = std::move(assign_dos_names(names)[it - names.begin()]);

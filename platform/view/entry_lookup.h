@@ -17,7 +17,8 @@ class NameTable;
 
 // Every entry of the directory except "." and "..", in the host directory's own order, with
 // DOS names assigned; system entries included and marked. An entry that can't be
-// looked at is left out. kPathNotFound when the directory can't be read.
+// looked at is left out. kPathNotFound when the directory can't be read; the table's failure()
+// when it could not take the names.
 //
 // With the run's name table (`names`, see name_table.h), an entry still holds the name the
 // table recorded for it in this directory (the same inode and kind), and no other entry gets

@@ -15,7 +15,7 @@ Error open_directory_at(int dir_fd, const char* name, int no_follow, UniqueFd* o
   const int flags = O_DIRECTORY | O_CLOEXEC | no_follow;
   int fd = ::openat(dir_fd, name, O_RDONLY | flags);
   if (fd < 0 && errno == EACCES) fd = ::openat(dir_fd, name, O_PATH | flags);
-  if (fd < 0) return Error::kPathNotFound;
+  if (fd < 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   out->reset(fd);
   return Error::kNone;
 }
@@ -60,7 +60,7 @@ Error open_host_directory(std::string_view host_path, UniqueFd* out) {
 
 Error duplicate(int fd, UniqueFd* out) {
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return Error::kPathNotFound;
+  if (copy < 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   out->reset(copy);
   return Error::kNone;
 }

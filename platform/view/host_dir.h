@@ -1,5 +1,7 @@
 // Handles on host directories, each opened from the one above it without following a link, so
 // that a directory swapped for a link between a check and its use is refused, never entered.
+// A host short of descriptors or memory fails each with kTooManyFiles or kOutOfMemory, never
+// as a missing directory.
 #pragma once
 
 #include <string_view>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <unordered_set>
 
@@ -15,7 +16,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kMagic = 0x53454d414e534f44;  // "DOSNAMES"
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::size_t kInitialSize = 64 * 1024;
 constexpr std::uint32_t kInitialBuckets = 1024;
 constexpr std::size_t kMaxDosName = 12;    // "NAME1234.EXT"
@@ -51,6 +52,8 @@ struct NameTable::Header {
   std::uint64_t used;          // bytes written from the start of the file
   std::uint64_t size;          // the file's size, which the writer grows
   std::uint64_t records;       // records linked into the buckets
+  std::uint32_t failure;       // the Error that stopped the table growing first, 0 for none
+  std::uint32_t unused;
 };
 
 // A directory's head record has no DOS name; its next_in_dir is the directory's newest entry
@@ -73,17 +76,18 @@ struct NameTable::Record {
   bool in(const DirIdentity& dir) const { return dir_dev == dir.device && dir_ino == dir.inode; }
 };
 
-std::unique_ptr<NameTable> NameTable::create() {
-  const int fd = ::memfd_create("dos-names", MFD_CLOEXEC);
-  if (fd < 0) return nullptr;
-  void* base = MAP_FAILED;
-  if (::posix_fallocate(fd, 0, kInitialSize) == 0) {
-    base = ::mmap(nullptr, kInitialSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (base == MAP_FAILED) {
-    ::close(fd);
+std::unique_ptr<NameTable> NameTable::create(Error* why) {
+  const auto refused = [why](int host_errno, int fd) {
+    if (fd >= 0) ::close(fd);
+    if (why != nullptr) *why = error_from_errno(host_errno, FileStep::kMemoryFile);
     return nullptr;
-  }
+  };
+  const int fd = ::memfd_create("dos-names", MFD_CLOEXEC);
+  if (fd < 0) return refused(errno, -1);
+  // A host errno, returned rather than set.
+  if (const int e = ::posix_fallocate(fd, 0, kInitialSize); e != 0) return refused(e, fd);
+  void* base = ::mmap(nullptr, kInitialSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (base == MAP_FAILED) return refused(errno, fd);
   Header* header = static_cast<Header*>(base);
   header->magic = kMagic;
   header->version = kVersion;
@@ -92,6 +96,7 @@ std::unique_ptr<NameTable> NameTable::create() {
   header->used = header->buckets + kInitialBuckets * sizeof(std::uint64_t);
   header->size = kInitialSize;
   header->records = 0;
+  header->failure = 0;
   return std::unique_ptr<NameTable>(new NameTable(fd, static_cast<char*>(base), kInitialSize));
 }
 
@@ -208,7 +213,11 @@ std::vector<NamedEntry> NameTable::names_in(
 
 bool NameTable::record(const DirIdentity& dir, const NamedEntry& entry) {
   if (entry.dos_name.empty() || entry.dos_name.size() > kMaxDosName ||
-      entry.host_name.size() > kMaxHostName || !is_host_name(entry.host_name) || !follow_growth()) {
+      entry.host_name.size() > kMaxHostName || !is_host_name(entry.host_name)) {
+    return false;
+  }
+  if (!follow_growth()) {
+    note_failure(Error::kOutOfMemory);
     return false;
   }
   std::uint64_t head = find_offset(dir, "");
@@ -253,10 +262,31 @@ bool NameTable::ensure_room(std::size_t bytes) {
   if (h->used + bytes <= h->size) return true;
   std::uint64_t size = h->size * 2;
   while (size < h->used + bytes) size *= 2;
-  // Allocated now, so that a host short of memory refuses here and not on a write.
-  if (::posix_fallocate(fd_, 0, static_cast<off_t>(size)) != 0) return false;
+  // Allocated now, so that a host short of memory (or a file size limit) refuses here and not
+  // on a write.
+  if (const int e = ::posix_fallocate(fd_, 0, static_cast<off_t>(size)); e != 0) {
+    note_failure(error_from_errno(e, FileStep::kMemoryFile));
+    return false;
+  }
   h->size = size;
-  return follow_growth();
+  if (follow_growth()) return true;
+  note_failure(Error::kOutOfMemory);
+  return false;
+}
+
+void NameTable::note_failure(Error why) {
+  if (header()->failure == 0) header()->failure = static_cast<std::uint32_t>(why);
+}
+
+// A number another process wrote is taken only when it is one of the reasons.
+Error NameTable::failure() {
+  if (!follow_growth()) return Error::kOutOfMemory;
+  const std::uint32_t noted = header()->failure;
+  if (noted == 0) return Error::kNone;
+  for (Error why : {Error::kDiskFull, Error::kOutOfMemory, Error::kTooManyFiles}) {
+    if (noted == static_cast<std::uint32_t>(why)) return why;
+  }
+  return Error::kOutOfMemory;
 }
 
 // Doubles the buckets before they hold more than three records for every four, so that chains

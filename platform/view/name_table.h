@@ -7,8 +7,9 @@
 // Only one process uses it at a time, as the utility waits for each interpreter. Records are
 // never removed: a later record of the same name in the same directory replaces the earlier
 // one for finding. Whoever reads a record checks it against the host (the entry's inode and
-// birth time) before trusting it. A table that can't grow records nothing more; what it holds stays
-// valid.
+// birth time) before trusting it. A table that can't grow records nothing more; what it holds
+// stays valid, and the table keeps why it could not grow, for the utility to end its run by
+// (failure()).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_fs.h"
 
 namespace platform {
@@ -35,8 +37,9 @@ struct NamedEntry {
 
 class NameTable {
  public:
-  // A new, empty table for a run; null when the host can't make one (the run then works without).
-  static std::unique_ptr<NameTable> create();
+  // A new, empty table for a run; null when the host can't make one, with *why (when given) the
+  // reason: kDiskFull, kOutOfMemory or kTooManyFiles.
+  static std::unique_ptr<NameTable> create(Error* why = nullptr);
   // The table that `fd` holds, or null when it holds none: it is then left alone.
   static std::unique_ptr<NameTable> attach(int fd);
   ~NameTable();
@@ -55,8 +58,13 @@ class NameTable {
   // Lets go of the pages this process has touched: they stay in the memory file for the next
   // process of the run, and come back at the next use.
   void release_pages();
-  // Records `entry` under its DOS name in `dir`. False when the table could not take it.
+  // Records `entry` under its DOS name in `dir`. False when the table could not take it: an
+  // entry it can't hold, or a table that could not grow (then failure() says why).
   bool record(const DirIdentity& dir, const NamedEntry& entry);
+  // Why the table could not grow, the first time any process of the run found it could not
+  // (kDiskFull, kOutOfMemory, kTooManyFiles), or kOutOfMemory for a table that no longer checks
+  // out; kNone while it can take every name.
+  Error failure();
 
  private:
   struct Header;
@@ -72,6 +80,8 @@ class NameTable {
   std::uint64_t find_offset(const DirIdentity& dir, std::string_view dos_name) const;
   std::uint64_t append(const DirIdentity& dir, const NamedEntry& entry);
   bool ensure_room(std::size_t bytes);
+  // Keeps the first reason the table could not grow.
+  void note_failure(Error why);
   bool grow_buckets();
   void link_into_bucket(std::uint64_t offset);
 

@@ -1,7 +1,9 @@
 #include "platform/view/name_table.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,8 +118,8 @@ TEST(NameTableTest, AttachLeavesAnythingElseAlone) {
 // A table whose buckets or records were overwritten finds nothing in them and reads nothing
 // outside the file.
 TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
-  // The header takes 48 bytes and the first buckets the next 8 KiB.
-  for (const off_t from : {48, 48 + 8192}) {
+  // The header takes 56 bytes and the first buckets the next 8 KiB.
+  for (const off_t from : {56, 56 + 8192}) {
     std::unique_ptr<NameTable> table = NameTable::create();
     const DirIdentity dir{7, 100};
     for (int i = 0; i < 50; ++i) {
@@ -139,10 +141,10 @@ TEST(NameTableTest, DamagedRecordsAreNotTrusted) {
 TEST(NameTableTest, AHostNamePastTheRecordsIsNotTrusted) {
   std::unique_ptr<NameTable> table = NameTable::create();
   const DirIdentity dir{7, 100};
-  // The directory's head record (80 bytes) at 8,240, then this one, its host name filling it to
-  // its end at 8,408.
+  // The directory's head record (80 bytes) at 8,248, after the header and the buckets, then this
+  // one, its host name filling it to its end at 8,416.
   ASSERT_TRUE(table->record(dir, named("N", "hostname", 1)));
-  const off_t record = 8240 + 80;
+  const off_t record = 8248 + 80;
   const off_t end = record + 88;
   const std::string beyond(4096, 'x');
   ASSERT_EQ(::pwrite(table->fd(), beyond.data(), beyond.size(), end),
@@ -160,10 +162,11 @@ TEST(NameTableTest, AHostNamePastTheRecordsIsNotTrusted) {
 TEST(NameTableTest, DamagedHeaderIsRefused) {
   struct Damage {
     const char* what;
-    off_t at;  // the header's fields: magic, version, bucket_count, buckets, used, size, records
+    off_t at;  // the header's fields: magic, version, bucket_count, buckets, used, size, records,
+               // failure
     std::uint64_t value;
   };
-  for (const Damage& damage : {Damage{"used_not_aligned", 24, 8192 + 48 + 1},
+  for (const Damage& damage : {Damage{"used_not_aligned", 24, 8192 + 56 + 1},
                                Damage{"buckets_past_the_end", 16, ~std::uint64_t{7}},
                                Damage{"more_records_than_fit", 40, std::uint64_t{1} << 60}}) {
     std::unique_ptr<NameTable> table = NameTable::create();
@@ -183,10 +186,68 @@ TEST(NameTableTest, OffsetsNearTheEndOfTheNumbersLeadNowhere) {
   ASSERT_TRUE(table->record(dir, named("N", "h", 1)));
   const std::vector<std::uint64_t> buckets(1024, ~std::uint64_t{7});
   const std::size_t bytes = buckets.size() * sizeof(std::uint64_t);
-  ASSERT_EQ(::pwrite(table->fd(), buckets.data(), bytes, 48), static_cast<ssize_t>(bytes));
+  ASSERT_EQ(::pwrite(table->fd(), buckets.data(), bytes, 56), static_cast<ssize_t>(bytes));
   NamedEntry found;
   EXPECT_FALSE(table->find(dir, "N", &found));
   EXPECT_TRUE(table->names_in(dir).empty());
+}
+
+// The largest file this process may write, and SIGXFSZ ignored, while it lives: a write past it
+// fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved_action_);
+    const struct rlimit limit {
+      bytes, saved_.rlim_max
+    };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  struct sigaction saved_action_ {};
+};
+
+// A table that can't be made or can't grow says why, and so does every process that takes it up
+// afterwards; what it holds stays found.
+TEST(NameTableTest, TableThatCantGrowSaysWhy) {
+  {
+    const FileSizeLimit limit(4096);
+    Error why = Error::kNone;
+    EXPECT_EQ(NameTable::create(&why), nullptr);
+    EXPECT_EQ(why, Error::kDiskFull);
+  }
+  std::unique_ptr<NameTable> table = NameTable::create();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->failure(), Error::kNone);
+  const DirIdentity dir{7, 100};
+  ASSERT_TRUE(table->record(dir, named("FIRST", "first", 1)));
+  int recorded = 0;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    while (recorded < 10000 &&
+           table->record(dir, named("N" + std::to_string(recorded), "host name", recorded))) {
+      ++recorded;
+    }
+  }
+  EXPECT_LT(recorded, 10000);
+  EXPECT_EQ(table->failure(), Error::kDiskFull);
+  NamedEntry found;
+  EXPECT_TRUE(table->find(dir, "FIRST", &found));
+  const int fd = ::fcntl(table->fd(), F_DUPFD_CLOEXEC, 3);
+  std::unique_ptr<NameTable> taken = NameTable::attach(fd);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->failure(), Error::kDiskFull);
 }
 
 }  // namespace

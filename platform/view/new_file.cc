@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/view/pause_point.h"
+
 namespace platform {
 namespace {
 
@@ -81,6 +83,7 @@ Error NewFile::open_named() {
 }
 
 Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
+  pause_point("written");
   if (::fchmod(fd_.get(), mode | S_IRUSR | S_IWUSR) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
@@ -94,6 +97,7 @@ Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
     Error e = errno == EEXIST ? link_temporary() : rewrite_named();
     if (e != Error::kNone) return e;
   }
+  pause_point("linked");
   return rename_temporary(name, exclusive);
 }
 

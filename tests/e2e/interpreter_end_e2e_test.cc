@@ -84,7 +84,7 @@ TEST(InterpreterEndTest, SignalIgnoredByTheUserStaysIgnoredInTheInterpreter) {
 // whether the limit bites at the start, as the interpreter starts or as the utility takes over
 // the directory it hands back; never with a count of what it could not look at.
 TEST(InterpreterEndTest, TooFewDescriptorsEndTheRunWithTheReport) {
-  for (int limit = 8; limit <= 12; ++limit) {
+  for (int limit = 9; limit <= 13; ++limit) {
     SCOPED_TRACE(limit);
     TreeRun tree;
     for (const char* name : {"a", "b", "c"}) fs::create_directory(tree.root() / name);

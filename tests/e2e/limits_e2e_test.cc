@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/report_match.h"
 #include "tests/e2e/tree_run.h"
+#include "tests/support/program_run.h"
 
 namespace e2e {
 namespace {
@@ -68,6 +70,70 @@ TEST(UmaskTest, RunsUnderAUmaskWithoutOwnerWriteLeaveNothingReadOnly) {
   EXPECT_EQ(snapshot(tree.root()).find("dirtemp.tmp"), std::string::npos);
   EXPECT_EQ(tree.outside_root(), outside);
 }
+
+// Runs a built utility in the tree's root from bash (whose "ulimit -f" counts KiB) after it runs
+// `limit`, with standard error merged into the output.
+test_support::ProgramRun run_limited(const TreeRun& tree, const std::string& program,
+                                     const std::string& limit) {
+  test_support::ProgramStart start;
+  start.program = "/bin/bash";
+  start.args = {"-c", limit + " && exec \"$0\"", built_program(program)};
+  start.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + tree.comspec()};
+  start.dir = tree.root().string();
+  start.merge_error = true;
+  return test_support::run_program(start);
+}
+
+struct Program {
+  const char* name;
+  const char* module;
+};
+
+class FileSizeLimitTest : public testing::TestWithParam<Program> {};
+
+// Under "ulimit -f 2" the run's name table can't be made: the run ends with "Disk full" before
+// its first command, instead of dying of SIGXFSZ without a word.
+TEST_P(FileSizeLimitTest, UnmadeTableEndsTheRunAtItsStart) {
+  TreeRun tree;
+  fs::create_directory(tree.root() / "EMPTY");
+  fs::create_directory(tree.root() / "FULL");
+  write_file(tree.root() / "FULL" / "keep.txt", "kept\r\n");
+  write_file(tree.root() / "site.nfo", "info\r\n");
+  const std::string before = tree.parent_digest();
+
+  const test_support::ProgramRun run = run_limited(tree, GetParam().name, "ulimit -f 2");
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      is_output_then_report(run.out, "root directory:\r\n", "Disk full", GetParam().module));
+  EXPECT_EQ(tree.parent_digest(), before);
+}
+
+// Under "ulimit -f 100" the table can't grow to hold the names of 3,000 subdirectories: the
+// listing command shows none of them and the run ends with "Disk full" after it, before any
+// subdirectory is touched.
+TEST_P(FileSizeLimitTest, TableThatCantGrowEndsTheRunAfterTheListing) {
+  TreeRun tree;
+  for (int i = 0; i < 3000; ++i) fs::create_directory(tree.root() / ("dir" + std::to_string(i)));
+  write_file(tree.root() / "site.nfo", "info\r\n");
+  const std::string before = tree.parent_digest();
+
+  const test_support::ProgramRun run = run_limited(tree, GetParam().name, "ulimit -f 100");
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(is_output_then_report(
+      run.out, "root directory:\r\n" + tree.root_dos_path() + "\r\nDisk full\r\n", "Disk full",
+      GetParam().module));
+  // The listing the command could not make is empty; nothing else changed.
+  EXPECT_EQ(read_file(tree.root() / "filelist.lst"), "");
+  fs::remove(tree.root() / "filelist.lst");
+  EXPECT_EQ(tree.parent_digest(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FileSizeLimitTest,
+                         testing::Values(Program{"kestovan", "KESTOVAN"},
+                                         Program{"mireldon", "MIRELDON"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace e2e

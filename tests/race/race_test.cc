@@ -85,8 +85,8 @@ class PausedRun {
   }
 
   // Runs `args` in `dir` with standard input from `input` and the pause point `point`; at the
-  // pause, `change` runs and the program goes on. The name of the point reached, "" for none
-  // (the program is then killed).
+  // pause, `change` runs and the program goes on (without `change`, it is killed there by
+  // SIGKILL). The name of the point reached, "" for none (the program is then killed).
   std::string run(std::vector<std::string> args, const std::string& dir, const std::string& input,
                   const char* point, const std::function<void()>& change,
                   const std::vector<std::string>& extra_env = {}) {
@@ -110,7 +110,7 @@ class PausedRun {
       if (got > 0) name.assign(buffer, static_cast<std::size_t>(got - 1));
     }
     close(reached);
-    if (!name.empty()) {
+    if (!name.empty() && change) {
       change();
       const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
       EXPECT_EQ(write(resume, "x", 1), 1);
@@ -257,6 +257,57 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     test_support::CaseName());
 
+// A copy killed by SIGKILL at any moment leaves the older copy whole, and nothing of its own
+// but, when it replaces an older copy and is killed between linking the whole new copy under a
+// hidden name and renaming it over the older one, that whole new copy under the hidden name.
+struct KilledCopyCase {
+  const char* what;
+  const char* command;
+  const char* point;
+  bool leaves_whole_copy;
+};
+
+void PrintTo(const KilledCopyCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class KilledCopyTest : public testing::TestWithParam<KilledCopyCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(KilledCopyTest, LeavesAtMostTheWholeCopy) {
+  const KilledCopyCase& c = GetParam();
+  fs::create_directories(root() / "S");
+  test_support::write_file(root() / "site.nfo", "new\r\n");
+  test_support::write_file(root() / "S" / "site.nfo", "inside\r\n");
+  const std::set<std::string> before = digest_lines(root(), {});
+  ASSERT_EQ(run_.run({PAUSED_INTERPRETER, "/C", c.command}, root().string(), "", c.point, {}),
+            c.point);
+  EXPECT_TRUE(WIFSIGNALED(run_.status()));
+  std::set<std::string> left = digest_lines(root(), {});
+  for (const std::string& line : before) EXPECT_EQ(left.erase(line), 1u) << line;
+  if (!c.leaves_whole_copy) {
+    EXPECT_TRUE(left.empty()) << text_of(left);
+    return;
+  }
+  ASSERT_EQ(left.size(), 1u) << text_of(left);
+  const std::string& line = *left.begin();
+  EXPECT_TRUE(line.starts_with("S/.copy-")) << line;
+  EXPECT_EQ(line.substr(line.find(' ')), " = new\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, KilledCopyTest,
+    testing::Values(KilledCopyCase{"new_copy_written", "copy site.nfo S\\NEW.NFO", "written",
+                                   false},
+                    KilledCopyCase{"replacing_copy_written", "copy site.nfo S", "written", false},
+                    KilledCopyCase{"replacing_copy_linked", "copy site.nfo S", "linked", true}),
+    test_support::CaseName());
+
 // A utility's run with the paused interpreter as its COMSPEC: between the listing that gave a
 // name and a later command of the run, an entry of that name is put in the listed one's place
 // (a file for a directory, a new directory for it, a file for the probe file the run made).
@@ -272,6 +323,7 @@ struct NameRaceCase {
   bool by_directory;               // a directory holding site.nfo, not a file
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
+  int status;                      // the run's exit status: 0 when it went on to its end
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -321,6 +373,7 @@ TEST_P(NameRaceTest, OtherEntryUnderTheNameIsLeftAlone) {
   for (const std::string& line : c.added) expected.insert(line);
   EXPECT_EQ(text_of(digest_lines(base_.path(), own_files())), text_of(expected)) << run_.output();
   EXPECT_NE(run_.output().find(c.said), std::string::npos) << run_.output();
+  EXPECT_TRUE(WIFEXITED(run_.status()) && WEXITSTATUS(run_.status()) == c.status) << run_.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "FOO",
                      false,
                      {"ROOT/BAR/site.nfo = new\r\n"},
-                     "Access denied"},
+                     "Access denied",
+                     0},
         // CD never enters a directory put in a listed one's place (ext4 may give it the same
         // inode number), so its site.nfo is neither deleted nor replaced.
         NameRaceCase{"directory_for_a_directory",
@@ -346,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S",
                      true,
                      {},
-                     "Invalid directory"},
+                     "Invalid directory",
+                     0},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory stays.
         NameRaceCase{"probe_made_before_listing",
@@ -357,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "checking dir: S"},
+                     "Path/File access error",
+                     1},
         // Nor is one put in its place after the listing, before the probe file is deleted.
         NameRaceCase{"probe_replaced_before_del",
                      "kestovan",
@@ -367,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Access denied"}),
+                     "Access denied",
+                     1}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
