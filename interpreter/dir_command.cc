@@ -245,7 +245,8 @@ void write_paged(std::string_view text, const std::vector<BlockStart>& starts, S
     if (++lines % page != 0 || start == text.size()) continue;
     output->out += msg::kPressAnyKey;
     output->show_so_far();
-    if (!session->input->read_key()) break;
+    // The keys come from the user's own input, also when a pipe or "<" feeds DIR.
+    if (!session->keyboard->read_key()) break;
     output->out += kLineEnd;
     output->out_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
                      ")");

@@ -157,5 +157,20 @@ TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {
   EXPECT_EQ(scene.tree.read("tree/out.txt"), text);
 }
 
+// The keys of a pause come from the user's own input, not from the pipe that feeds the
+// command: with none left, DIR /P goes on without pausing again.
+TEST(FilterCommandsTest, PausesTakeTheirKeysFromTheUsersInput) {
+  Scene scene;
+  const Surroundings terminal{
+      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
+  scene.run("type words.txt | dir /p", "", terminal);
+  std::size_t pauses = 0;
+  for (std::size_t at = 0; (at = scene.streams.out.find("Press any key", at)) != std::string::npos;
+       ++at) {
+    ++pauses;
+  }
+  EXPECT_EQ(pauses, 1u) << scene.streams.out;
+}
+
 }  // namespace
 }  // namespace interpreter
