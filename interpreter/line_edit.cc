@@ -1,13 +1,8 @@
 #include "interpreter/line_edit.h"
 
 namespace interpreter {
-namespace {
 
-bool continues_character(char c) {
-  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
-
-}  // namespace
+using platform::continues_character;
 
 std::size_t LineEdit::next(std::size_t at) const {
   if (at < text_.size()) ++at;

@@ -26,15 +26,15 @@ std::string_view last_line(std::string_view prompt) {
 // The columns of the prompt's last line: neither the bytes that continue a UTF-8 character nor
 // the escape sequences that PROMPT's $E begins (colours, say) take one.
 std::size_t columns_of(std::string_view line) {
-  std::size_t columns = 0;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
       for (i += 2; i < line.size() && (line[i] < 0x40 || line[i] > 0x7e);) ++i;
-    } else if (line[i] != '\x1b' && (static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) {
-      ++columns;
+    } else if (line[i] != '\x1b' && !platform::continues_character(line[i])) {
+      ++count;
     }
   }
-  return columns;
+  return count;
 }
 
 // The column the line starts in after `prompt` on a terminal `width` wide. A prompt that ends

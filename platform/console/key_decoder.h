@@ -48,6 +48,12 @@ struct KeyPress {
 // and, when nothing follows, takes it as the Esc key (escape_alone()).
 KeyPress decode_key(std::string_view bytes, const ControlKeys& controls);
 
+// A byte that continues a UTF-8 character: it comes as a kCharacter of its own and takes no
+// column of its own on the screen.
+inline bool continues_character(char c) {
+  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
 // ESC with nothing after it within the wait: the Esc key.
 inline KeyPress escape_alone() {
   return {Key::kEscape, 0, 1};

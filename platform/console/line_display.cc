@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/console/key_decoder.h"
+
 namespace platform {
 namespace {
-
-bool continues_character(char c) {
-  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
 
 std::size_t columns(std::string_view text) {
   return static_cast<std::size_t>(
