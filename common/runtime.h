@@ -61,8 +61,8 @@ class Runtime {
   // Makes the file `name` of the current directory the run's own for the rest of the run
   // (Env::hold_file), as `found` is the entry that find_entry gave (nothing: a missing file,
   // which is then created empty). False, and nothing is held, when another entry stands under
-  // the name by now. Fatal as find_entry, and with the error of creating it (75 when refused, 7
-  // when the run's table can't take the name).
+  // the name by now. Fatal as find_entry, and with the error of creating it (75 when refused, 61
+  // or 7 when the run's table can't take the name).
   bool hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
                  Location loc = Location::current());
 

@@ -116,8 +116,9 @@ class DosView {
   // taken as the lookup saw it. From then on, for the whole run, the name names that very file
   // in every process that looks names up in the run's table (see find_entry), and no step
   // takes another entry put under it. kFileAlreadyExists when the name no longer names what the
-  // lookup saw (another entry stands under it, or the one seen is gone); kOutOfMemory when the
-  // table can't take the name. Without a table the file is only created.
+  // lookup saw (another entry stands under it, or the one seen is gone); the table's failure
+  // (kDiskFull, kOutOfMemory) when it can't take the name. Without a table the file is only
+  // created.
   Error hold_file(const DosFile& file) const;
   // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
   // as find_shown_file and check_deletable say.

@@ -186,7 +186,9 @@ Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
     return held.host_name == host_name && is_entry(held, status) ? Error::kNone
                                                                  : Error::kPathFileAccessError;
   }
-  return names.record(id, named(dos_name, host_name, status)) ? Error::kNone : Error::kOutOfMemory;
+  if (names.record(id, named(dos_name, host_name, status))) return Error::kNone;
+  const Error why = names.failure();
+  return why != Error::kNone ? why : Error::kOutOfMemory;
 }
 
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {

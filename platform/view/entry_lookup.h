@@ -41,8 +41,8 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
 
 // Records in the run's table that `dos_name` of the directory names the entry `host_name`,
 // whose status is `status`, as a listing records what it shows; kNone as well when the table
-// holds that already. kOutOfMemory when the table can't take it, kPathFileAccessError when it
-// holds the name for another entry.
+// holds that already. What the table's failure() says when it can't take it (kOutOfMemory when
+// it says nothing), kPathFileAccessError when it holds the name for another entry.
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
                 const std::string& host_name, const HostStatus& status);
 
