@@ -141,7 +141,13 @@ int main(int argc, char** argv) {
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
       .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
-  const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table();
+  platform::Error names_failure;
+  const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table(&names_failure);
+  // The names of a utility's run hold only through its table: without it nothing runs.
+  if (names_failure != platform::Error::kNone) {
+    platform::hand_back_failure(names_failure);
+    ::_exit(0);
+  }
   const platform::DosDir incoming = platform::incoming_directory();
   platform::DosView view = platform::DosView::of_working_directory(incoming);
   view.use_name_table(names.get());

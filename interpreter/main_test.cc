@@ -1,5 +1,7 @@
 // Runs the built command.com, as the utilities start it.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,23 @@ TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
   ASSERT_TRUE(platform::decode_directory(stays.handed_back, &back)) << stays.handed_back;
   EXPECT_EQ(back.host, tree.host(""));
   EXPECT_EQ(stays.handed_dir.get(), -1);
+}
+
+// A utility's names hold only through the run's table: an interpreter handed one it can't take
+// up runs nothing and says why, so that the run ends instead of going on without it.
+TEST(CommandComTest, TableThatCantBeTakenUpRunsNothing) {
+  TestTree tree;
+  tree.make_file("victim.txt", "kept");
+  tree.make_file("junk", std::string(4096, 'x'));
+  const int junk = ::open(tree.host("junk").c_str(), O_RDWR);  // inherited: no close-on-exec
+  ASSERT_GE(junk, 0);
+  const ProgramRun run =
+      run_command_com(tree.host(""), "del victim.txt", true,
+                      {std::string(platform::kNameTableFdVariable) + "=" + std::to_string(junk)});
+  ::close(junk);
+  EXPECT_EQ(platform::handed_back_failure(run.handed_back), platform::Error::kOutOfMemory);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(tree.read("victim.txt"), "kept");
 }
 
 TEST(CommandComTest, StartedByHandPrintsOnlyTheCommandsText) {

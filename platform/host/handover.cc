@@ -76,6 +76,8 @@ int handover_fd() {
 
 // Between the directory and the parts after it in a hand-back: a NUL, which no path holds.
 constexpr std::string_view kConsolePart{"\0console ", 9};
+// In place of the directory: the interpreter ran nothing, for the error that follows.
+constexpr std::string_view kFailurePart{"\0failed ", 8};
 
 // Room for the longest hand-back: two paths and the console facts.
 constexpr std::size_t kMessageRoom = 3 * 4096;
@@ -149,11 +151,12 @@ DosDir working_directory_view() {
   return rough_dos_view(cwd);
 }
 
-std::unique_ptr<NameTable> incoming_name_table() {
+std::unique_ptr<NameTable> incoming_name_table(Error* why) {
+  *why = Error::kNone;
   const int fd = descriptor_in(kNameTableFdVariable);
   if (fd < 0) return nullptr;
   // The interpreter starts no program, so the descriptor reaches no one else.
-  return NameTable::attach(fd);
+  return NameTable::attach(fd, why);
 }
 
 bool started_by_program() {
@@ -169,12 +172,12 @@ DosDir incoming_directory() {
   return working_directory_view();
 }
 
-void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
+namespace {
+
+// Sends the interpreter's one message, with the open directory `dir_fd` unless it is -1.
+void send_hand_back(std::string text, int dir_fd) {
   const int fd = handover_fd();
   if (fd < 0) return;
-  std::string text = encode_directory(dir);
-  text += kConsolePart;
-  text += encode_console_facts(console);
   iovec part{text.data(), text.size()};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   msghdr message{};
@@ -194,6 +197,31 @@ void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
   }
   // Handed back once: the number may name another file later.
   ::unsetenv(kHandoverFdVariable);
+}
+
+}  // namespace
+
+void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
+  std::string text = encode_directory(dir);
+  text += kConsolePart;
+  text += encode_console_facts(console);
+  send_hand_back(std::move(text), dir_fd);
+}
+
+void hand_back_failure(Error why) {
+  send_hand_back(std::string(kFailurePart) + std::to_string(static_cast<int>(why)), -1);
+}
+
+Error handed_back_failure(std::string_view handed_back) {
+  if (!handed_back.starts_with(kFailurePart)) return Error::kNone;
+  const std::string_view digits = handed_back.substr(kFailurePart.size());
+  int number = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  const Error why = static_cast<Error>(number);
+  // A number that names no error of the run still ends it.
+  const bool known = ec == std::errc() && end == digits.data() + digits.size() &&
+                     why != Error::kNone && error_message(why) != error_message(Error(-1));
+  return known ? why : Error::kDeviceIoError;
 }
 
 // A datagram socket keeps each interpreter's message whole and apart. The inherited end is a

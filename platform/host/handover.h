@@ -15,7 +15,8 @@
 //   DOS_NAME_TABLE_FD = the run's name table (name_table.h), which the utility creates and every
 //                      interpreter of the run consults and fills.
 // Started by hand, without these, the interpreter works its directory out from the host, names
-// every entry from the host alone and hands nothing back.
+// every entry from the host alone and hands nothing back. An interpreter that can't take up
+// what it was handed runs nothing and hands back only a NUL, "failed " and the error's number.
 #pragma once
 
 #include <memory>
@@ -45,9 +46,9 @@ std::optional<ConsoleFacts> handed_back_console(std::string_view handed_back);
 // here: the hand-over variables are for the interpreters it starts, never taken from its own
 // environment.
 DosDir working_directory_view();
-// Interpreter side: the run's name table, or null when none was handed down (or the descriptor
-// holds none).
-std::unique_ptr<NameTable> incoming_name_table();
+// Interpreter side: the run's name table, or null when none was handed down. A table handed
+// down that can't be taken up is null too, with *why the reason; kNone otherwise.
+std::unique_ptr<NameTable> incoming_name_table(Error* why);
 // Interpreter side: a program started it, handing a directory over (DOS_HANDOVER_FD is set).
 bool started_by_program();
 // Interpreter side: the current directory at start, from the environment when it still
@@ -56,6 +57,12 @@ DosDir incoming_directory();
 // Interpreter side, at its end: hands `dir` and `console` back when a hand-over socket was
 // given, with the open directory `dir_fd` unless it is -1 (the directory it was given).
 void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console);
+// Interpreter side, in place of any command: tells the starting program that its run can't go
+// on, for `why` (no command may run without the run's name table).
+void hand_back_failure(Error why);
+// The failure an interpreter handed back in place of its command; kNone when it handed back
+// none.
+Error handed_back_failure(std::string_view handed_back);
 
 // What an interpreter handed back.
 struct HandedBack {

@@ -238,6 +238,27 @@ TEST_F(HandoverEnvTest, ReceiveTakesTheLastMessageAndLeavesNone) {
   EXPECT_EQ(handed.text, "");
 }
 
+// A failure handed back in place of a command names its error; any other message names none,
+// and a number that names no error still ends the run.
+TEST_F(HandoverEnvTest, FailureHandedBackNamesItsError) {
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  ::setenv(kHandoverFdVariable, std::to_string(socket.inherited_end()).c_str(), 1);
+  hand_back_failure(Error::kTooManyFiles);
+  HandedBack handed;
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  EXPECT_EQ(handed_back_failure(handed.text), Error::kTooManyFiles);
+  DosDir dir;
+  EXPECT_FALSE(decode_directory(handed.text, &dir));
+  ::setenv(kHandoverFdVariable, std::to_string(socket.inherited_end()).c_str(), 1);
+  hand_back({"C:\\TREE", "/tree"}, -1, {});
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  EXPECT_EQ(handed_back_failure(handed.text), Error::kNone);
+  EXPECT_EQ(handed_back_failure(std::string("\0failed 9999", 12)), Error::kDeviceIoError);
+  EXPECT_EQ(handed_back_failure(std::string("\0failed 0", 9)), Error::kDeviceIoError);
+  EXPECT_EQ(handed_back_failure(""), Error::kNone);
+}
+
 TEST_F(HandoverEnvTest, HandBackIgnoresAValueThatIsNotADescriptorNumber) {
   HandBackSocket socket;
   ASSERT_EQ(socket.open(), Error::kNone);

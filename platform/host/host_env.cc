@@ -179,6 +179,7 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   if (e != Error::kNone) return e;
   HandedBack handed;
   if (Error received = hand_back_.receive(&handed); received != Error::kNone) return received;
+  if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) return failed;
   end->console = handed_back_console(handed.text);
   if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return taken;
   // A table the interpreter could not grow ends the run before any later step relies on it.

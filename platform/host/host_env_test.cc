@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/handover.h"
+#include "tests/support/built_program.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -180,6 +181,17 @@ TEST_F(HostEnvTest, ProgramThatCantBeStartedIsIllegalFunctionCall) {
     EXPECT_EQ(env_->run_interpreter(path(name), "cd", &end_), Error::kIllegalFunctionCall);
     EXPECT_EQ(end_.signal, 0);
   }
+}
+
+// An interpreter handed a name table it can't take up runs nothing, and the run ends for it
+// rather than going on without its names.
+TEST_F(HostEnvTest, InterpreterThatCantTakeTheTableUpEndsTheRun) {
+  test_support::write_file(path("junk"), std::string(4096, 'x'));
+  const std::string interpreter =
+      make_script("interpreter", "exec 9<>'" + path("junk") + "'; DOS_NAME_TABLE_FD=9 exec '" +
+                                     test_support::built_program("command.com") + "' \"$@\"");
+  EXPECT_EQ(env_->run_interpreter(interpreter, "md made", &end_), Error::kOutOfMemory);
+  EXPECT_FALSE(fs::exists(path("made")));
 }
 
 volatile sig_atomic_t interrupted = 0;

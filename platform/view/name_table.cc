@@ -100,7 +100,10 @@ std::unique_ptr<NameTable> NameTable::create(Error* why) {
   return std::unique_ptr<NameTable>(new NameTable(fd, static_cast<char*>(base), kInitialSize));
 }
 
-std::unique_ptr<NameTable> NameTable::attach(int fd) {
+std::unique_ptr<NameTable> NameTable::attach(int fd, Error* why) {
+  Error ignored;
+  if (why == nullptr) why = &ignored;
+  *why = Error::kOutOfMemory;
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<std::size_t>(st.st_size) < sizeof(Header)) {
@@ -108,12 +111,16 @@ std::unique_ptr<NameTable> NameTable::attach(int fd) {
   }
   const std::size_t size = static_cast<std::size_t>(st.st_size);
   void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (base == MAP_FAILED) return nullptr;
+  if (base == MAP_FAILED) {
+    *why = error_from_errno(errno, FileStep::kMemoryFile);
+    return nullptr;
+  }
   std::unique_ptr<NameTable> table(new NameTable(fd, static_cast<char*>(base), size));
   if (!table->follow_growth()) {
     table->fd_ = -1;  // not ours to close
     return nullptr;
   }
+  *why = Error::kNone;
   return table;
 }
 

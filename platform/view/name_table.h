@@ -40,8 +40,9 @@ class NameTable {
   // A new, empty table for a run; null when the host can't make one, with *why (when given) the
   // reason: kDiskFull, kOutOfMemory or kTooManyFiles.
   static std::unique_ptr<NameTable> create(Error* why = nullptr);
-  // The table that `fd` holds, or null when it holds none: it is then left alone.
-  static std::unique_ptr<NameTable> attach(int fd);
+  // The table that `fd` holds, or null when it holds none: it is then left alone, with *why
+  // (when given) the reason: kOutOfMemory when the host can't map it or it does not check out.
+  static std::unique_ptr<NameTable> attach(int fd, Error* why = nullptr);
   ~NameTable();
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
