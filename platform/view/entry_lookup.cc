@@ -81,6 +81,8 @@ std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir
                                         const std::vector<std::string>& hosts,
                                         const std::vector<HostStatus>* stats) {
   std::vector<std::string> pinned;
+  // Without a host name to match, the directory's records need not be gone over.
+  if (hosts.empty()) return pinned;
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < hosts.size(); ++i) index.emplace(hosts[i], i);
   const std::vector<NamedEntry> recorded =

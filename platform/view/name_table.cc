@@ -16,11 +16,15 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kMagic = 0x53454d414e534f44;  // "DOSNAMES"
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 constexpr std::size_t kInitialSize = 64 * 1024;
 constexpr std::uint32_t kInitialBuckets = 1024;
 constexpr std::size_t kMaxDosName = 12;    // "NAME1234.EXT"
 constexpr std::size_t kMaxHostName = 255;  // the host's longest name, for what is recorded
+constexpr std::uint64_t kRetiredMark = 0x44455249544552ff;  // no record's first word
+// How far the relinking of the records goes before it lets go of the pages behind it: a
+// multiple of the page size.
+constexpr std::uint64_t kReleaseStep = 64 * 1024;
 
 std::size_t aligned(std::size_t bytes) {
   return (bytes + 7) & ~std::size_t{7};
@@ -74,6 +78,13 @@ struct NameTable::Record {
   std::string_view dos_name() const { return {dos, dos_len}; }
   std::string_view host_name() const { return {reinterpret_cast<const char*>(this + 1), host_len}; }
   bool in(const DirIdentity& dir) const { return dir_dev == dir.device && dir_ino == dir.inode; }
+};
+
+// Where a bucket array that growth left behind begins, so that a walk over the records steps
+// over it.
+struct NameTable::Retired {
+  std::uint64_t mark;  // kRetiredMark
+  std::uint64_t end;   // the offset just past the array
 };
 
 std::unique_ptr<NameTable> NameTable::create(Error* why) {
@@ -297,32 +308,47 @@ Error NameTable::failure() {
 }
 
 // Doubles the buckets before they hold more than three records for every four, so that chains
-// stay short. The old array is left unused.
+// stay short. The old array is left unused, marked as such.
 bool NameTable::grow_buckets() {
   const std::uint32_t old_count = header()->bucket_count;
   if ((header()->records + 2) * 4 <= std::uint64_t{old_count} * 3) return true;
   const std::uint64_t new_count = std::uint64_t{old_count} * 2;
   if (!ensure_room(new_count * sizeof(std::uint64_t))) return false;
   Header* h = header();
-  const std::uint64_t old_buckets = h->buckets;
+  const std::uint64_t records_end = h->used;
+  *reinterpret_cast<Retired*>(base_ + h->buckets) = {
+      kRetiredMark, h->buckets + old_count * sizeof(std::uint64_t)};
   h->buckets = h->used;
   h->used += new_count * sizeof(std::uint64_t);
   h->bucket_count = static_cast<std::uint32_t>(new_count);
   std::memset(base_ + h->buckets, 0, new_count * sizeof(std::uint64_t));
-  const std::uint64_t records = h->records;
-  h->records = 0;
-  // Each chain goes over oldest first, so that the newest record of a name stays first.
-  std::vector<std::uint64_t> chain;
-  for (std::uint32_t b = 0; b < old_count; ++b) {
-    chain.clear();
-    std::uint64_t offset = reinterpret_cast<const std::uint64_t*>(base_ + old_buckets)[b];
-    while (chain.size() < records && record_at(offset) != nullptr) {
-      chain.push_back(offset);
-      offset = record_at(offset)->next_in_bucket;
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) link_into_bucket(*it);
-  }
+  relink_records(records_end);
   return true;
+}
+
+// Goes over the records in the order they were written, so that the newest record of a name
+// stays first in its chain, and lets go of the pages behind as it goes: a large table is never
+// all in this process's memory at once (see release_pages).
+void NameTable::relink_records(std::uint64_t end) {
+  header()->records = 0;
+  std::uint64_t offset = aligned(sizeof(Header));
+  std::uint64_t released = 0;
+  while (offset < end) {
+    const auto* retired = reinterpret_cast<const Retired*>(base_ + offset);
+    if (end - offset >= sizeof(Retired) && retired->mark == kRetiredMark) {
+      if (retired->end <= offset || retired->end > end || retired->end % 8 != 0) return;
+      offset = retired->end;
+    } else {
+      const Record* record = record_at(offset);
+      if (record == nullptr) return;
+      link_into_bucket(offset);
+      offset += aligned(sizeof(Record) + record->host_len);
+    }
+    if (const std::uint64_t passed = offset & ~(kReleaseStep - 1); passed > released) {
+      (void)::madvise(base_ + released, passed - released, MADV_DONTNEED);
+      released = passed;
+    }
+  }
 }
 
 void NameTable::link_into_bucket(std::uint64_t offset) {

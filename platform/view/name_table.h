@@ -70,6 +70,7 @@ class NameTable {
  private:
   struct Header;
   struct Record;
+  struct Retired;
 
   NameTable(int fd, char* base, std::size_t mapped);
   Header* header() const;
@@ -84,6 +85,7 @@ class NameTable {
   // Keeps the first reason the table could not grow.
   void note_failure(Error why);
   bool grow_buckets();
+  void relink_records(std::uint64_t end);
   void link_into_bucket(std::uint64_t offset);
 
   int fd_;

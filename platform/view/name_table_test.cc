@@ -74,11 +74,13 @@ TEST(NameTableTest, RefusesWhatNoDirectoryEntryCouldBe) {
 }
 
 // Thousands of entries in one directory grow both the file and the buckets; another process's
-// view of the same file (an interpreter started later) finds them all and adds its own.
+// view of the same file (an interpreter started later) finds them all and adds its own. A name
+// recorded again before the growth is still found as it was recorded last.
 TEST(NameTableTest, GrowsAndIsSharedThroughItsDescriptor) {
   std::unique_ptr<NameTable> table = NameTable::create();
   const DirIdentity dir{7, 100};
   constexpr int kEntries = 20000;
+  ASSERT_TRUE(table->record(dir, named("N0", "earlier host", 0)));
   for (int i = 0; i < kEntries / 2; ++i) {
     ASSERT_TRUE(table->record(dir, named("N" + std::to_string(i), "host " + std::to_string(i), i)));
   }
