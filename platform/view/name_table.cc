@@ -364,8 +364,10 @@ void NameTable::link_into_bucket(std::uint64_t offset) {
 
 void NameTable::release_pages() {
   // A shared mapping of a memory file: the pages go from this process only, never from the
-  // file, so a failure costs memory, not records.
-  (void)::madvise(base_, mapped_, MADV_DONTNEED);
+  // file, so a failure costs memory, not records. The header's page, which every use reads
+  // first, stays, so that it is not faulted in again at each command.
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (mapped_ > page) (void)::madvise(base_ + page, mapped_ - page, MADV_DONTNEED);
 }
 
 }  // namespace platform

@@ -56,8 +56,8 @@ class NameTable {
   // `wanted`, only those whose host name it accepts.
   std::vector<NamedEntry> names_in(
       const DirIdentity& dir, const std::function<bool(std::string_view host_name)>& wanted = {});
-  // Lets go of the pages this process has touched: they stay in the memory file for the next
-  // process of the run, and come back at the next use.
+  // Lets go of the pages this process has touched, all but the header's: they stay in the
+  // memory file for the next process of the run, and come back at the next use.
   void release_pages();
   // Records `entry` under its DOS name in `dir`. False when the table could not take it: an
   // entry it can't hold, or a table that could not grow (then failure() says why).
