@@ -291,10 +291,7 @@ Error DosView::change_directory(std::string_view dos_path) {
 }
 
 Error DosView::identity(DirIdentity* out) const {
-  struct stat st;
-  if (::fstat(current_.fd.get(), &st) != 0) return Error::kPathNotFound;
-  *out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return Error::kNone;
+  return directory_id(current_.fd.get(), out) ? Error::kNone : Error::kPathNotFound;
 }
 
 // A directory moved out of the tree, or put in the place of the one a name held, is not the

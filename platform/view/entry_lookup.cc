@@ -58,13 +58,6 @@ bool found_as(int dir_fd, const std::string& host_name, const std::string& dos_n
   return true;
 }
 
-bool directory_id(int dir_fd, DirIdentity* id) {
-  struct stat st;
-  if (::fstat(dir_fd, &st) != 0) return false;
-  *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return true;
-}
-
 bool is_entry(const NamedEntry& named, const HostStatus& st) {
   return same_entry({named.dev, named.ino, named.type, named.birth}, identity_of(st));
 }
@@ -113,6 +106,13 @@ void keep_contenders(std::string_view name, std::vector<std::string>* hosts) {
 }
 
 }  // namespace
+
+bool directory_id(int dir_fd, DirIdentity* id) {
+  struct stat st;
+  if (::fstat(dir_fd, &st) != 0) return false;
+  *id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
+}
 
 Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
   entries->clear();
