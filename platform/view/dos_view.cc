@@ -158,6 +158,18 @@ std::string_view one_below(const DosDir& dir, const DosDir& parent) {
   return name;
 }
 
+// The step both removals of a directory end with, once a lookup in `dir_fd` has `found` the
+// entry: a name that is missing is kPathNotFound (a resource error stays what it is), and
+// AT_REMOVEDIR removes only a real directory, so a link or a file there is ENOTDIR
+// (kPathNotFound as well).
+Error remove_found_directory(int dir_fd, Error found, const DosEntry& entry) {
+  if (found != Error::kNone) return resource_error_or(found, Error::kPathNotFound);
+  if (::unlinkat(dir_fd, entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
+  }
+  return Error::kNone;
+}
+
 }  // namespace
 
 DosView::DosView(DosDir current) {
@@ -290,10 +302,6 @@ Error DosView::change_directory(std::string_view dos_path) {
   return Error::kNone;
 }
 
-Error DosView::identity(DirIdentity* out) const {
-  return directory_id(current_.fd.get(), out) ? Error::kNone : Error::kPathNotFound;
-}
-
 // A directory moved out of the tree, or put in the place of the one a name held, is not the
 // one the name leads to now: only the identity of what stands under the name counts.
 Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root) {
@@ -319,17 +327,10 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
   return Error::kNone;
 }
 
-// AT_REMOVEDIR removes only a real directory: a link or a file there is ENOTDIR
-// (kPathNotFound).
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (Error e = find_entry(current_.fd.get(), name, &entry, current_.names); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  const Error found = find_entry(current_.fd.get(), name, &entry, current_.names);
+  return remove_found_directory(current_.fd.get(), found, entry);
 }
 
 // A link that the lookup saw is read through; a name that was something else is never
@@ -536,14 +537,9 @@ Error DosView::make_directory(std::string_view dos_path) const {
 Error DosView::remove_directory_at(std::string_view dos_path) const {
   DosFile file;
   OpenDir dir;
-  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (!file.exists) return Error::kPathNotFound;
-  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  Error found = platform::resolve_file(current_, dos_path, &file, &dir);
+  if (found == Error::kNone && !file.exists) found = Error::kFileNotFound;
+  return remove_found_directory(dir.fd.get(), found, file.entry);
 }
 
 // The entry is looked at again through the directory's handle, and the new name is never

@@ -89,8 +89,6 @@ class DosView {
   // Makes the directory that `dos_path` names current, for the process as well.
   // kPathNotFound when it does not resolve or can't be entered.
   Error change_directory(std::string_view dos_path);
-  // The identity of the current directory.
-  Error identity(DirIdentity* out) const;
   // The handle on the current directory, -1 when the view has none; the view keeps it.
   int current_handle() const { return current_.fd.get(); }
   // Makes `dir` current through `handed`, the open directory that came with it, when `handed`
