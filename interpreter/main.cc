@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   if (invocation.kind != Kind::kRunOnce)
     run_prompt(terminals, surroundings, &input, &interp, &streams);
   // The directory itself goes back only when it is another than the one given.
-  const bool moved = interp.current().host != incoming.host || interp.current().dos != incoming.dos;
+  const bool moved = !platform::same_path(interp.current(), incoming);
   platform::hand_back(interp.current(), moved ? interp.current_handle() : -1,
                       streams.tally().facts());
   // Everything is written and handed back: nothing is left for the normal end to close or free.
