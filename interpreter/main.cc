@@ -19,7 +19,7 @@
 #include "platform/console/terminal_input.h"
 #include "platform/dos/console_facts.h"
 #include "platform/host/handover.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 #include "platform/view/host_fd.h"
 
 extern char** environ;

@@ -13,7 +13,7 @@
 #include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
 #include "platform/host/program_start.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_fd.h"
 
