@@ -7,6 +7,7 @@
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/pause_point.h"
 
 namespace platform {
 namespace {
@@ -33,6 +34,7 @@ Error step(OpenDir* dir, std::string_view part) {
     DosEntry entry;
     HostStatus opened;
     Error e = find_entry(dir->fd.get(), part, &entry, dir->names);
+    pause_point("step", part);
     if (e == Error::kNone) e = open_subdirectory(dir->fd.get(), entry.host_name, &next);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
     // What was opened must be the entry found: one put in its place meanwhile is not entered.
