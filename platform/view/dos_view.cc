@@ -269,8 +269,9 @@ Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
   OpenDir opened;
   struct statvfs vfs;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  if (::fstatvfs(opened.fd.get(), &vfs) != 0)
+  if (::fstatvfs(opened.fd.get(), &vfs) != 0) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
   const std::uint64_t fsid = vfs.f_fsid;
   out->label.clear();
   out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
@@ -296,8 +297,9 @@ Error DosView::holds_current(const DosDir& dir, bool* holds) const {
   OpenDir target;
   DirIdentity wanted;
   if (Error e = open_dir(dir, &target); e != Error::kNone) return e;
-  if (!directory_id(target.fd.get(), &wanted))
+  if (!directory_id(target.fd.get(), &wanted)) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
   UniqueFd at;
   if (Error e = duplicate(current_.fd.get(), &at); e != Error::kNone) return e;
   DirIdentity here;

@@ -187,7 +187,7 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
                 const std::string& host_name, const HostStatus& status) {
   DirIdentity id;
-  if (!directory_id(dir_fd, &id)) return Error::kPathNotFound;
+  if (!directory_id(dir_fd, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
   NamedEntry held;
   if (names.find(id, dos_name, &held)) {
     return held.host_name == host_name && is_entry(held, status) ? Error::kNone
@@ -200,7 +200,9 @@ Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
 
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {
   HostStatus st;
-  if (!stat_entry(dir_fd, host_name, &st)) return Error::kPathNotFound;
+  if (!stat_entry(dir_fd, host_name, &st)) {
+    return resource_error_or(error_from_errno(errno, FileStep::kLookUp), Error::kPathNotFound);
+  }
   if (is_valid_dos_name(host_name)) {
     std::string upper = to_upper(host_name);
     const bool owns =
