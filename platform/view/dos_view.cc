@@ -230,11 +230,13 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
   for (const DosEntry& entry : entries) {
     const bool selected =
         wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
+    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem)) continue;
     DosFile file;
-    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem) ||
-        name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
-      continue;
-    }
+    // An entry gone since the listing is not selected; one that can't be looked at for want of
+    // descriptors or memory ends the selection, which would otherwise leave it out unsaid.
+    const Error named = name_file(dir, entry.dos_name, &file);
+    if (is_resource_error(named)) return named;
+    if (named != Error::kNone || !file.exists) continue;
     files->push_back(std::move(file));
   }
   return Error::kNone;
