@@ -32,4 +32,6 @@ dpkg-deb -x "$deb" "$scratch/root"
 grep -qx 'treetools: statically-linked-binary \[usr/bin/command.com\]' \
   "$scratch/root/usr/share/lintian/overrides/treetools" || fail "no lintian override for command.com"
 got=$("$scratch/root/usr/bin/kestovan" --version)
-[ "$got" = "kestovan $version" ] || fail "kestovan --version printed '$got'"
+[ "$(echo "$got" | head -n 1)" = "kestovan (treetools) $version" ] &&
+  echo "$got" | grep -q '^Copyright (C) [0-9]* The treetools developers$' &&
+  echo "$got" | grep -q '^License MIT: ' || fail "kestovan --version printed '$got'"
