@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix: exactly the listed files, the programs stripped,
-# command.com static, manual pages that render without a warning, and a profile script whose
-# COMSPEC lets an installed utility find the installed interpreter.
+# Installs the build into a scratch prefix: exactly the listed files, the programs stripped
+# (.comment too), command.com static, manual pages that render without a warning, and a profile
+# script whose COMSPEC lets an installed utility find the installed interpreter.
 # Usage: install_test.sh BUILD_DIR FILE_LIST
 set -euo pipefail
 build=$1 file_list=$2
@@ -15,7 +15,7 @@ diff <(sort "$file_list") <(cd "$prefix" && find . -type f -o -type l | sed 's|^
   fail "the installed files differ from $file_list"
 
 for program in kestovan mireldon command.com; do
-  ! readelf -S "$prefix/bin/$program" | grep -q '\.symtab' || fail "$program is not stripped"
+  ! readelf -S "$prefix/bin/$program" | grep -qE '\.symtab|\.comment' || fail "$program is not stripped"
 done
 ! readelf -l "$prefix/bin/command.com" | grep -q INTERP || fail "command.com is not static"
 
