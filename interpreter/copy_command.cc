@@ -9,6 +9,7 @@
 #include "interpreter/command_line.h"
 #include "interpreter/confirm.h"
 #include "interpreter/file_messages.h"
+#include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr char kEndOfText = '\x1a';
 
 std::string copied_line(std::size_t files) {
-  std::string count = std::to_string(files);
-  return std::string(9 - std::min<std::size_t>(count.size(), 9), ' ') + count +
-         std::string(msg::kFilesCopied);
+  return files_count(files) + std::string(msg::kCopied);
 }
 
 // The switches COPY takes, from COPYCMD and then from the command line, later ones winning.
