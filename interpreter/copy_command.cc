@@ -14,11 +14,10 @@
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 
 namespace interpreter {
 namespace {
-
-constexpr char kEndOfText = '\x1a';
 
 std::string copied_line(std::size_t files) {
   return files_count(files) + std::string(msg::kCopied);
@@ -253,7 +252,7 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
       continue;
     }
     if (run->mode == platform::CopyMode::kText)
-      text.resize(std::min(text.find(kEndOfText), text.size()));
+      text.resize(std::min(text.find(platform::kEndOfText), text.size()));
     if (to.device == platform::Device::kConsole) run->output->out += text;
     ++copied;
   }
