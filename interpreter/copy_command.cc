@@ -287,7 +287,7 @@ std::vector<std::string_view> split_sources(std::string_view word) {
 }  // namespace
 
 void run_copy(std::string_view args, Session* session, CommandOutput* output) {
-  const bool by_hand = !session->surroundings.started_by_program;
+  const bool by_hand = session->surroundings.by_hand();
   CopySwitches switches;
   std::string rest;
   if (by_hand && !take_switches(session->variables.get("COPYCMD"), &switches, &rest, output)) {
@@ -307,8 +307,7 @@ void run_copy(std::string_view args, Session* session, CommandOutput* output) {
   const platform::CopyMode mode = switches.text.value_or(sources.size() > 1)
                                       ? platform::CopyMode::kText
                                       : platform::CopyMode::kBinary;
-  const bool ask =
-      by_hand && session->typed_at_console() && !switches.replace_silently.value_or(false);
+  const bool ask = session->asks_before_changes() && !switches.replace_silently.value_or(false);
   CopyRun run{session, session->view, {}, mode, ask, output};
   const std::string_view typed_dest = words.size() > 1 ? words[1] : std::string_view();
   if (const platform::Error error = find_destination(run.view, typed_dest, &run.dest);

@@ -262,7 +262,7 @@ bool take_options(std::string_view args, const Session& session, DirOptions* opt
   std::string error;
   std::vector<std::string> preset_words;  // only switches count in DIRCMD
   const bool ok =
-      (session.surroundings.started_by_program ||
+      (!session.surroundings.by_hand() ||
        parse_dir_arguments(session.variables.get("DIRCMD"), options, &preset_words, &error)) &&
       parse_dir_arguments(args, options, parameters, &error);
   if (!ok) {

@@ -107,7 +107,7 @@ std::vector<std::string> user_environment() {
 // otherwise standard input line by line.
 void run_prompt(const Terminals& terminals, const interpreter::Surroundings& surroundings,
                 FdInput* input, interpreter::Interpreter* interp, FdStreams* streams) {
-  if (terminals.in && terminals.out && !surroundings.started_by_program &&
+  if (terminals.in && terminals.out && surroundings.by_hand() &&
       surroundings.terminal_takes_escapes) {
     interpreter::TerminalLineReader editor(STDIN_FILENO, streams, input);
     interpreter::run_prompt_loop(&editor, interp, streams);

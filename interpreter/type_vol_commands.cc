@@ -30,7 +30,7 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
   if (const platform::DeviceName device = platform::device_named(words[0]);
-      device.device != platform::Device::kNone && !session->surroundings.started_by_program) {
+      device.device != platform::Device::kNone && session->surroundings.by_hand()) {
     type_device(device, session, output);
     return;
   }
