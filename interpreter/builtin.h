@@ -67,7 +67,6 @@ struct Surroundings {
   bool stdout_is_console = false;
   // The terminal on standard output takes escape sequences (TERM is set and not "dumb").
   bool terminal_takes_escapes = false;
-  int screen_rows = 25;
 
   // The one answer to "typed by hand, or run for a utility": by hand the user's settings
   // (DIRCMD, COPYCMD), the device names and the questions apply; a utility's run stays as the

@@ -141,8 +141,8 @@ TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {
   for (int i = 1; i <= 5; ++i) text += "line " + std::to_string(i) + "\r\n";
   text += std::string(81, 'w') + "\r\nlast\r\n";
   scene.tree.make_file("tree/long.txt", text);
-  const Surroundings terminal{
-      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
   scene.run("more long.txt", "kk", terminal);
   const std::string prompt = "-- More --\r          \r";
   EXPECT_EQ(scene.streams.out, "line 1\r\nline 2\r\nline 3\r\n" + prompt + "line 4\r\nline 5\r\n" +
@@ -161,8 +161,8 @@ TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {
 // command: with none left, DIR /P goes on without pausing again.
 TEST(FilterCommandsTest, PausesTakeTheirKeysFromTheUsersInput) {
   Scene scene;
-  const Surroundings terminal{
-      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
   scene.run("type words.txt | dir /p", "", terminal);
   std::size_t pauses = 0;
   for (std::size_t at = 0; (at = scene.streams.out.find("Press any key", at)) != std::string::npos;

@@ -45,6 +45,10 @@ class FdStreams : public interpreter::Streams {
   void write_err(std::string_view text) override {
     write_fd(STDERR_FILENO, err_is_terminal_, text);
   }
+  interpreter::ScreenSize screen_size() const override {
+    if (!out_is_terminal_) return {};
+    return {platform::terminal_rows(STDOUT_FILENO), platform::terminal_columns(STDOUT_FILENO)};
+  }
 
   platform::ConsoleTally& tally() { return tally_; }
 
@@ -139,7 +143,6 @@ int main(int argc, char** argv) {
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
-      .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
   platform::Error names_failure;
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table(&names_failure);

@@ -1,6 +1,6 @@
-// The interpreter typed at in a terminal: the pauses of DIR /P and MORE take one key as it is
-// pressed, DEL of a directory's name asks before it empties it, and COPY before it replaces a
-// file.
+// The interpreter typed at in a terminal: the pauses of DIR /P and MORE take one key as it
+// is pressed and come when the screen's rows are full, DEL of a directory's name asks
+// before it empties it, and COPY before it replaces a file.
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -50,6 +50,26 @@ TEST(InterpreterTerminalTest, DirPauseTakesOneKeyWithoutEnter) {
       shown.find("A5\r\r\nPress any key to continue . . .\r\r\n(continuing C:\\");
   ASSERT_NE(pause, std::string::npos) << shown;
   EXPECT_NE(shown.find(")\r\r\nA6\r\r\nA7", pause), std::string::npos) << shown;
+}
+
+// The pause comes when the rows are full, not the lines: entries shown with long host names
+// take two rows each, and the heading is still on the screen when DIR waits.
+TEST(InterpreterTerminalTest, DirPauseCountsTheRowsOfWideLines) {
+  PtyScreen pty(10, 80);
+  test_support::TempDir root{"wide"};
+  for (char c = 'a'; c <= 'd'; ++c) {
+    test_support::write_file(root.path() / (std::string(90, c) + ".txt"), "x");
+  }
+  start_command_com(pty, "dir /p", root.path());
+  ASSERT_TRUE(pty.wait_for_text("Press any key to continue . . .")) << pty.dump();
+  ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+  EXPECT_TRUE(pty.row(2).starts_with(" Volume in drive C ")) << pty.dump();
+  EXPECT_TRUE(pty.row(4).starts_with(" Directory of C:\\")) << pty.dump();
+  EXPECT_EQ(trim_right(pty.row(10)), "Press any key to continue . . .") << pty.dump();
+  EXPECT_TRUE(pty.scrollback().empty()) << pty.dump();
+  pty.send("x");
+  ASSERT_TRUE(pty.wait_for_text("bytes free")) << pty.dump();
+  expect_ends_with_user_modes(pty);
 }
 
 TEST(InterpreterTerminalTest, DelOfADirectoryAsksAtTheTerminal) {
