@@ -1,5 +1,5 @@
-// The interpreter typed at in a terminal: the pauses of DIR /P and MORE take one key as it
-// is pressed and come when the screen's rows are full, DEL of a directory's name asks
+// The interpreter typed at in a terminal: the pauses of DIR /P, MORE and HELP take one key as
+// it is pressed and come when the screen's rows are full, DEL of a directory's name asks
 // before it empties it, and COPY before it replaces a file.
 #include <sys/wait.h>
 #include <termios.h>
@@ -70,6 +70,35 @@ TEST(InterpreterTerminalTest, DirPauseCountsTheRowsOfWideLines) {
   pty.send("x");
   ASSERT_TRUE(pty.wait_for_text("bytes free")) << pty.dump();
   expect_ends_with_user_modes(pty);
+}
+
+// HELP at a terminal pauses as MORE does, the heading on the first screen.
+TEST(InterpreterTerminalTest, HelpPagesAtTheTerminal) {
+  PtyScreen pty(10, 80);
+  test_support::TempDir root{"help"};
+  start_command_com(pty, "help", root.path());
+  ASSERT_TRUE(pty.wait_for_text("-- More --")) << pty.dump();
+  ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+  EXPECT_TRUE(pty.row(1).starts_with("For more on a command")) << pty.dump();
+  EXPECT_EQ(trim_right(pty.row(10)), "-- More --") << pty.dump();
+  const auto prompts = [&] {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = pty.transcript().find("-- More --", at)) != std::string::npos;
+         ++at) {
+      ++count;
+    }
+    return count;
+  };
+  // Each key shows the next screenful, up to the end of the list.
+  for (std::size_t seen = 1; seen < 10 && !pty.ended(); ++seen) {
+    pty.send(" ");
+    ASSERT_TRUE(pty.wait_until([&] { return pty.ended() || prompts() > seen; })) << pty.dump();
+    if (!pty.ended()) {
+      ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+    }
+  }
+  expect_ends_with_user_modes(pty);
+  EXPECT_NE(pty.transcript().find("VOL      "), std::string::npos) << pty.transcript();
 }
 
 TEST(InterpreterTerminalTest, DelOfADirectoryAsksAtTheTerminal) {
