@@ -153,6 +153,26 @@ TEST(InterpreterTerminalTest, MorePagesAtTheTerminal) {
   }
 }
 
+// Rows are counted at the terminal's width: lines of 50 columns take two rows each of a
+// terminal 40 wide, so after four of them a fifth would push the prompt off the nine rows.
+TEST(InterpreterTerminalTest, MoreCountsTheRowsOfLinesWiderThanTheTerminal) {
+  PtyScreen pty(10, 40);
+  test_support::TempDir root{"narrow"};
+  std::string text;
+  for (int i = 1; i <= 6; ++i) text += "wide " + std::to_string(i) + std::string(44, 'x') + "\r\n";
+  test_support::write_file(root.path() / "wide.txt", text);
+  start_command_com(pty, "more wide.txt", root.path());
+  ASSERT_TRUE(pty.wait_for_text("-- More --")) << pty.dump();
+  ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+  EXPECT_TRUE(pty.row(1).starts_with("wide 1")) << pty.dump();
+  EXPECT_TRUE(pty.row(7).starts_with("wide 4")) << pty.dump();
+  EXPECT_EQ(trim_right(pty.row(9)), "-- More --") << pty.dump();
+  EXPECT_EQ(pty.transcript().find("wide 5"), std::string::npos) << pty.transcript();
+  pty.send(" ");
+  ASSERT_TRUE(pty.wait_for_text("wide 6")) << pty.dump();
+  expect_ends_with_user_modes(pty);
+}
+
 // COPY asks before it replaces a file: No keeps it, Yes replaces it, All replaces it and every
 // later one without asking again.
 TEST(InterpreterTerminalTest, CopyAsksBeforeItReplacesAFile) {
