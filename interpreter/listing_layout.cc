@@ -77,7 +77,8 @@ std::string listing_date(const std::tm& when) {
 std::string listing_time(const std::tm& when) {
   const int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char half = when.tm_hour < 12 ? 'a' : 'p';
-  return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half, 6);
+  return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half,
+                  platform::kTimeWidth);
 }
 
 std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {

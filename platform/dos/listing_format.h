@@ -36,7 +36,9 @@ inline constexpr std::size_t kExtensionWidth = 3;
 inline constexpr std::size_t kFieldStart = kNameWidth + 1 + kExtensionWidth;
 inline constexpr std::size_t kFieldWidth = 14;
 inline constexpr std::string_view kDirectoryField = " <DIR>        ";
-inline constexpr std::size_t kStampWidth = 17;
+inline constexpr std::size_t kDateWidth = 8;
+inline constexpr std::size_t kTimeWidth = 6;
+inline constexpr std::size_t kStampWidth = 1 + kDateWidth + 2 + kTimeWidth;
 
 static_assert(kDirectoryField.size() == kFieldWidth);
 
