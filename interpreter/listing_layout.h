@@ -51,6 +51,10 @@ std::string listing_footer(std::size_t entries, std::uint64_t file_bytes, std::u
 // The number of entries listed with the total of the file sizes.
 std::string count_line(std::size_t entries, std::uint64_t file_bytes);
 
+// The count that begins count_line(), as COPY's count of copies begins too:
+// "        5 file(s)".
+std::string files_count(std::size_t files);
+
 // The name as the wide listing shows it: "README.TXT", a directory as "[GAMES]".
 std::string wide_name(const platform::DosEntry& entry);
 
