@@ -1,4 +1,4 @@
-// The long listing of DIR, line by line, in the MS-DOS 6.22 layout. Pure text: the caller
+// The long listing of DIR, line by line, in the classic DOS layout. Pure text: the caller
 // supplies entries, broken-down local times and volume facts, so every column can be checked
 // without a clock or a disk. Returned blocks end each line with CR LF; single lines carry none.
 #pragma once
