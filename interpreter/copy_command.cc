@@ -61,7 +61,7 @@ struct Destination {
   bool given = false;
   bool is_directory = false;
   platform::DosDir dir;  // the directory the copies go into
-  std::string pattern;   // for a DEST with wildcards: how the copies are named
+  std::string pattern;   // for a DEST with wildcards, as typed: how the copies are named
   std::string_view typed;
 };
 
@@ -87,21 +87,21 @@ platform::Error find_destination(const platform::DosView& view, std::string_view
   }
   const platform::PathParts parts = platform::split_last_part(typed);
   if (platform::has_wildcards(parts.last)) {
-    out->pattern = platform::to_upper(parts.last);
+    out->pattern = std::string(parts.last);
     if (parts.directory.empty()) return platform::Error::kNone;
     return view.resolve_directory(parts.directory, &out->dir);
   }
   return platform::Error::kNone;
 }
 
-// The file a copy of `source` (its DOS name) becomes.
-platform::Error target_for(const CopyRun& run, std::string_view source, platform::DosFile* target) {
+// The file a copy of `source` becomes: in a directory, or named by a wildcard target, it is
+// named after the source's host name; a target typed as a name is that name.
+platform::Error target_for(const CopyRun& run, const platform::DosFile& source,
+                           platform::DosFile* target) {
   const Destination& dest = run.dest;
-  if (!dest.pattern.empty()) {
-    return run.view.resolve_file_in(dest.dir, platform::rename_by_pattern(source, dest.pattern),
-                                    target);
+  if (!dest.given || dest.is_directory || !dest.pattern.empty()) {
+    return run.view.resolve_copy_target(dest.dir, source, dest.pattern, target);
   }
-  if (!dest.given || dest.is_directory) return run.view.resolve_file_in(dest.dir, source, target);
   return run.view.resolve_file(dest.typed, target);
 }
 
@@ -152,7 +152,7 @@ bool copy_one(CopyRun* run, std::string_view src) {
     return false;
   }
   platform::DosFile target;
-  if (const platform::Error error = target_for(*run, source.dos_name, &target);
+  if (const platform::Error error = target_for(*run, source, &target);
       error != platform::Error::kNone) {
     run->output->err_line(file_error_message(error));
     return false;
@@ -166,7 +166,7 @@ std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files)
   for (const platform::DosFile& source : files) {
     run->output->out_line(source.dos_name);
     platform::DosFile target;
-    if (const platform::Error error = target_for(*run, source.dos_name, &target);
+    if (const platform::Error error = target_for(*run, source, &target);
         error != platform::Error::kNone) {
       run->output->err_line(file_error_message(error));
       continue;
@@ -180,7 +180,7 @@ std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files)
 // among later sources is left out, as its content would be gone before it is read.
 std::size_t combine(CopyRun* run, const std::vector<std::vector<platform::DosFile>>& parts) {
   platform::DosFile target;
-  if (const platform::Error error = target_for(*run, parts.front().front().dos_name, &target);
+  if (const platform::Error error = target_for(*run, parts.front().front(), &target);
       error != platform::Error::kNone) {
     run->output->err_line(file_error_message(error));
     return 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/interpreter.h"
@@ -208,6 +210,67 @@ TEST(FileCommandsTest, Copy) {
       {"copy", "", "Required parameter missing\r\n", {}},
       {"copy + ", "", "Required parameter missing\r\n", {}},
   });
+}
+
+// A copy into a directory, or named by a wildcard target, takes its source's host name, one
+// that replaces a file keeps that file's spelling, and a target typed as a name is that name in
+// lower case. One source's copy keeps its modification time; joined ones get the time of the
+// copy.
+TEST(FileCommandsTest, CopyKeepsHostNamesAndTimes) {
+  constexpr std::int64_t kOld = 1000000000;
+  struct NameCase {
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::pair<std::string, std::string>> after;
+    std::vector<std::string> absent;
+    bool time_kept;
+  };
+  const std::vector<NameCase> cases = {
+      {"copy *.txt SUB",
+       {},
+       {{"tree/SUB/My Document.txt", "M"}, {"tree/SUB/UPPER.TXT", "U"}, {"tree/SUB/a.txt", "A"}},
+       {"tree/SUB/upper.txt"},
+       true},
+      {"copy *.txt *.bak",
+       {},
+       {{"tree/My Document.bak", "M"}, {"tree/UPPER.bak", "U"}},
+       {"tree/upper.bak"},
+       true},
+      {"copy UPPER.TXT SUB",
+       {{"tree/SUB/upper.txt", "old"}},
+       {{"tree/SUB/upper.txt", "U"}},
+       {"tree/SUB/UPPER.TXT"},
+       true},
+      {"copy SUB\\Other.TXT",
+       {{"tree/SUB/Other.TXT", "O"}},
+       {{"tree/Other.TXT", "O"}},
+       {"tree/other.txt"},
+       true},
+      {"copy UPPER.TXT New.Txt", {}, {{"tree/new.txt", "U"}}, {"tree/New.Txt"}, true},
+      {"copy UPPER.TXT+a.txt SUB\\j.txt", {}, {{"tree/SUB/j.txt", "UA\x1a"}}, {}, false},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scene scene;
+    scene.tree.make_file("tree/My Document.txt", "M");
+    scene.tree.make_file("tree/UPPER.TXT", "U");
+    for (const auto& [rel, contents] : c.before) scene.tree.make_file(rel, contents);
+    for (const char* rel : {"tree/My Document.txt", "tree/UPPER.TXT", "tree/a.txt"}) {
+      scene.tree.set_mtime(rel, kOld);
+    }
+    if (!c.before.empty()) scene.tree.set_mtime(c.before.front().first, kOld);
+    scene.run(c.line);
+    EXPECT_EQ(scene.streams.err, "");
+    for (const auto& [rel, contents] : c.after) {
+      SCOPED_TRACE(rel);
+      ASSERT_TRUE(scene.tree.exists(rel));
+      EXPECT_EQ(scene.tree.read(rel), contents);
+      EXPECT_EQ(std::filesystem::last_write_time(scene.tree.host(rel)) ==
+                    std::filesystem::last_write_time(scene.tree.host("tree/a.txt")),
+                c.time_kept);
+    }
+    for (const std::string& rel : c.absent) EXPECT_FALSE(scene.tree.exists(rel)) << rel;
+  }
 }
 
 // Typed at a terminal, COPY asks before it replaces a file, unless /Y or COPYCMD=/Y says not

@@ -90,6 +90,31 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, 
   return Error::kNone;
 }
 
+// A long name's alias goes by its host name alone, so a new file shows under the one it gets
+// unless another alias clashes with it.
+Error name_file_as_host(const OpenDir& dir, std::string_view host_name, DosFile* out) {
+  if (host_name.empty() || host_name == "." || host_name == ".." ||
+      host_name.find('/') != std::string_view::npos) {
+    return Error::kBadFileName;
+  }
+  const std::string host(host_name);
+  if (is_valid_dos_name(host)) {
+    if (Error e = name_file(dir, host, out); e != Error::kNone || out->exists) return e;
+    out->host_path = join_host(out->dir.host, host);
+    return Error::kNone;
+  }
+  DosFile file;
+  file.dir = dir.dir;
+  const Error found = find_host_entry(dir.fd.get(), host, &file.entry, dir.names);
+  if (found != Error::kNone && found != Error::kFileNotFound) return found;
+  file.exists = found == Error::kNone;
+  if (!file.exists) file.entry = DosEntry();
+  file.dos_name = file.exists ? file.entry.dos_name : dos_alias(host, 1);
+  file.host_path = join_host(file.dir.host, host);
+  *out = std::move(file);
+  return Error::kNone;
+}
+
 Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kBadFileName;

@@ -158,6 +158,18 @@ std::string_view one_below(const DosDir& dir, const DosDir& parent) {
   return name;
 }
 
+// The host name the wildcard target `pattern` makes of the host name `source`; kBadFileName
+// when `pattern` is no pattern or makes no name of an entry.
+Error host_name_by_pattern(std::string_view source, std::string_view pattern, std::string* out) {
+  const std::string_view typed = trim_trailing_blanks(pattern);
+  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
+  *out = rename_host_by_pattern(source, typed);
+  if (out->empty() || *out == "." || *out == ".." || out->find('/') != std::string::npos) {
+    return Error::kBadFileName;
+  }
+  return Error::kNone;
+}
+
 }  // namespace
 
 DosView::DosView(DosDir current) {
@@ -208,6 +220,20 @@ Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, Dos
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
   return name_file(opened, dos_name, out);
+}
+
+Error DosView::resolve_copy_target(const DosDir& dir, const DosFile& source,
+                                   std::string_view pattern, DosFile* out) const {
+  std::string host_name = source.entry.host_name;
+  if (!pattern.empty()) {
+    if (Error e = host_name_by_pattern(source.entry.host_name, pattern, &host_name);
+        e != Error::kNone) {
+      return e;
+    }
+  }
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return name_file_as_host(opened, host_name, out);
 }
 
 Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
@@ -483,6 +509,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
 
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;
+  if (sources.size() == 1) copy.keep_modification_time(source_status.st_mtim);
   for (const UniqueFd& in : inputs) {
     if (Error e = copy_contents(in.get(), copy.fd(), how); e != Error::kNone) return e;
   }
@@ -555,12 +582,10 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
 }
 
 Error DosView::rename_by_host_pattern(const DosFile& file, std::string_view pattern) const {
-  const std::string_view typed = trim_trailing_blanks(pattern);
-  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
-  const std::string host_name = rename_host_by_pattern(file.entry.host_name, typed);
-  if (host_name.empty() || host_name == "." || host_name == ".." ||
-      host_name.find('/') != std::string::npos) {
-    return Error::kBadFileName;
+  std::string host_name;
+  if (Error e = host_name_by_pattern(file.entry.host_name, pattern, &host_name);
+      e != Error::kNone) {
+    return e;
   }
   const std::string folded = to_upper(host_name);
   return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());

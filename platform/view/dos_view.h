@@ -68,6 +68,12 @@ class DosView {
   Error resolve_file(std::string_view dos_path, DosFile* out) const;
   // The file `dos_name` in `dir`, as resolve_file names it.
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
+  // The file a copy of `source` becomes in `dir`, named after the source's host name, or after
+  // the one the wildcard target `pattern` makes of it as rename_by_host_pattern does ("": none),
+  // so a long name stays long: an existing entry of that name is replaced under its own
+  // spelling (see name_file_as_host in dos_path.h). kBadFileName when `pattern` makes no name.
+  Error resolve_copy_target(const DosDir& dir, const DosFile& source, std::string_view pattern,
+                            DosFile* out) const;
   // The file a DEL or COPY takes, whatever its kind (the step's rule refuses a system entry);
   // kFileNotFound when there is none.
   Error find_shown_file(std::string_view dos_path, DosFile* out) const;
@@ -132,7 +138,8 @@ class DosView {
   Error copy_file(const DosFile& source, const DosFile& target) const;
   // Copies the sources one after the other into `target`, as copy_file does with one; every
   // source is opened before anything is written, so `target` may be one of them. As text,
-  // each source ends at its first Ctrl-Z and the copy ends with one.
+  // each source ends at its first Ctrl-Z and the copy ends with one. The copy of one source
+  // keeps its modification time; one of several joined has the time it was made.
   Error copy_files(const std::vector<DosFile>& sources, const DosFile& target,
                    CopyMode mode = CopyMode::kBinary) const;
   // Writes `contents` as the whole of `target`, as copy_file writes a copy: refused as
