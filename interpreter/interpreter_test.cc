@@ -165,9 +165,10 @@ TEST(InterpreterTest, CdByAbsolutePathAndToTheRoot) {
 
 TEST(InterpreterTest, CdWithoutArgumentPrintsTheDirectory) {
   Scene scene;
-  scene.run({"cd", "cd GAMES", "CHDIR  "});
+  scene.run({"cd", "cd GAMES", "CHDIR  ", "cd c:", "cd C: "});
   const std::string tree = scene.tree.dos_dir("tree").dos;
-  EXPECT_EQ(scene.streams.out, tree + "\r\n" + tree + "\\GAMES\r\n");
+  const std::string games = tree + "\\GAMES\r\n";
+  EXPECT_EQ(scene.streams.out, tree + "\r\n" + games + games + games);
   EXPECT_EQ(scene.streams.err, "");
 }
 
