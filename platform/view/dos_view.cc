@@ -15,6 +15,7 @@
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/host_path.h"
 #include "platform/view/new_file.h"
 #include "platform/view/pause_point.h"
 
@@ -214,6 +215,10 @@ Error DosView::resolve_directory(std::string_view dos_path, DosDir* out) const {
 
 Error DosView::resolve_file(std::string_view dos_path, DosFile* out) const {
   return platform::resolve_file(current_, dos_path, out);
+}
+
+Error DosView::resolve_host_directory(const std::string& host_path, DosDir* out) const {
+  return dos_dir_of_host(host_path, out);
 }
 
 Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const {

@@ -66,6 +66,9 @@ class DosView {
   // Names, from the current directory: see dos_path.h.
   Error resolve_directory(std::string_view dos_path, DosDir* out) const;
   Error resolve_file(std::string_view dos_path, DosFile* out) const;
+  // The directory at the absolute host path `host_path`, as dos_dir_of_host (host_path.h) finds
+  // it: kPathNotFound when it is missing or a link stands on the way.
+  Error resolve_host_directory(const std::string& host_path, DosDir* out) const;
   // The file `dos_name` in `dir`, as resolve_file names it.
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
   // The file a copy of `source` becomes in `dir`, named after the source's host name, or after
