@@ -262,24 +262,40 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
   return sources.size() > 1 ? std::min<std::size_t>(copied, 1) : copied;
 }
 
+// The positions of the "+" that join sources: those outside double quotes.
+std::vector<std::size_t> joining_pluses(std::string_view text) {
+  std::vector<std::size_t> pluses;
+  bool inside = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '"') inside = !inside;
+    if (text[at] == '+' && !inside) pluses.push_back(at);
+  }
+  return pluses;
+}
+
 // "a + b" is "a+b".
 std::string joined_sources(std::string_view args) {
-  std::string text(args);
-  for (std::size_t plus = text.find('+'); plus != std::string::npos; plus = text.find('+', plus)) {
+  std::string text;
+  std::size_t from = 0;
+  for (const std::size_t plus : joining_pluses(args)) {
+    if (plus < from) continue;
     std::size_t start = plus;
-    while (start > 0 && text[start - 1] == ' ') --start;
-    std::size_t end = plus + 1;
-    while (end < text.size() && text[end] == ' ') ++end;
-    text.replace(start, end - start, "+");
-    plus = start + 1;
+    while (start > from && args[start - 1] == ' ') --start;
+    text += args.substr(from, start - from);
+    text += '+';
+    from = plus + 1;
+    while (from < args.size() && args[from] == ' ') ++from;
   }
+  text += args.substr(from);
   return text;
 }
 
 std::vector<std::string_view> split_sources(std::string_view word) {
   std::vector<std::string_view> parts;
-  for (std::size_t start = 0; start <= word.size();) {
-    const std::size_t plus = std::min(word.find('+', start), word.size());
+  std::size_t start = 0;
+  std::vector<std::size_t> ends = joining_pluses(word);
+  ends.push_back(word.size());
+  for (const std::size_t plus : ends) {
     if (plus > start) parts.push_back(word.substr(start, plus - start));
     start = plus + 1;
   }

@@ -162,7 +162,8 @@ std::string_view one_below(const DosDir& dir, const DosDir& parent) {
 // The host name the wildcard target `pattern` makes of the host name `source`; kBadFileName
 // when `pattern` is no pattern or makes no name of an entry.
 Error host_name_by_pattern(std::string_view source, std::string_view pattern, std::string* out) {
-  const std::string_view typed = trim_trailing_blanks(pattern);
+  const std::string plain = unquoted(pattern);
+  const std::string_view typed = trim_trailing_blanks(plain);
   if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
   *out = rename_host_by_pattern(source, typed);
   if (out->empty() || *out == "." || *out == ".." || out->find('/') != std::string::npos) {
@@ -251,7 +252,16 @@ Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
 Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
   files->clear();
   const PathParts parts = split_last_part(dos_path);
-  const std::string pattern = to_upper(parts.last);
+  const std::string pattern = to_upper(unquoted(parts.last));
+  if (!has_wildcards(pattern) && parts.last.find('"') != std::string_view::npos) {
+    // A quoted name may be a host name, which only the lookup of the name can tell.
+    DosFile file;
+    if (Error e = resolve_file(dos_path, &file); e != Error::kNone) {
+      return e == Error::kBadFileName ? e : resource_error_or(e, Error::kPathNotFound);
+    }
+    if (file.exists && !file.entry.is_directory()) files->push_back(std::move(file));
+    return Error::kNone;
+  }
   if (!is_valid_dos_pattern(pattern)) return Error::kBadFileName;
   OpenDir dir;
   const Error located = parts.directory.empty()
@@ -581,6 +591,20 @@ Error DosView::remove_directory_at(std::string_view dos_path) const {
 // The entry is looked at again through the directory's handle, and the new name is never
 // taken over: renameat2 refuses it when something has taken it since the lookup.
 Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
+  if (new_name.find('"') != std::string_view::npos) {
+    // A quoted name is the host name as typed.
+    const TypedPath typed = parse_typed_path(new_name);
+    if (typed.parts.size() != 1 || typed.rooted || !typed.drive.empty()) {
+      return Error::kBadFileName;
+    }
+    const std::string& host_name = typed.parts.front().name;
+    if (has_wildcards(host_name) || host_name == "." || host_name == ".." ||
+        host_name.find('/') != std::string::npos) {
+      return Error::kBadFileName;
+    }
+    const std::string folded = to_upper(host_name);
+    return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());
+  }
   const std::string name = to_upper(trim_trailing_blanks(new_name));
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   return rename_to(file, to_lower(name), name);

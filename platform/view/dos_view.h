@@ -159,7 +159,8 @@ class DosView {
   // current directory.
   Error remove_directory_at(std::string_view dos_path) const;
   // Gives `file` the DOS name `new_name` in its directory, its host name that name in lower
-  // case; a link is renamed itself; refused as check_renamable says. kFileAlreadyExists when the
+  // case (a name in double quotes: the host name as typed); a link is renamed itself; refused
+  // as check_renamable says. kFileAlreadyExists when the
   // directory holds an entry of the new name, kBadFileName when it is not a valid DOS name.
   Error rename_file(const DosFile& file, std::string_view new_name) const;
   // Gives `file` the host name that the wildcard target `pattern` makes of its host name
