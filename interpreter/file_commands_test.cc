@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interpreter/interpreter.h"
+#include "platform/dos/dos_name.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/recording_streams.h"
 #include "tests/support/test_tree.h"
@@ -75,10 +76,12 @@ std::vector<std::string> sorted_lines(const std::string& text) {
   return lines;
 }
 
-void run_cases(const std::vector<Case>& cases) {
+void run_cases(const std::vector<Case>& cases,
+               void (*lay_out)(const test_support::TestTree&) = nullptr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line + " [" + c.input + "]");
     Scene scene;
+    if (lay_out != nullptr) lay_out(scene.tree);
     scene.run(c.line, c.input, c.surroundings);
     EXPECT_EQ(sorted_lines(scene.streams.out), sorted_lines(c.out));
     EXPECT_EQ(scene.streams.err, c.err);
@@ -271,6 +274,63 @@ TEST(FileCommandsTest, CopyKeepsHostNamesAndTimes) {
     }
     for (const std::string& rel : c.absent) EXPECT_FALSE(scene.tree.exists(rel)) << rel;
   }
+}
+
+// A name in double quotes is one argument, and each of its parts may be the host name as the
+// host spells it, for every command that takes a file or a directory and for redirections.
+TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string in_dir_alias = platform::dos_alias("In Dir.txt", 1);
+  run_cases(
+      {
+          {"type \"My Document.txt\"", "M", "", {}},
+          {"type \"Long Dir\\In Dir.txt\"", "I", "", {}},
+          {"type \"Long Dir\"\\\"In Dir.txt\"", "I", "", {}},
+          {"type \"" + std::string("C:") + "\\\"",
+           "",
+           "Invalid filename or file not found\r\n",
+           {}},
+          // The exact spelling, not the entry that owns the DOS name.
+          {"type \"upper.txt\"", "u", "", {}},
+          {"type UPPER.TXT", "U", "", {}},
+          {"type \"My Document.txt", "M", "", {}},
+          {"type \"No Such.txt\"", "", "File not found - \"No Such.txt\"\r\n", {}},
+          {"type \"*.txt\"", "", "Invalid filename or file not found\r\n", {}},
+          {"copy \"My Document.txt\" \"Long Dir\"",
+           one,
+           "",
+           {{"tree/Long Dir/My Document.txt", "M"}, {"tree/My Document.txt", "M"}}},
+          {"copy a.txt \"New Name.txt\"", one, "", {{"tree/New Name.txt", "A"}}},
+          {"copy \"My Document.txt\"+a.txt \"J+K.txt\"",
+           platform::dos_alias("My Document.txt", 1) + "\r\nA.TXT\r\n" + one,
+           "",
+           {{"tree/J+K.txt", "MA\x1a"}}},
+          {"del \"My Document.txt\"", "", "", {{"tree/My Document.txt", std::nullopt}}},
+          {"del \"Long Dir\\*.txt\"", "", "", {{"tree/Long Dir/In Dir.txt", std::nullopt}}},
+          {"ren \"My Document.txt\" \"Your Document.txt\"",
+           "",
+           "",
+           {{"tree/Your Document.txt", "M"}, {"tree/My Document.txt", std::nullopt}}},
+          {"ren a.txt \"upper.txt\"",
+           "",
+           "Duplicate file name or file not found\r\n",
+           {{"tree/a.txt", "A"}, {"tree/upper.txt", "u"}}},
+          {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
+          {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
+          {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
+          {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
+          {"sort < \"My Document.txt\"", "M\r\n", "", {}},
+          {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"find \"M\" \"My Document.txt\"", "\r\n---------- MY DOCUMENT.TXT\r\nM\r\n", "", {}},
+      },
+      [](const test_support::TestTree& tree) {
+        tree.make_file("tree/My Document.txt", "M");
+        tree.make_file("tree/UPPER.TXT", "U");
+        tree.make_file("tree/upper.txt", "u");
+        tree.make_dir("tree/Long Dir");
+        tree.make_file("tree/Long Dir/In Dir.txt", "I");
+        tree.make_dir("tree/Void Dir");
+      });
 }
 
 // Typed at a terminal, COPY asks before it replaces a file, unless /Y or COPYCMD=/Y says not

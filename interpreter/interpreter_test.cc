@@ -154,6 +154,34 @@ TEST(InterpreterTest, CdMakesTheDirectoryCurrent) {
   }
 }
 
+// A quoted part may be the host name of a directory, from the current one or from the root
+// ("@" stands for the tree's own DOS path).
+TEST(InterpreterTest, CdTakesQuotedHostNames) {
+  const struct {
+    std::string line;
+    std::string expected;
+  } cases[] = {
+      {"cd \"Long Dir\"", "tree/Long Dir"},
+      {"cd \"Long Dir\\Inner Dir\" ", "tree/Long Dir/Inner Dir"},
+      {"cd \"Long Dir\"\\\"Inner Dir\"\\..", "tree/Long Dir"},
+      {"cd \"@\\Long Dir\"", "tree/Long Dir"},
+      {"cd \"GAMES\"", "tree/GAMES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scene scene;
+    scene.tree.make_dir("tree/Long Dir");
+    scene.tree.make_dir("tree/Long Dir/Inner Dir");
+    std::string line = c.line;
+    if (const std::size_t at = line.find('@'); at != std::string::npos) {
+      line.replace(at, 1, scene.tree.dos_dir("tree").dos);
+    }
+    const Interpreter& interp = scene.run({line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(interp.current().host, scene.tree.host(c.expected));
+  }
+}
+
 TEST(InterpreterTest, CdByAbsolutePathAndToTheRoot) {
   Scene scene;
   const std::string games = scene.tree.dos_dir("tree/GAMES").dos;

@@ -86,7 +86,10 @@ std::vector<TypedPart> split_typed_parts(std::string_view dos_path) {
       kept = 0;
     } else {
       part.name += c;
-      if (inside) kept = part.name.size();
+      if (inside) {
+        kept = part.name.size();
+        part.quoted = true;
+      }
     }
   }
   TypedPart& last = parts.back();
