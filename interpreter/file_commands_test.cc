@@ -318,6 +318,8 @@ TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
           {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
           {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
           {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\In Dir.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\*.txt\"", in_dir_alias + "\r\n", "", {}},
           {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
           {"sort < \"My Document.txt\"", "M\r\n", "", {}},
           {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
