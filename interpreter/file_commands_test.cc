@@ -316,6 +316,7 @@ TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
            "Duplicate file name or file not found\r\n",
            {{"tree/a.txt", "A"}, {"tree/upper.txt", "u"}}},
           {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
+          {"md \"  \"", "", "Unable to create directory\r\n", {{"tree/  ", std::nullopt}}},
           {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
           {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
           {"dir /b \"Long Dir\\In Dir.txt\"", in_dir_alias + "\r\n", "", {}},

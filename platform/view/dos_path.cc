@@ -56,9 +56,11 @@ Error step(OpenDir* dir, const TypedPart& part) {
 }
 
 // The file a quoted name names in `dir`: the entry of exactly that host name, or the one that
-// shows under it as a DOS name; a missing one is made under the name as typed.
+// shows under it as a DOS name; a missing one is made under the name as typed. A name of
+// blanks alone names nothing.
 Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out) {
-  if (has_wildcards(name) || name == "." || name == ".." || name.find('/') != std::string::npos) {
+  if (trim_trailing_blanks(name).empty() || has_wildcards(name) || name == "." || name == ".." ||
+      name.find('/') != std::string::npos) {
     return Error::kBadFileName;
   }
   DosEntry entry;
