@@ -17,6 +17,17 @@ Error copy_of(const OpenDir& dir, OpenDir* out) {
   return duplicate(dir.fd.get(), &out->fd);
 }
 
+// The file of an entry found in `dir`.
+DosFile existing_file(const OpenDir& dir, DosEntry entry) {
+  DosFile file;
+  file.dir = dir.dir;
+  file.exists = true;
+  file.dos_name = entry.dos_name;
+  file.host_path = join_host(dir.dir.host, entry.host_name);
+  file.entry = std::move(entry);
+  return file;
+}
+
 // The entry a part of a path names in `dir`: one in quotes is first the entry of exactly that
 // host name, then the one that shows under it as a DOS name.
 Error find_part(const OpenDir& dir, const TypedPart& part, DosEntry* entry) {
@@ -55,28 +66,21 @@ Error step(OpenDir* dir, const TypedPart& part) {
   return Error::kNone;
 }
 
-// The file a quoted name names in `dir`: the entry of exactly that host name, or the one that
-// shows under it as a DOS name; a missing one is made under the name as typed. A name of
+// The file a quoted name names in `dir`: the entry of exactly that host name, or else the one
+// that shows under it as a DOS name; a missing one is made under the name as typed. A name of
 // blanks alone names nothing.
 Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out) {
-  if (trim_trailing_blanks(name).empty() || has_wildcards(name) || name == "." || name == ".." ||
-      name.find('/') != std::string::npos) {
-    return Error::kBadFileName;
-  }
-  DosEntry entry;
-  const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names);
-  if (found != Error::kNone && found != Error::kFileNotFound) return found;
-  if (found == Error::kNone) {
-    out->dir = dir.dir;
-    out->exists = true;
-    out->dos_name = entry.dos_name;
-    out->host_path = join_host(dir.dir.host, entry.host_name);
-    out->entry = std::move(entry);
-    return Error::kNone;
-  }
+  if (trim_trailing_blanks(name).empty() || has_wildcards(name)) return Error::kBadFileName;
   if (is_valid_dos_name(name)) {
-    if (Error e = name_file(dir, name, out); e != Error::kNone || out->exists) return e;
+    DosEntry entry;
+    const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names);
+    if (found == Error::kNone) {
+      *out = existing_file(dir, std::move(entry));
+      return Error::kNone;
+    }
+    if (found != Error::kFileNotFound) return found;
   }
+  // A long name's only entry is the one spelled so.
   return name_file_as_host(dir, name, out);
 }
 
@@ -134,23 +138,23 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, 
 // A long name's alias goes by its host name alone, so a new file shows under the one it gets
 // unless another alias clashes with it.
 Error name_file_as_host(const OpenDir& dir, std::string_view host_name, DosFile* out) {
-  if (host_name.empty() || host_name == "." || host_name == ".." ||
-      host_name.find('/') != std::string_view::npos) {
-    return Error::kBadFileName;
-  }
+  if (!is_host_name(host_name)) return Error::kBadFileName;
   const std::string host(host_name);
   if (is_valid_dos_name(host)) {
     if (Error e = name_file(dir, host, out); e != Error::kNone || out->exists) return e;
     out->host_path = join_host(out->dir.host, host);
     return Error::kNone;
   }
+  DosEntry entry;
+  const Error found = find_host_entry(dir.fd.get(), host, &entry, dir.names);
+  if (found == Error::kNone) {
+    *out = existing_file(dir, std::move(entry));
+    return Error::kNone;
+  }
+  if (found != Error::kFileNotFound) return found;
   DosFile file;
   file.dir = dir.dir;
-  const Error found = find_host_entry(dir.fd.get(), host, &file.entry, dir.names);
-  if (found != Error::kNone && found != Error::kFileNotFound) return found;
-  file.exists = found == Error::kNone;
-  if (!file.exists) file.entry = DosEntry();
-  file.dos_name = file.exists ? file.entry.dos_name : dos_alias(host, 1);
+  file.dos_name = dos_alias(host, 1);
   file.host_path = join_host(file.dir.host, host);
   *out = std::move(file);
   return Error::kNone;

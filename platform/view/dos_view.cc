@@ -166,10 +166,7 @@ Error host_name_by_pattern(std::string_view source, std::string_view pattern, st
   const std::string_view typed = trim_trailing_blanks(plain);
   if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
   *out = rename_host_by_pattern(source, typed);
-  if (out->empty() || *out == "." || *out == ".." || out->find('/') != std::string::npos) {
-    return Error::kBadFileName;
-  }
-  return Error::kNone;
+  return is_host_name(*out) ? Error::kNone : Error::kBadFileName;
 }
 
 }  // namespace
@@ -598,8 +595,8 @@ Error DosView::rename_file(const DosFile& file, std::string_view new_name) const
       return Error::kBadFileName;
     }
     const std::string& host_name = typed.parts.front().name;
-    if (has_wildcards(host_name) || host_name == "." || host_name == ".." ||
-        host_name.find('/') != std::string::npos) {
+    if (has_wildcards(host_name) || !is_host_name(host_name) ||
+        trim_trailing_blanks(host_name).empty()) {
       return Error::kBadFileName;
     }
     const std::string folded = to_upper(host_name);

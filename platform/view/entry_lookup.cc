@@ -185,8 +185,7 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
 Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names) {
   const std::string host(host_name);
   HostStatus st;
-  if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos ||
-      !stat_entry(dir_fd, host, &st)) {
+  if (!is_host_name(host) || !stat_entry(dir_fd, host, &st)) {
     return Error::kFileNotFound;
   }
   if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names) == Error::kNone &&
