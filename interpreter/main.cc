@@ -45,6 +45,10 @@ class FdStreams : public interpreter::Streams {
   void write_err(std::string_view text) override {
     write_fd(STDERR_FILENO, err_is_terminal_, text);
   }
+  interpreter::ScreenSize screen_size() const override {
+    if (!out_is_terminal_) return {};
+    return {platform::terminal_rows(STDOUT_FILENO), platform::terminal_columns(STDOUT_FILENO)};
+  }
 
   platform::ConsoleTally& tally() { return tally_; }
 
@@ -107,7 +111,7 @@ std::vector<std::string> user_environment() {
 // otherwise standard input line by line.
 void run_prompt(const Terminals& terminals, const interpreter::Surroundings& surroundings,
                 FdInput* input, interpreter::Interpreter* interp, FdStreams* streams) {
-  if (terminals.in && terminals.out && !surroundings.started_by_program &&
+  if (terminals.in && terminals.out && surroundings.by_hand() &&
       surroundings.terminal_takes_escapes) {
     interpreter::TerminalLineReader editor(STDIN_FILENO, streams, input);
     interpreter::run_prompt_loop(&editor, interp, streams);
@@ -139,7 +143,6 @@ int main(int argc, char** argv) {
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
-      .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
   platform::Error names_failure;
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table(&names_failure);

@@ -1,14 +1,12 @@
 #include "interpreter/terminal_line_reader.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "interpreter/line_edit.h"
 #include "interpreter/messages.h"
+#include "platform/console/key_decoder.h"
 #include "platform/console/line_display.h"
 #include "platform/console/raw_terminal.h"
-#include "platform/console/terminal_input.h"
 
 namespace interpreter {
 namespace {
@@ -87,7 +85,7 @@ CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view
   std::optional<platform::LineDisplay> display;
   // Shows the prompt and the line as it stands, from the cursor's place at a row's start.
   const auto show_all = [&](std::string_view with_prompt) {
-    const int width = platform::terminal_columns(STDOUT_FILENO);
+    const int width = streams_->screen_size().columns;
     std::string shown;
     const std::size_t start = prompt_columns(with_prompt, static_cast<std::size_t>(width), &shown);
     display.emplace(width, static_cast<int>(start));
