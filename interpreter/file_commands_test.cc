@@ -323,6 +323,7 @@ TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
           {"dir /b \"Long Dir\\*.txt\"", in_dir_alias + "\r\n", "", {}},
           {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
           {"sort < \"My Document.txt\"", "M\r\n", "", {}},
+          {"sort /r \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
           {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
           {"find \"M\" \"My Document.txt\"", "\r\n---------- MY DOCUMENT.TXT\r\nM\r\n", "", {}},
       },
