@@ -11,6 +11,7 @@
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
 #include "interpreter/pager.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
@@ -46,7 +47,16 @@ bool resolve_target(std::string_view arg, const platform::DosView& view, Target*
     return true;
   }
   const platform::PathParts parts = platform::split_last_part(arg);
-  target->pattern = listing_pattern(parts.last);
+  const std::string last = platform::unquoted(parts.last);
+  platform::DosFile file;
+  // A quoted name may be a host name, which only the view's lookup can tell.
+  if (last.size() != parts.last.size() && !platform::has_wildcards(last) &&
+      view.resolve_file(arg, &file) == platform::Error::kNone && file.exists) {
+    target->dir = file.dir;
+    target->pattern = file.dos_name;
+    return true;
+  }
+  target->pattern = listing_pattern(last);
   target->dir = view.current();
   return parts.directory.empty() ||
          view.resolve_directory(parts.directory, &target->dir) == platform::Error::kNone;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/interpreter.h"
+#include "platform/dos/dos_name.h"
 #include "tests/support/command_scene.h"
 
 namespace interpreter {
@@ -209,6 +212,134 @@ TEST(FileCommandsTest, Copy) {
       LineOrder::kAny, [](const test_support::TestTree& tree) {
         test_support::lay_out_file_tree(tree);
         tree.make_file("tree/t.asc", "one\x1atwo");
+      });
+}
+
+// A copy into a directory, or named by a wildcard target, takes its source's host name, one
+// that replaces a file keeps that file's spelling, and a target typed as a name is that name in
+// lower case. One source's copy keeps its modification time; joined ones get the time of the
+// copy.
+TEST(FileCommandsTest, CopyKeepsHostNamesAndTimes) {
+  constexpr std::int64_t kOld = 1000000000;
+  struct NameCase {
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::pair<std::string, std::string>> after;
+    std::vector<std::string> absent;
+    bool time_kept;
+  };
+  const std::vector<NameCase> cases = {
+      {"copy *.txt SUB",
+       {},
+       {{"tree/SUB/My Document.txt", "M"}, {"tree/SUB/UPPER.TXT", "U"}, {"tree/SUB/a.txt", "A"}},
+       {"tree/SUB/upper.txt"},
+       true},
+      {"copy *.txt *.bak",
+       {},
+       {{"tree/My Document.bak", "M"}, {"tree/UPPER.bak", "U"}},
+       {"tree/upper.bak"},
+       true},
+      {"copy UPPER.TXT SUB",
+       {{"tree/SUB/upper.txt", "old"}},
+       {{"tree/SUB/upper.txt", "U"}},
+       {"tree/SUB/UPPER.TXT"},
+       true},
+      {"copy M*.txt SUB",
+       {{"tree/SUB/My Document.txt", "old"}},
+       {{"tree/SUB/My Document.txt", "M"}},
+       {"tree/SUB/" + platform::to_lower(platform::dos_alias("My Document.txt", 1))},
+       true},
+      {"copy SUB\\Other.TXT",
+       {{"tree/SUB/Other.TXT", "O"}},
+       {{"tree/Other.TXT", "O"}},
+       {"tree/other.txt"},
+       true},
+      {"copy UPPER.TXT New.Txt", {}, {{"tree/new.txt", "U"}}, {"tree/New.Txt"}, true},
+      {"copy UPPER.TXT+a.txt SUB\\j.txt", {}, {{"tree/SUB/j.txt", "UA\x1a"}}, {}, false},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    scene.tree.make_file("tree/My Document.txt", "M");
+    scene.tree.make_file("tree/UPPER.TXT", "U");
+    for (const auto& [rel, contents] : c.before) scene.tree.make_file(rel, contents);
+    for (const char* rel : {"tree/My Document.txt", "tree/UPPER.TXT", "tree/a.txt"}) {
+      scene.tree.set_mtime(rel, kOld);
+    }
+    if (!c.before.empty()) scene.tree.set_mtime(c.before.front().first, kOld);
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.err, "");
+    for (const auto& [rel, contents] : c.after) {
+      SCOPED_TRACE(rel);
+      ASSERT_TRUE(scene.tree.exists(rel));
+      EXPECT_EQ(scene.tree.read(rel), contents);
+      EXPECT_EQ(std::filesystem::last_write_time(scene.tree.host(rel)) ==
+                    std::filesystem::last_write_time(scene.tree.host("tree/a.txt")),
+                c.time_kept);
+    }
+    for (const std::string& rel : c.absent) EXPECT_FALSE(scene.tree.exists(rel)) << rel;
+  }
+}
+
+// A name in double quotes is one argument, and each of its parts may be the host name as the
+// host spells it, for every command that takes a file or a directory and for redirections.
+TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string in_dir_alias = platform::dos_alias("In Dir.txt", 1);
+  test_support::run_command_cases(
+      {
+          {"type \"My Document.txt\"", "M", "", {}},
+          {"type \"Long Dir\\In Dir.txt\"", "I", "", {}},
+          {"type \"Long Dir\"\\\"In Dir.txt\"", "I", "", {}},
+          {"type \"" + std::string("C:") + "\\\"",
+           "",
+           "Invalid filename or file not found\r\n",
+           {}},
+          // The exact spelling, not the entry that owns the DOS name.
+          {"type \"upper.txt\"", "u", "", {}},
+          {"type UPPER.TXT", "U", "", {}},
+          {"type \"My Document.txt", "M", "", {}},
+          {"type \"No Such.txt\"", "", "File not found - \"No Such.txt\"\r\n", {}},
+          {"type \"*.txt\"", "", "Invalid filename or file not found\r\n", {}},
+          {"copy \"My Document.txt\" \"Long Dir\"",
+           one,
+           "",
+           {{"tree/Long Dir/My Document.txt", "M"}, {"tree/My Document.txt", "M"}}},
+          {"copy a.txt \"New Name.txt\"", one, "", {{"tree/New Name.txt", "A"}}},
+          {"copy \"My Document.txt\"+a.txt \"J+K.txt\"",
+           platform::dos_alias("My Document.txt", 1) + "\r\nA.TXT\r\n" + one,
+           "",
+           {{"tree/J+K.txt", "MA\x1a"}}},
+          {"del \"My Document.txt\"", "", "", {{"tree/My Document.txt", std::nullopt}}},
+          {"del \"Long Dir\\*.txt\"", "", "", {{"tree/Long Dir/In Dir.txt", std::nullopt}}},
+          {"ren \"My Document.txt\" \"Your Document.txt\"",
+           "",
+           "",
+           {{"tree/Your Document.txt", "M"}, {"tree/My Document.txt", std::nullopt}}},
+          {"ren a.txt \"upper.txt\"",
+           "",
+           "Duplicate file name or file not found\r\n",
+           {{"tree/a.txt", "A"}, {"tree/upper.txt", "u"}}},
+          {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
+          {"md \"  \"", "", "Unable to create directory\r\n", {{"tree/  ", std::nullopt}}},
+          {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
+          {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\In Dir.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\*.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
+          {"sort < \"My Document.txt\"", "M\r\n", "", {}},
+          {"sort /r \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"find \"M\" \"My Document.txt\"", "\r\n---------- MY DOCUMENT.TXT\r\nM\r\n", "", {}},
+      },
+      LineOrder::kAny, [](const test_support::TestTree& tree) {
+        test_support::lay_out_file_tree(tree);
+        tree.make_file("tree/My Document.txt", "M");
+        tree.make_file("tree/UPPER.TXT", "U");
+        tree.make_file("tree/upper.txt", "u");
+        tree.make_dir("tree/Long Dir");
+        tree.make_file("tree/Long Dir/In Dir.txt", "I");
+        tree.make_dir("tree/Void Dir");
       });
 }
 

@@ -10,6 +10,7 @@
 #include "interpreter/messages.h"
 #include "interpreter/pager.h"
 #include "interpreter/text_input.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
@@ -98,9 +99,13 @@ std::string_view parse_find(std::string_view args, FindOptions* options) {
       options->has_text = true;
     } else {
       if (!options->has_text) return msg::kFindFormat;
-      const std::size_t end = std::min(args.find_first_of(" /", pos), args.size());
-      options->files.push_back(args.substr(pos, end - pos));
-      pos = end;
+      // A file name ends at a blank or a switch outside double quotes.
+      const std::size_t start = pos;
+      for (bool inside = false;
+           pos < args.size() && (inside || (args[pos] != ' ' && args[pos] != '/')); ++pos) {
+        if (args[pos] == '"') inside = !inside;
+      }
+      options->files.push_back(args.substr(start, pos - start));
     }
   }
   return options->has_text ? std::string_view() : msg::kFindFormat;
@@ -167,7 +172,8 @@ void run_find(std::string_view args, Session* session, CommandOutput* output) {
   }
   for (std::string_view file : options.files) {
     if (!take_lines(file, session, &lines, output)) continue;
-    find_in(lines, options, std::string(msg::kFindHeading) + platform::to_upper(file), output);
+    find_in(lines, options,
+            std::string(msg::kFindHeading) + platform::to_upper(platform::unquoted(file)), output);
   }
 }
 

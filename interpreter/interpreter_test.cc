@@ -55,6 +55,34 @@ TEST(InterpreterTest, CdMakesTheDirectoryCurrent) {
   }
 }
 
+// A quoted part may be the host name of a directory, from the current one or from the root
+// ("@" stands for the tree's own DOS path).
+TEST(InterpreterTest, CdTakesQuotedHostNames) {
+  const struct {
+    std::string line;
+    std::string expected;
+  } cases[] = {
+      {"cd \"Long Dir\"", "tree/Long Dir"},
+      {"cd \"Long Dir\\Inner Dir\" ", "tree/Long Dir/Inner Dir"},
+      {"cd \"Long Dir\"\\\"Inner Dir\"\\..", "tree/Long Dir"},
+      {"cd \"@\\Long Dir\"", "tree/Long Dir"},
+      {"cd \"GAMES\"", "tree/GAMES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    scene.tree.make_dir("tree/Long Dir");
+    scene.tree.make_dir("tree/Long Dir/Inner Dir");
+    std::string line = c.line;
+    if (const std::size_t at = line.find('@'); at != std::string::npos) {
+      line.replace(at, 1, scene.tree.dos_dir("tree").dos);
+    }
+    const Interpreter& interp = scene.run({line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(interp.current().host, scene.tree.host(c.expected));
+  }
+}
+
 TEST(InterpreterTest, CdByAbsolutePathAndToTheRoot) {
   CommandScene scene;
   const std::string games = scene.tree.dos_dir("tree/GAMES").dos;
@@ -66,9 +94,10 @@ TEST(InterpreterTest, CdByAbsolutePathAndToTheRoot) {
 
 TEST(InterpreterTest, CdWithoutArgumentPrintsTheDirectory) {
   CommandScene scene;
-  scene.run({"cd", "cd GAMES", "CHDIR  "});
+  scene.run({"cd", "cd GAMES", "CHDIR  ", "cd c:", "cd C: "});
   const std::string tree = scene.tree.dos_dir("tree").dos;
-  EXPECT_EQ(scene.streams.out, tree + "\r\n" + tree + "\\GAMES\r\n");
+  const std::string games = tree + "\\GAMES\r\n";
+  EXPECT_EQ(scene.streams.out, tree + "\r\n" + games + games + games);
   EXPECT_EQ(scene.streams.err, "");
 }
 

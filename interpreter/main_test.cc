@@ -163,6 +163,23 @@ TEST(CommandComTest, HelpVersionAndRefusalsOnlyPrint) {
   }
 }
 
+// /C takes the rest of its command line as one command, so a quoted long name typed from a
+// shell reaches the interpreter whole, whether it comes as one argument or several.
+TEST(CommandComTest, SlashCTakesQuotedNamesWhole) {
+  TestTree tree;
+  tree.make_dir("My Dir");
+  tree.make_file("My Dir/My Document.txt", "long\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/C", "type \"My Dir\\My Document.txt\""},
+        std::vector<std::string>{"/C", "type", "\"My Dir\\My", "Document.txt\""},
+        std::vector<std::string>{"/Ctype", "\"My Dir\"\\\"My Document.txt\""}}) {
+    SCOPED_TRACE(args.back());
+    const ProgramRun run = run_with_args(tree.host(""), args, false);
+    EXPECT_EQ(run.out, "long\r\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 // /K runs its command line and goes on reading command lines, here from an empty input.
 TEST(CommandComTest, SlashKRunsThenPrompts) {
   TestTree tree;

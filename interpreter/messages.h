@@ -242,8 +242,9 @@ inline constexpr std::string_view kPathUsage =
     "PATH [[drive:]path[;...]]\n"
     "PATH ;\n"
     "\n"
-    "Type PATH ; to clear it, PATH without a parameter to show it. No program is\n"
-    "ever searched for along it.\n";
+    "Type PATH ; to clear it, PATH without a parameter to show it. The host's own\n"
+    "PATH shows as the DOS paths of its directories. No program is ever searched\n"
+    "for along it.\n";
 
 inline constexpr std::string_view kPromptUsage =
     "Changes the command prompt.\n"

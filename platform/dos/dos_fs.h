@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -118,6 +119,28 @@ struct PathParts {
   std::string_view last;
 };
 PathParts split_last_part(std::string_view dos_path);
+
+// One part of a DOS path as typed: its name without the double quotes, and whether any of it
+// stood inside them, which lets it be a host name spelled as the host spells it.
+struct TypedPart {
+  std::string name;
+  bool quoted = false;
+};
+
+// A DOS path as typed, split at every "\" (inside double quotes too, so no name holds one).
+// Double quotes group a name that holds blanks, around the whole path or a part of it
+// ("C:\My Dir\A.TXT" in quotes, or C:\"My Dir"\A.TXT), and are no part of any name; a quote
+// left open runs to the end, and no name can hold a quote. Blanks at the end of a part are
+// dropped unless they stand inside quotes.
+struct TypedPath {
+  std::string drive;  // "" or a letter and ":"
+  bool rooted = false;
+  std::vector<TypedPart> parts;  // empty ones (as after a trailing "\") are left out
+};
+TypedPath parse_typed_path(std::string_view dos_path);
+
+// `text` without its double quotes.
+std::string unquoted(std::string_view text);
 
 // True for the drive that holds the host file system, "C:" in either case.
 bool is_host_drive(std::string_view drive);

@@ -16,6 +16,7 @@
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/host_path.h"
 #include "platform/view/new_file.h"
 #include "platform/view/pause_point.h"
 
@@ -154,6 +155,16 @@ Error remove_found_directory(int dir_fd, Error found, const DosEntry& entry) {
   return Error::kNone;
 }
 
+// The host name the wildcard target `pattern` makes of the host name `source`; kBadFileName
+// when `pattern` is no pattern or makes no name of an entry.
+Error host_name_by_pattern(std::string_view source, std::string_view pattern, std::string* out) {
+  const std::string plain = unquoted(pattern);
+  const std::string_view typed = trim_trailing_blanks(plain);
+  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
+  *out = rename_host_by_pattern(source, typed);
+  return is_host_name(*out) ? Error::kNone : Error::kBadFileName;
+}
+
 }  // namespace
 
 DosView::DosView(DosDir current) {
@@ -200,10 +211,28 @@ Error DosView::resolve_file(std::string_view dos_path, DosFile* out) const {
   return platform::resolve_file(current_, dos_path, out);
 }
 
+Error DosView::resolve_host_directory(const std::string& host_path, DosDir* out) const {
+  return dos_dir_of_host(host_path, out);
+}
+
 Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const {
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
   return name_file(opened, dos_name, out);
+}
+
+Error DosView::resolve_copy_target(const DosDir& dir, const DosFile& source,
+                                   std::string_view pattern, DosFile* out) const {
+  std::string host_name = source.entry.host_name;
+  if (!pattern.empty()) {
+    if (Error e = host_name_by_pattern(source.entry.host_name, pattern, &host_name);
+        e != Error::kNone) {
+      return e;
+    }
+  }
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return name_file_as_host(opened, host_name, out);
 }
 
 Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
@@ -216,7 +245,16 @@ Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
 Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
   files->clear();
   const PathParts parts = split_last_part(dos_path);
-  const std::string pattern = to_upper(parts.last);
+  const std::string pattern = to_upper(unquoted(parts.last));
+  if (!has_wildcards(pattern) && parts.last.find('"') != std::string_view::npos) {
+    // A quoted name may be a host name, which only the lookup of the name can tell.
+    DosFile file;
+    if (Error e = resolve_file(dos_path, &file); e != Error::kNone) {
+      return e == Error::kBadFileName ? e : resource_error_or(e, Error::kPathNotFound);
+    }
+    if (file.exists && !file.entry.is_directory()) files->push_back(std::move(file));
+    return Error::kNone;
+  }
   if (!is_valid_dos_pattern(pattern)) return Error::kBadFileName;
   OpenDir dir;
   const Error located = parts.directory.empty()
@@ -500,6 +538,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
 
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;
+  if (sources.size() == 1) copy.keep_modification_time(source_status.st_mtim);
   for (const UniqueFd& in : inputs) {
     if (Error e = copy_contents(in.get(), copy.fd(), how); e != Error::kNone) return e;
   }
@@ -561,18 +600,30 @@ Error DosView::remove_directory_at(std::string_view dos_path) const {
 // The entry is looked at again through the directory's handle, and the new name is never
 // taken over: renameat2 refuses it when something has taken it since the lookup.
 Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
+  if (new_name.find('"') != std::string_view::npos) {
+    // A quoted name is the host name as typed.
+    const TypedPath typed = parse_typed_path(new_name);
+    if (typed.parts.size() != 1 || typed.rooted || !typed.drive.empty()) {
+      return Error::kBadFileName;
+    }
+    const std::string& host_name = typed.parts.front().name;
+    if (has_wildcards(host_name) || !is_host_name(host_name) ||
+        trim_trailing_blanks(host_name).empty()) {
+      return Error::kBadFileName;
+    }
+    const std::string folded = to_upper(host_name);
+    return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());
+  }
   const std::string name = to_upper(trim_trailing_blanks(new_name));
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   return rename_to(file, to_lower(name), name);
 }
 
 Error DosView::rename_by_host_pattern(const DosFile& file, std::string_view pattern) const {
-  const std::string_view typed = trim_trailing_blanks(pattern);
-  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
-  const std::string host_name = rename_host_by_pattern(file.entry.host_name, typed);
-  if (host_name.empty() || host_name == "." || host_name == ".." ||
-      host_name.find('/') != std::string::npos) {
-    return Error::kBadFileName;
+  std::string host_name;
+  if (Error e = host_name_by_pattern(file.entry.host_name, pattern, &host_name);
+      e != Error::kNone) {
+    return e;
   }
   const std::string folded = to_upper(host_name);
   return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());

@@ -184,6 +184,36 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   return found_as(dir_fd, hosts[it - dos_names.begin()], name, entry);
 }
 
+// An 8.3 spelling is settled by the lookup of its DOS name when it owns that name; any other
+// needs the names of the whole directory, or, where it can't be read, the spellings folding
+// alike.
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names) {
+  const std::string host(host_name);
+  HostStatus st;
+  if (!is_host_name(host) || !stat_entry(dir_fd, host, &st)) {
+    return Error::kFileNotFound;
+  }
+  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names) == Error::kNone &&
+      entry->host_name == host) {
+    return Error::kNone;
+  }
+  std::vector<DosEntry> entries;
+  const Error listed = list_directory(dir_fd, &entries, names);
+  if (listed == Error::kNone) {
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const DosEntry& e) { return e.host_name == host; });
+    if (it == entries.end()) return Error::kFileNotFound;
+    *entry = std::move(*it);
+    return Error::kNone;
+  }
+  if (listed != Error::kPathNotFound) return listed;
+  std::string dos_name;
+  if (dos_name_of_subdirectory(dir_fd, host, &dos_name) != Error::kNone) {
+    return Error::kFileNotFound;
+  }
+  return found_as(dir_fd, host, dos_name, entry) ? Error::kNone : Error::kFileNotFound;
+}
+
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
                 const std::string& host_name, const HostStatus& status) {
   DirIdentity id;

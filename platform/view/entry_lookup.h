@@ -42,6 +42,12 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
                  NameTable* names = nullptr);
 
+// Finds the entry whose host name is exactly `host_name`, with the DOS name it shows under (as
+// list_directory names it, the run's table heeded). kFileNotFound when there is none, or when
+// `host_name` is no name of an entry ("", "." and "..", or holding "/").
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry,
+                      NameTable* names = nullptr);
+
 // Records in the run's table that `dos_name` of the directory names the entry `host_name`,
 // whose status is `status`, as a listing records what it shows; kNone as well when the table
 // holds that already. What the table's failure() says when it can't take it (kOutOfMemory when

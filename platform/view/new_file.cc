@@ -87,6 +87,7 @@ Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
   if (::fchmod(fd_.get(), mode | S_IRUSR | S_IWUSR) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
+  if (Error e = set_times(); e != Error::kNone) return e;
   if (temp_name_.empty()) {
     if (link_unnamed(name)) {
       finished_ = true;
@@ -129,6 +130,14 @@ Error NewFile::rewrite_named() {
   if (::fstat(unnamed.get(), &st) != 0 || ::fchmod(fd_.get(), st.st_mode & 07777) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
+  return set_times();
+}
+
+// The access time is the copy's own; only the modification time is a DOS file's date.
+Error NewFile::set_times() {
+  if (!mtime_) return Error::kNone;
+  const timespec times[2] = {{0, UTIME_OMIT}, *mtime_};
+  if (::futimens(fd_.get(), times) != 0) return error_from_errno(errno, FileStep::kWrite);
   return Error::kNone;
 }
 
