@@ -211,7 +211,7 @@ Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, N
   if (dos_name_of_subdirectory(dir_fd, host, &dos_name) != Error::kNone) {
     return Error::kFileNotFound;
   }
-  return found_as(dir_fd, host, dos_name, entry) ? Error::kNone : Error::kFileNotFound;
+  return found_as(dir_fd, host, dos_name, entry);
 }
 
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
