@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/host/run_signals.h"
+
 namespace platform {
 namespace {
 
@@ -99,21 +101,11 @@ void RawTerminal::stop_process() {
   stop_here();
 }
 
-// With SIGTSTP pending (blocked here): its default action stops the process, the user's modes
-// on the terminal meanwhile; once continued, the SIGCONT that continued it is taken too.
+// Stops the process by SIGTSTP's default action (the signal may be pending already), the user's
+// modes on the terminal meanwhile; once continued, the SIGCONT that continued it is taken too.
 void RawTerminal::stop_here() {
   give_back();
-  struct sigaction mine {};
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(SIGTSTP, &default_action, &mine);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigprocmask(SIG_BLOCK, &only, nullptr);
-  sigaction(SIGTSTP, &mine, nullptr);
+  take_default_action(SIGTSTP);
   sigset_t cont;
   sigemptyset(&cont);
   sigaddset(&cont, SIGCONT);
@@ -128,7 +120,6 @@ bool RawTerminal::handle_noted(int signal_number) {
   switch (signal_number) {
     case SIGTSTP:
       // Sent to this process alone: only it stops.
-      raise(SIGTSTP);
       stop_here();
       return true;
     case SIGCONT:
@@ -140,12 +131,7 @@ bool RawTerminal::handle_noted(int signal_number) {
     case SIGHUP:
     case SIGQUIT: {
       give_back();
-      signal(signal_number, SIG_DFL);
-      sigset_t only;
-      sigemptyset(&only);
-      sigaddset(&only, signal_number);
-      raise(signal_number);
-      sigprocmask(SIG_UNBLOCK, &only, nullptr);
+      take_default_action(signal_number);
       return false;  // not reached
     }
     default:

@@ -51,4 +51,21 @@ void fail_writes_past_the_size_limit() {
   catch_signal(SIGXFSZ, do_nothing);
 }
 
+void take_default_action(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction previous {};
+  sigaction(signal_number, &default_action, &previous);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigset_t mask;
+  // Raised first, so that a signal already pending acts once, not twice.
+  raise(signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, &mask);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(signal_number, &previous, nullptr);
+}
+
 }  // namespace platform

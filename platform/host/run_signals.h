@@ -23,4 +23,9 @@ void survive_closed_output();
 // catch_run_signals; the interpreter calls it itself, as its starter sets the signal back for it.
 void fail_writes_past_the_size_limit();
 
+// Lets `signal_number` do at once what it does with no handler, also while it is blocked: the
+// process ends, or it stops and returns here once continued. Its handler and the signal mask
+// are then as they were. Safe to call from a handler.
+void take_default_action(int signal_number);
+
 }  // namespace platform
