@@ -1,6 +1,12 @@
 #include "interpreter/line_edit.h"
 
 namespace interpreter {
+namespace {
+
+// What ends a text typed at CON.
+constexpr char kEndOfText = '\x1a';
+
+}  // namespace
 
 using platform::continues_character;
 
@@ -36,6 +42,9 @@ void LineEdit::apply(const platform::KeyPress& press) {
   switch (press.key) {
     case Key::kCharacter:
       type(press.character);
+      break;
+    case Key::kF6:
+      type(kEndOfText);
       break;
     case Key::kLeft:
       cursor_ = previous(cursor_);
