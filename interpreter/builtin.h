@@ -88,6 +88,10 @@ struct Session {
 
   // The command's standard input is the terminal the user types at.
   bool typed_at_console() const { return surroundings.stdin_is_console && input == keyboard; }
+  // Where a command may take long (a directory walked, a file copied), it gives way to Ctrl-C.
+  void check_interrupt() const {
+    if (keyboard != nullptr && keyboard->interrupted()) throw CommandInterrupted{};
+  }
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may

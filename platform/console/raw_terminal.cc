@@ -81,6 +81,7 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
     const int ready = ppoll(&watch, 1, wait_ms < 0 ? nullptr : &wait, &old_mask_);
     if (ready < 0 && errno == EINTR) {
       if (handle_noted(noted_signal.exchange(0))) return Read::kResumed;
+      if (interrupt_noted()) return Read::kInterrupted;
       continue;
     }
     if (ready < 0) return Read::kEnded;
@@ -91,6 +92,12 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
     *got = static_cast<std::size_t>(n);
     return Read::kBytes;
   }
+}
+
+void RawTerminal::interrupt_job() {
+  give_back();
+  kill(0, SIGINT);
+  take();
 }
 
 void RawTerminal::stop_process() {

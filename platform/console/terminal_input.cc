@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/host/run_signals.h"
+
 namespace platform {
 namespace {
 
@@ -16,7 +18,7 @@ bool read_byte(int fd) {
   ssize_t got = 0;
   do {
     got = ::read(fd, &byte, 1);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && !platform::interrupt_noted());
   return got == 1;
 }
 
@@ -54,6 +56,13 @@ bool read_key(int fd) {
   const bool got = read_byte(fd);
   ::tcsetattr(fd, TCSANOW, &user);
   return got;
+}
+
+bool echoes_interrupt(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) return false;
+  const tcflag_t all = ISIG | ECHO | ECHOCTL;
+  return (modes.c_lflag & all) == all;
 }
 
 }  // namespace platform

@@ -13,6 +13,13 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<int> noted_stop{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+std::atomic<bool> noted_interrupt{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void note_interrupt(int) {
+  noted_interrupt = true;
+}
+
 void note_stop(int signal_number) {
   int none = 0;
   noted_stop.compare_exchange_strong(none, signal_number);
@@ -41,6 +48,18 @@ void catch_run_signals() {
 
 int stop_signal() {
   return noted_stop.load();
+}
+
+void catch_interrupt() {
+  catch_signal(SIGINT, note_interrupt);
+}
+
+bool interrupt_noted() {
+  return noted_interrupt.load();
+}
+
+void forget_interrupt() {
+  noted_interrupt = false;
 }
 
 void survive_closed_output() {

@@ -38,7 +38,7 @@ TEST(InterpreterTerminalTest, DirPauseTakesOneKeyWithoutEnter) {
   }
   start_command_com(pty, "dir /p /b /on", root.path());
   ASSERT_TRUE(pty.wait_for_text("Press any key to continue . . .")) << pty.dump();
-  ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+  ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
   // Five names a page on six rows; the rest waits for the key.
   EXPECT_EQ(pty.transcript().find("A6"), std::string::npos) << pty.transcript();
   pty.send("x");
@@ -61,7 +61,7 @@ TEST(InterpreterTerminalTest, DelOfADirectoryAsksAtTheTerminal) {
     test_support::write_file(root.path() / "sub" / "a.txt", "x");
     start_command_com(pty, "del sub", root.path());
     ASSERT_TRUE(pty.wait_for_text("Are you sure (Y/N)?")) << pty.dump();
-    ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
     pty.send(std::string(answer) + "\r");
     expect_ends_with_user_modes(pty);
     EXPECT_NE(pty.transcript().find("All files in directory will be deleted!\r\r\n"),
@@ -92,7 +92,7 @@ TEST(InterpreterTerminalTest, MorePagesAtTheTerminal) {
     };
     for (std::size_t page = 1; page <= 2; ++page) {
       ASSERT_TRUE(pty.wait_until([&] { return prompts() == page; })) << pty.dump();
-      ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
       EXPECT_EQ(trim_right(pty.row(5)), "line " + std::to_string(5 * page)) << pty.dump();
       EXPECT_EQ(trim_right(pty.row(6)), "-- More --") << pty.dump();
       pty.send(" ");
@@ -127,7 +127,7 @@ TEST(InterpreterTerminalTest, CopyAsksBeforeItReplacesAFile) {
     }
     start_command_com(pty, c.line, root.path());
     ASSERT_TRUE(pty.wait_for_text(".TXT (Yes/No/All)?")) << pty.dump();
-    ASSERT_TRUE(pty.wait_blocked_reading()) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
     EXPECT_NE(pty.transcript().find("Overwrite C:\\"), std::string::npos) << pty.transcript();
     pty.send(std::string(c.answer) + "\r");
     expect_ends_with_user_modes(pty);
