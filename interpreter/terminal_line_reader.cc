@@ -130,7 +130,7 @@ bool TerminalLineReader::interrupted() {
 
 std::string TerminalLineReader::take_interrupt() {
   std::string text = "\r\n";
-  if (!showed_interrupt_) {
+  if (!showed_interrupt_ && platform::interrupt_noted()) {
     // The terminal took Ctrl-C as a signal while a command ran, and dropped what was typed
     // before it; what this queue holds was typed before it too.
     typed_ahead_.clear();

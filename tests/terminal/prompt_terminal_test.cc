@@ -196,6 +196,95 @@ TEST_F(PromptTerminalTest, ADumbTerminalGetsNoEscapeSequence) {
   EXPECT_EQ(pty_.transcript().find('\x1b'), std::string::npos) << pty_.transcript();
 }
 
+// Counts the rows that hold `text`, scrolled off ones among them.
+std::size_t rows_holding(const PtyScreen& pty, std::string_view text) {
+  const std::vector<std::string> lines = lines_of(pty);
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+    return l.find(text) != std::string::npos;
+  }));
+}
+
+// Ctrl-C gives up the command that runs at the prompt, whatever it is doing: waiting for a key
+// or an answer, or writing more than the terminal takes. "^C", an empty line and the prompt
+// follow, and the interpreter goes on with its directory, its PROMPT and its variables.
+TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
+  test_support::TempDir root{"interrupt"};
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work / "tree");
+  std::string lines;
+  for (int i = 1; i <= 60; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  test_support::write_file(work / "lines.txt", lines);
+  test_support::write_file(work / "a.txt", "a");
+  test_support::write_file(work / "b.txt", "b");
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += "line " + std::to_string(100000 + i) + "\r\n";
+  test_support::write_file(work / "big.txt", big + "the end\r\n");
+  for (int d = 0; d < 40; ++d) {
+    const fs::path sub = work / "tree" / ("d" + std::to_string(d));
+    fs::create_directory(sub);
+    for (int f = 0; f < 100; ++f) test_support::write_file(sub / ("f" + std::to_string(f)), "");
+  }
+  enum class Moment { kWaitingForKeys, kBlockedWriting };
+  const struct {
+    std::string line;
+    Moment moment;
+    std::string shown;  // on the screen before Ctrl-C
+    std::string typed;  // keys typed before Ctrl-C
+    std::string never;  // in the transcript only had the command not been given up
+  } cases[] = {
+      {"type lines.txt | more", Moment::kWaitingForKeys, "-- More --", "", "line 60"},
+      {"dir /p tree\\d1", Moment::kWaitingForKeys, "Press any key", "", "F99"},
+      {"copy a.txt b.txt", Moment::kWaitingForKeys, "(Yes/No/All)?", "y", "copied"},
+      {"date", Moment::kWaitingForKeys, "Enter new date", "1-1-99", "not changed"},
+      {"copy con new.txt", Moment::kWaitingForKeys, "", "half", "copied"},
+      {"type big.txt", Moment::kBlockedWriting, "", "", "the end"},
+      {"sort < big.txt", Moment::kBlockedWriting, "", "", "the end"},
+      {"dir /s tree", Moment::kBlockedWriting, "", "", "Total Files Listed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    PtyScreen pty(25, 80);
+    pty.start(test_support::built_program("command.com"), {}, root.path().string());
+    for (const char* setup : {"set KEEP=kept\r", "cd work\r", "prompt [$P]$G\r"}) {
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+      pty.send(setup);
+    }
+    ASSERT_TRUE(pty.wait_for_text("WORK]>")) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send(c.line + "\r");
+    if (c.moment == Moment::kWaitingForKeys) {
+      ASSERT_TRUE(pty.wait_for_text(c.shown)) << pty.dump();
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+      pty.send(c.typed);
+      ASSERT_TRUE(pty.wait_for_text(c.typed)) << pty.dump();
+    } else {
+      ASSERT_TRUE(pty.wait_blocked_writing()) << pty.dump();
+    }
+    pty.send("\x03");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, "WORK]>") == 2; })) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send("set\r");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, "WORK]>") == 3; })) << pty.dump();
+    const std::vector<std::string> shown = lines_of(pty);
+    const auto prompt = std::find_if(shown.rbegin(), shown.rend(),
+                                     [](const std::string& l) { return l.ends_with("WORK]>set"); });
+    ASSERT_NE(prompt, shown.rend()) << pty.dump();
+    ASSERT_LT(prompt + 2, shown.rend()) << pty.dump();
+    EXPECT_EQ(*(prompt + 1), "") << pty.dump();
+    EXPECT_TRUE((prompt + 2)->ends_with("^C")) << *(prompt + 2);
+    EXPECT_NE(std::find(shown.end() - (prompt - shown.rbegin()), shown.end(), "KEEP=kept"),
+              shown.end())
+        << pty.dump();
+    EXPECT_EQ(pty.transcript().find(c.never), std::string::npos) << c.never;
+    pty.send("exit\r");
+    const std::optional<int> status = pty.wait_exit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty.dump();
+    EXPECT_TRUE(user_modes(pty.modes()));
+    EXPECT_EQ(test_support::read_file(work / "b.txt"), "b");
+    EXPECT_FALSE(fs::exists(work / "new.txt"));
+  }
+}
+
 TEST_F(PromptTerminalTest, EndsBySigtermWithTheUsersModes) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
