@@ -285,6 +285,77 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
   }
 }
 
+// Keys typed ahead, all in one write, reach the prompt and each question in the order they
+// were typed, and an answer is edited with the line editor's keys: Esc empties it, F6 types the
+// Ctrl-Z that ends COPY CON's text.
+TEST(PromptTypeAheadTest, KeysInOneBurstReachEachReaderInTurn) {
+  const std::string kEsc = "\x1b";
+  const std::string kF6 = "\x1b[17~";
+  const struct {
+    std::string keys;                // all sent at once, "echo after" Enter last
+    std::vector<std::string> shown;  // the rows that begin so, in this order
+    std::string never;               // on no row
+    std::string c_txt;               // c.txt's contents afterwards
+    std::string new_txt;             // new.txt's, "-" for none
+  } cases[] = {
+      {"copy b.txt c.txt\ry\r",
+       {"Overwrite ", "        1 file(s) copied"},
+       "Bad command",
+       "b",
+       "-"},
+      {"copy b.txt c.txt\rn\r",
+       {"Overwrite ", "        0 file(s) copied"},
+       "Bad command",
+       "c",
+       "-"},
+      {"copy b.txt c.txt\ry" + kEsc + "n\r",
+       {"Overwrite ", "        0 file(s) copied"},
+       "All)?y",
+       "c",
+       "-"},
+      {"date\r11-11-11\r", {"Enter new date", "Date not changed"}, "Bad command", "c", "-"},
+      {"date\r11" + kEsc + "\r", {"Enter new date"}, "Date not changed", "c", "-"},
+      {"type lines.txt | more\r  ", {"line 1", "line 60"}, "Bad command", "c", "-"},
+      {"copy con new.txt\rhello\r" + kF6 + "\r",
+       {"hello", "^Z", "        1 file(s) copied"},
+       "Bad command",
+       "c",
+       "hello\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    test_support::TempDir root{"burst"};
+    test_support::write_file(root.path() / "b.txt", "b");
+    test_support::write_file(root.path() / "c.txt", "c");
+    std::string lines;
+    for (int i = 1; i <= 60; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    test_support::write_file(root.path() / "lines.txt", lines);
+    PtyScreen pty(25, 80);
+    pty.start(test_support::built_program("command.com"), {}, root.path().string());
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send(c.keys + "echo after\r");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, ">") == 3; })) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    const std::vector<std::string> shown = lines_of(pty);
+    auto at = shown.begin();
+    for (const std::string& start : c.shown) {
+      at =
+          std::find_if(at, shown.end(), [&](const std::string& l) { return l.starts_with(start); });
+      ASSERT_NE(at, shown.end()) << start << "\n" << pty.dump();
+    }
+    EXPECT_TRUE(std::find(at, shown.end(), "after") != shown.end()) << pty.dump();
+    EXPECT_EQ(rows_holding(pty, c.never), 0u) << pty.dump();
+    pty.send("exit\r");
+    ASSERT_TRUE(pty.wait_exit()) << pty.dump();
+    EXPECT_EQ(test_support::read_file(root.path() / "c.txt"), c.c_txt);
+    if (c.new_txt == "-") {
+      EXPECT_FALSE(fs::exists(root.path() / "new.txt"));
+    } else {
+      EXPECT_EQ(test_support::read_file(root.path() / "new.txt"), c.new_txt);
+    }
+  }
+}
+
 TEST_F(PromptTerminalTest, EndsBySigtermWithTheUsersModes) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
