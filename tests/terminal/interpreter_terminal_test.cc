@@ -1,6 +1,7 @@
 // The interpreter typed at in a terminal: the pauses of DIR /P and MORE take one key as it is
-// pressed, DEL of a directory's name asks before it empties it, and COPY before it replaces a
-// file.
+// pressed, DEL of a directory's name asks before it empties it, COPY before it replaces a file,
+// and Ctrl-C ends a run of one command line.
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -136,6 +137,45 @@ TEST(InterpreterTerminalTest, CopyAsksBeforeItReplacesAFile) {
     EXPECT_EQ(test_support::read_file(root.path() / "a.txt"), c.replaced ? "new" : "old");
     const bool all = std::string(c.answer) == "a";
     EXPECT_EQ(test_support::read_file(root.path() / "b.txt"), all ? "new" : "old");
+  }
+}
+
+// With /C, as the utilities run it, Ctrl-C ends the interpreter by SIGINT, whether it waits for
+// a key or an answer or writes more than the terminal takes, and the terminal is left in the
+// user's modes.
+TEST(InterpreterTerminalTest, CtrlCEndsARunOfOneCommandLine) {
+  test_support::TempDir root{"ended"};
+  test_support::write_file(root.path() / "a.txt", "a");
+  test_support::write_file(root.path() / "b.txt", "b");
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += "line " + std::to_string(100000 + i) + "\r\n";
+  test_support::write_file(root.path() / "big.txt", big);
+  const struct {
+    const char* line;
+    const char* shown;  // "" for output that blocks the writer
+  } cases[] = {
+      {"copy a.txt b.txt", "(Yes/No/All)?"},
+      {"type big.txt | more", "-- More --"},
+      {"type big.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    PtyScreen pty(25, 80);
+    start_command_com(pty, c.line, root.path());
+    if (*c.shown != '\0') {
+      ASSERT_TRUE(pty.wait_for_text(c.shown)) << pty.dump();
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    } else {
+      ASSERT_TRUE(pty.wait_blocked_writing()) << pty.dump();
+    }
+    pty.send("\x03");
+    const std::optional<int> status = pty.wait_exit();
+    ASSERT_TRUE(status && WIFSIGNALED(*status)) << pty.dump();
+    EXPECT_EQ(WTERMSIG(*status), SIGINT);
+    const termios left = pty.modes();
+    EXPECT_NE(left.c_lflag & ECHO, 0u) << "echo left off";
+    EXPECT_NE(left.c_lflag & ICANON, 0u) << "line editing left off";
+    EXPECT_EQ(test_support::read_file(root.path() / "b.txt"), "b");
   }
 }
 
