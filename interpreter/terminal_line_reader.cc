@@ -32,12 +32,14 @@ std::size_t columns_of(std::string_view line) {
 
 // The next key from `typed_ahead` and what the terminal sends: nothing at the end of the input,
 // and nothing with *resumed set when the process was stopped and continued meanwhile. A caught
-// SIGINT comes as Ctrl-C that used no byte.
+// SIGINT, also one noted before the wait, comes as Ctrl-C that used no byte.
 std::optional<platform::KeyPress> next_key(platform::RawTerminal* raw,
                                            const platform::ControlKeys& controls,
                                            std::string* typed_ahead, bool* resumed) {
   *resumed = false;
   while (true) {
+    // Before any key typed ahead: those were typed before the Ctrl-C.
+    if (platform::interrupt_noted()) return platform::KeyPress{platform::Key::kInterrupt, 0, 0};
     const platform::KeyPress press = platform::decode_key(*typed_ahead, controls);
     if (press.key != platform::Key::kIncomplete) return press;
     char buffer[64];
@@ -51,8 +53,7 @@ std::optional<platform::KeyPress> next_key(platform::RawTerminal* raw,
         *resumed = true;
         return std::nullopt;
       case platform::RawTerminal::Read::kInterrupted:
-        // A caught SIGINT: Ctrl-C, though no key of the queue brought it.
-        return platform::KeyPress{platform::Key::kInterrupt, 0, 0};
+        break;
       case platform::RawTerminal::Read::kEnded:
         return std::nullopt;
       case platform::RawTerminal::Read::kTimedOut:
@@ -113,7 +114,7 @@ bool TerminalLineReader::read_key() {
     typed_ahead_.erase(0, press->used);
     switch (press->key) {
       case platform::Key::kInterrupt:
-        if (interrupt_command(&raw)) throw CommandInterrupted{};
+        if (interrupt_command(&raw, press->used > 0)) throw CommandInterrupted{};
         break;
       case platform::Key::kSuspend:
         raw.stop_process();
@@ -141,10 +142,12 @@ std::string TerminalLineReader::take_interrupt() {
   return text;
 }
 
-bool TerminalLineReader::interrupt_command(platform::RawTerminal* raw) {
+bool TerminalLineReader::interrupt_command(platform::RawTerminal* raw, bool as_key) {
+  // A signal came without the key: the terminal showed it, if it shows one (take_interrupt).
+  if (!as_key) return true;
   streams_->write_out(msg::kInterruptMark);
   showed_interrupt_ = true;
-  if (!platform::interrupt_noted()) raw->interrupt_job();
+  raw->interrupt_job();
   if (platform::interrupt_noted()) return true;
   // The job ignores SIGINT: the key did nothing but show itself, as at the terminal.
   showed_interrupt_ = false;
@@ -189,7 +192,7 @@ CommandLineReader::Result TerminalLineReader::edit_line(platform::RawTerminal* r
       case platform::Key::kInterrupt:
         streams_->write_out(display->to_end());
         if (on_interrupt == OnInterrupt::kSignalJob) {
-          if (interrupt_command(raw)) return Result::kInterrupted;
+          if (interrupt_command(raw, press->used > 0)) return Result::kInterrupted;
           streams_->write_out("\r\n");
           show_all(true);
           break;

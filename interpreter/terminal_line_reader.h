@@ -55,8 +55,9 @@ class TerminalLineReader final : public CommandLineReader, public Input {
   enum class OnInterrupt { kGiveUpLine, kSignalJob };
   Result edit_line(platform::RawTerminal* raw, const std::vector<std::string>& history,
                    OnInterrupt on_interrupt, std::string* line);
-  // Ctrl-C read while a command reads: true when it gives the command up.
-  bool interrupt_command(platform::RawTerminal* raw);
+  // Ctrl-C while a command reads, `as_key` when it came as a key rather than as a caught
+  // signal: true when it gives the command up.
+  bool interrupt_command(platform::RawTerminal* raw, bool as_key);
 
   int fd_;
   Streams* streams_;
