@@ -104,7 +104,7 @@ bool TerminalLineReader::read_line(std::string* line) {
 bool TerminalLineReader::read_key() {
   platform::RawTerminal raw(fd_);
   if (!raw.ok()) return plain_->read_key();
-  const platform::ControlKeys controls = raw.controls();
+  const platform::ControlKeys controls = controls_ = raw.controls();
   while (true) {
     bool resumed = false;
     const std::optional<platform::KeyPress> press =
@@ -126,7 +126,19 @@ bool TerminalLineReader::read_key() {
 }
 
 bool TerminalLineReader::interrupted() {
+  if (!platform::interrupt_noted()) take_typed_interrupt();
   return platform::interrupt_noted();
+}
+
+void TerminalLineReader::take_typed_interrupt() {
+  const std::size_t at = typed_ahead_.find(controls_.interrupt);
+  if (controls_.interrupt == '\0' || at == std::string::npos) return;
+  typed_ahead_.erase(0, at + 1);
+  streams_->write_out(msg::kInterruptMark);
+  showed_interrupt_ = true;
+  platform::interrupt_job();
+  // Ignored by the job: the key did nothing but show itself.
+  if (!platform::interrupt_noted()) showed_interrupt_ = false;
 }
 
 std::string TerminalLineReader::take_interrupt() {
@@ -158,7 +170,7 @@ CommandLineReader::Result TerminalLineReader::edit_line(platform::RawTerminal* r
                                                         const std::vector<std::string>& history,
                                                         OnInterrupt on_interrupt,
                                                         std::string* line) {
-  const platform::ControlKeys controls = raw->controls();
+  const platform::ControlKeys controls = controls_ = raw->controls();
   // What stands before the line on its row: the prompt's last line, or the question.
   const std::string before = row_->text();
   LineEdit edit(&history);

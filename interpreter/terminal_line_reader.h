@@ -15,6 +15,7 @@
 
 #include "interpreter/prompt_loop.h"
 #include "interpreter/streams.h"
+#include "platform/console/key_decoder.h"
 
 namespace platform {
 class RawTerminal;
@@ -58,6 +59,9 @@ class TerminalLineReader final : public CommandLineReader, public Input {
   // Ctrl-C while a command reads, `as_key` when it came as a key rather than as a caught
   // signal: true when it gives the command up.
   bool interrupt_command(platform::RawTerminal* raw, bool as_key);
+  // A Ctrl-C typed ahead while a command runs acts as it would typed then: the keys before it
+  // are dropped, and "^C" and the signal follow.
+  void take_typed_interrupt();
 
   int fd_;
   Streams* streams_;
@@ -65,6 +69,7 @@ class TerminalLineReader final : public CommandLineReader, public Input {
   Input* plain_;
   std::vector<std::string> history_;  // every line typed at the prompt, oldest first
   std::string typed_ahead_;           // bytes read beyond the last key
+  platform::ControlKeys controls_;    // the user's, as the terminal's modes gave them last
   bool showed_interrupt_ = false;     // "^C" is on the screen for the Ctrl-C noted
 };
 

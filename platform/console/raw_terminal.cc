@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/console/terminal_input.h"
 #include "platform/host/run_signals.h"
 
 namespace platform {
@@ -96,7 +97,7 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
 
 void RawTerminal::interrupt_job() {
   give_back();
-  kill(0, SIGINT);
+  platform::interrupt_job();
   take();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_input.h"
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,6 +57,10 @@ bool read_key(int fd) {
   const bool got = read_byte(fd);
   ::tcsetattr(fd, TCSANOW, &user);
   return got;
+}
+
+void interrupt_job() {
+  ::kill(0, SIGINT);
 }
 
 bool echoes_interrupt(int fd) {

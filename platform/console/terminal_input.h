@@ -20,6 +20,9 @@ int terminal_columns(int fd);
 // end of the input (or on a failure to read), and when a caught Ctrl-C ends the wait.
 bool read_key(int fd);
 
+// SIGINT to the whole job, as the terminal sends it when Ctrl-C is pressed in its line mode.
+void interrupt_job();
+
 // The terminal on `fd` shows "^C" itself when Ctrl-C is pressed while it is in its present mode
 // (the key is a signal, and control characters are echoed as "^" and a letter).
 bool echoes_interrupt(int fd);

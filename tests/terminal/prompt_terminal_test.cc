@@ -224,7 +224,8 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
     fs::create_directory(sub);
     for (int f = 0; f < 100; ++f) test_support::write_file(sub / ("f" + std::to_string(f)), "");
   }
-  enum class Moment { kWaitingForKeys, kBlockedWriting };
+  // kTypedAhead: Ctrl-C sent with the command line, in one write.
+  enum class Moment { kWaitingForKeys, kBlockedWriting, kTypedAhead };
   const struct {
     std::string line;
     Moment moment;
@@ -240,6 +241,7 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
       {"type big.txt", Moment::kBlockedWriting, "", "", "the end"},
       {"sort < big.txt", Moment::kBlockedWriting, "", "", "the end"},
       {"dir /s tree", Moment::kBlockedWriting, "", "", "Total Files Listed"},
+      {"type big.txt", Moment::kTypedAhead, "", "", "the end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -251,16 +253,16 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
     }
     ASSERT_TRUE(pty.wait_for_text("WORK]>")) << pty.dump();
     ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
-    pty.send(c.line + "\r");
+    pty.send(c.line + "\r" + (c.moment == Moment::kTypedAhead ? "\x03" : ""));
     if (c.moment == Moment::kWaitingForKeys) {
       ASSERT_TRUE(pty.wait_for_text(c.shown)) << pty.dump();
       ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
       pty.send(c.typed);
       ASSERT_TRUE(pty.wait_for_text(c.typed)) << pty.dump();
-    } else {
+    } else if (c.moment == Moment::kBlockedWriting) {
       ASSERT_TRUE(pty.wait_blocked_writing()) << pty.dump();
     }
-    pty.send("\x03");
+    if (c.moment != Moment::kTypedAhead) pty.send("\x03");
     ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, "WORK]>") == 2; })) << pty.dump();
     ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
     pty.send("set\r");
