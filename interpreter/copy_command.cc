@@ -9,20 +9,18 @@
 #include "interpreter/command_line.h"
 #include "interpreter/confirm.h"
 #include "interpreter/file_messages.h"
+#include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 
 namespace interpreter {
 namespace {
 
-constexpr char kEndOfText = '\x1a';
-
 std::string copied_line(std::size_t files) {
-  std::string count = std::to_string(files);
-  return std::string(9 - std::min<std::size_t>(count.size(), 9), ' ') + count +
-         std::string(msg::kFilesCopied);
+  return files_count(files) + std::string(msg::kCopied);
 }
 
 // The switches COPY takes, from COPYCMD and then from the command line, later ones winning.
@@ -255,7 +253,7 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
       continue;
     }
     if (run->mode == platform::CopyMode::kText)
-      text.resize(std::min(text.find(kEndOfText), text.size()));
+      text.resize(std::min(text.find(platform::kEndOfText), text.size()));
     if (to.device == platform::Device::kConsole) run->output->out += text;
     ++copied;
   }
@@ -290,7 +288,7 @@ std::vector<std::string_view> split_sources(std::string_view word) {
 }  // namespace
 
 void run_copy(std::string_view args, Session* session, CommandOutput* output) {
-  const bool by_hand = !session->surroundings.started_by_program;
+  const bool by_hand = session->surroundings.by_hand();
   CopySwitches switches;
   std::string rest;
   if (by_hand && !take_switches(session->variables.get("COPYCMD"), &switches, &rest, output)) {
@@ -310,8 +308,7 @@ void run_copy(std::string_view args, Session* session, CommandOutput* output) {
   const platform::CopyMode mode = switches.text.value_or(sources.size() > 1)
                                       ? platform::CopyMode::kText
                                       : platform::CopyMode::kBinary;
-  const bool ask =
-      by_hand && session->typed_at_console() && !switches.replace_silently.value_or(false);
+  const bool ask = session->asks_before_changes() && !switches.replace_silently.value_or(false);
   CopyRun run{session, session->view, {}, mode, ask, output};
   const std::string_view typed_dest = words.size() > 1 ? words[1] : std::string_view();
   if (const platform::Error error = find_destination(run.view, typed_dest, &run.dest);

@@ -10,6 +10,7 @@
 #include "interpreter/dir_switches.h"
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
+#include "interpreter/pager.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
@@ -233,27 +234,20 @@ std::string_view directory_at(const std::vector<BlockStart>& starts, std::size_t
   return dir;
 }
 
-// /P on the screen: a pause after each screenful but the last, shown before the key is read,
-// and after the key the line naming the directory the listing goes on in, the first of the
-// next screenful. At the end of the input the rest goes out without pausing.
+// /P on the screen: a pause after each screenful but the last (pager.h), and after it the line
+// naming the directory the listing goes on in, the first of the next screenful.
 void write_paged(std::string_view text, const std::vector<BlockStart>& starts, Session* session,
                  CommandOutput* output) {
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
-  std::size_t lines = 0;
+  Pager pager({msg::kPressAnyKey, false}, true, session, output);
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find(kLineEnd, start)) != std::string_view::npos;) {
-    output->out += text.substr(start, end + kLineEnd.size() - start);
-    start = end + kLineEnd.size();
-    if (++lines % page != 0 || start == text.size()) continue;
-    output->out += msg::kPressAnyKey;
-    output->show_so_far();
-    // The keys come from the user's own input, also when a pipe or "<" feeds DIR.
-    if (!session->keyboard->read_key()) break;
-    output->out += kLineEnd;
-    output->out_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
-                     ")");
-    ++lines;
+  for (std::size_t end; (end = text.find(kLineEnd, start)) != std::string_view::npos;
+       start = end + kLineEnd.size()) {
+    const std::string_view line = text.substr(start, end - start);
+    if (pager.make_room(line)) {
+      pager.write_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
+                       ")");
+    }
+    pager.write_line(line);
   }
   output->out += text.substr(start);
 }
@@ -265,7 +259,7 @@ bool take_options(std::string_view args, const Session& session, DirOptions* opt
   std::string error;
   std::vector<std::string> preset_words;  // only switches count in DIRCMD
   const bool ok =
-      (session.surroundings.started_by_program ||
+      (!session.surroundings.by_hand() ||
        parse_dir_arguments(session.variables.get("DIRCMD"), options, &preset_words, &error)) &&
       parse_dir_arguments(args, options, parameters, &error);
   if (!ok) {

@@ -95,7 +95,7 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
     if (piped != nullptr) text->emplace(std::move(*piped));
     return true;
   }
-  if (!session->surroundings.started_by_program) {
+  if (session->surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     if (device.device == platform::Device::kConsole) return true;
     if (device.device == platform::Device::kNull) {
@@ -121,12 +121,7 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
 // written, when nothing is to run.
 bool open_sink(const Session& session, Streams* streams, const Redirect& redirect, Sink* sink,
                platform::UniqueFd* fd) {
-  if (session.surroundings.started_by_program) {
-    if (is_nul(redirect.target)) {
-      *sink = Sink::kNowhere;
-      return true;
-    }
-  } else {
+  if (session.surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     switch (device.device) {
       case platform::Device::kConsole:
@@ -141,6 +136,9 @@ bool open_sink(const Session& session, Streams* streams, const Redirect& redirec
       case platform::Device::kNone:
         break;
     }
+  } else if (is_nul(redirect.target)) {
+    *sink = Sink::kNowhere;
+    return true;
   }
   if (open_redirect(session.view, redirect, fd) != platform::Error::kNone) {
     write_err_line(streams, msg::kFileCreationError);

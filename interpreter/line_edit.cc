@@ -1,12 +1,8 @@
 #include "interpreter/line_edit.h"
 
+#include "platform/dos/end_of_text.h"
+
 namespace interpreter {
-namespace {
-
-// What ends a text typed at CON.
-constexpr char kEndOfText = '\x1a';
-
-}  // namespace
 
 using platform::continues_character;
 
@@ -44,7 +40,7 @@ void LineEdit::apply(const platform::KeyPress& press) {
       type(press.character);
       break;
     case Key::kF6:
-      type(kEndOfText);
+      type(platform::kEndOfText);
       break;
     case Key::kLeft:
       cursor_ = previous(cursor_);

@@ -48,6 +48,10 @@ class FdStreams : public interpreter::Streams {
   void write_err(std::string_view text) override {
     write_fd(STDERR_FILENO, err_is_terminal_, text);
   }
+  interpreter::ScreenSize screen_size() const override {
+    if (!out_is_terminal_) return {};
+    return {platform::terminal_rows(STDOUT_FILENO), platform::terminal_columns(STDOUT_FILENO)};
+  }
 
   platform::ConsoleTally& tally() { return tally_; }
   const interpreter::CursorRow& row() const { return row_; }
@@ -134,7 +138,7 @@ std::vector<std::string> user_environment() {
 // The prompt's lines and every answer come through the line editor when a user types at a
 // terminal that takes escape sequences; otherwise standard input is read line by line.
 bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& surroundings) {
-  return terminals.in && terminals.out && !surroundings.started_by_program &&
+  return terminals.in && terminals.out && surroundings.by_hand() &&
          surroundings.terminal_takes_escapes;
 }
 
@@ -160,7 +164,6 @@ int main(int argc, char** argv) {
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
-      .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
   platform::Error names_failure;
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table(&names_failure);
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
   interpreter::Input* keyboard = editor ? static_cast<interpreter::Input*>(&*editor) : &input;
   // At a prompt typed at by hand Ctrl-C gives up the command alone; with /C, and for a
   // utility, it ends the interpreter.
-  if (invocation.kind != Kind::kRunOnce && !surroundings.started_by_program) {
+  if (invocation.kind != Kind::kRunOnce && surroundings.by_hand()) {
     platform::catch_interrupt();
   }
   interpreter::Interpreter interp(std::move(view), &streams, keyboard, surroundings,

@@ -142,7 +142,7 @@ TEST(CommandComTest, HelpVersionAndRefusalsOnlyPrint) {
     std::string err_begins;
     int status;
   };
-  const std::string version = "command.com " + std::string(platform::kVersion) + "\n";
+  const std::string version = platform::version_text("command.com");
   const std::string usage = "Usage: command.com /C";
   for (const Case& c :
        {Case{{"--help"}, usage, "", 0}, Case{{"/?"}, usage, "", 0},

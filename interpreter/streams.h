@@ -8,11 +8,20 @@
 
 namespace interpreter {
 
+// The rows and columns of a screen.
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
+
 class Streams {
  public:
   virtual ~Streams() = default;
   virtual void write_out(std::string_view text) = 0;
   virtual void write_err(std::string_view text) = 0;
+  // The size of the screen that standard output shows on, as it is now: the window may have
+  // been resized since the last look. 25 rows of 80 columns when it can't say.
+  virtual ScreenSize screen_size() const = 0;
 };
 
 // Ctrl-C by hand: the running command line is given up where this is thrown, by a read of the

@@ -4,6 +4,7 @@
 
 #include "interpreter/line_edit.h"
 #include "interpreter/messages.h"
+#include "platform/console/key_decoder.h"
 #include "platform/console/line_display.h"
 #include "platform/console/raw_terminal.h"
 #include "platform/console/terminal_input.h"
@@ -178,7 +179,7 @@ CommandLineReader::Result TerminalLineReader::edit_line(platform::RawTerminal* r
   // Shows the line as it stands, after `before` (written again when `again`). A row that is
   // full already gets a line end of its own, so the line starts in the first column.
   const auto show_all = [&](bool again) {
-    const std::size_t width = static_cast<std::size_t>(platform::terminal_columns(fd_));
+    const std::size_t width = static_cast<std::size_t>(streams_->screen_size().columns);
     const std::size_t columns = columns_of(before);
     std::string shown = again ? before : std::string();
     if (columns > 0 && columns % width == 0) shown += "\r\n";

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
@@ -90,8 +91,6 @@ Error copy_mode(int dir_fd, const DosFile& target, mode_t source_mode, mode_t* m
   *mode = source_mode & 0777 & ~current_umask();
   return Error::kNone;
 }
-
-constexpr char kEndOfText = '\x1a';
 
 // Copies what `in` holds into `out`; as text, up to its first Ctrl-Z.
 Error copy_contents(int in, int out, CopyMode how) {
