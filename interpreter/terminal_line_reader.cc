@@ -210,8 +210,9 @@ CommandLineReader::Result TerminalLineReader::edit_line(platform::RawTerminal* r
           show_all(true);
           break;
         }
-        streams_->write_out(std::string(msg::kInterruptMark) + "\r\n");
+        // Forgotten first: output stops while a Ctrl-C is noted.
         platform::forget_interrupt();
+        streams_->write_out(std::string(msg::kInterruptMark) + "\r\n");
         return Result::kInterrupted;
       case platform::Key::kEndOfInput:
         if (edit.text().empty()) return Result::kEnded;
