@@ -229,9 +229,10 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
   const struct {
     std::string line;
     Moment moment;
-    std::string shown;  // on the screen before Ctrl-C
-    std::string typed;  // keys typed before Ctrl-C
-    std::string never;  // in the transcript only had the command not been given up
+    std::string shown;           // on the screen before Ctrl-C
+    std::string typed;           // keys typed before Ctrl-C
+    std::string never;           // in the transcript only had the command not been given up
+    std::string term = "xterm";  // "dumb": the terminal edits the answer and shows "^C"
   } cases[] = {
       {"type lines.txt | more", Moment::kWaitingForKeys, "-- More --", "", "line 60"},
       {"dir /p tree\\d1", Moment::kWaitingForKeys, "Press any key", "", "F99"},
@@ -242,10 +243,12 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
       {"sort < big.txt", Moment::kBlockedWriting, "", "", "the end"},
       {"dir /s tree", Moment::kBlockedWriting, "", "", "Total Files Listed"},
       {"type big.txt", Moment::kTypedAhead, "", "", "the end"},
+      {"copy a.txt b.txt", Moment::kWaitingForKeys, "(Yes/No/All)?", "y", "copied", "dumb"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.line + " on " + c.term);
     PtyScreen pty(25, 80);
+    pty.term(c.term);
     pty.start(test_support::built_program("command.com"), {}, root.path().string());
     for (const char* setup : {"set KEEP=kept\r", "cd work\r", "prompt [$P]$G\r"}) {
       ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
