@@ -362,6 +362,17 @@ TEST(FileCommandsTest, MdAndRd) {
   });
 }
 
+// The current directory renamed since it was entered is still the current one under its new
+// name: RD refuses it.
+TEST(FileCommandsTest, RdRefusesTheCurrentDirectoryUnderTheNameItWasRenamedTo) {
+  CommandScene scene;
+  Interpreter& interp = scene.run({}, "", {}, "tree/EMPTY");
+  std::filesystem::rename(scene.tree.host("tree/EMPTY"), scene.tree.host("tree/moved"));
+  interp.run("rd ..\\moved");
+  EXPECT_EQ(scene.streams.err, "Attempt to remove current directory - ..\\moved\r\n");
+  EXPECT_TRUE(scene.tree.exists("tree/moved"));
+}
+
 TEST(FileCommandsTest, RdRefusesALinkToAnEmptyDirectory) {
   CommandScene scene;
   scene.tree.make_link("tree/dirlink", "EMPTY");

@@ -45,8 +45,6 @@ class Interpreter {
   void run(std::string_view line);
 
   const platform::DosDir& current() const { return session_.view.current(); }
-  // The host's identity of the current directory.
-  platform::Error identity(platform::DirIdentity* out) const { return session_.view.identity(out); }
   // The handle on the current directory (-1 for none), which the interpreter keeps.
   int current_handle() const { return session_.view.current_handle(); }
   // The prompt to show before the next line: PROMPT's text with its codes, "$P$G" when it is

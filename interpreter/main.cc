@@ -22,7 +22,7 @@
 #include "platform/console/terminal_input.h"
 #include "platform/dos/console_facts.h"
 #include "platform/host/handover.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 #include "platform/view/host_fd.h"
 
 extern char** environ;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     }
   }
   // The directory itself goes back only when it is another than the one given.
-  const bool moved = interp.current().host != incoming.host || interp.current().dos != incoming.dos;
+  const bool moved = !platform::same_path(interp.current(), incoming);
   platform::hand_back(interp.current(), moved ? interp.current_handle() : -1,
                       streams.tally().facts());
   // Everything is written and handed back: nothing is left for the normal end to close or free.

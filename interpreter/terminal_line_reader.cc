@@ -8,7 +8,7 @@
 #include "platform/console/line_display.h"
 #include "platform/console/raw_terminal.h"
 #include "platform/console/terminal_input.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 namespace interpreter {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/console/terminal_input.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 namespace platform {
 namespace {

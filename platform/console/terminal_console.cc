@@ -14,7 +14,7 @@
 
 #include "platform/console/screen_codes.h"
 #include "platform/console/terminal_input.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 namespace platform {
 namespace {

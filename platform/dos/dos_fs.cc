@@ -30,15 +30,26 @@ DosDir child_dir(const DosDir& dir, std::string_view dos_name, std::string_view 
   return DosDir{std::move(dos), join_host(dir.host, host_name)};
 }
 
-bool same_directory(const DosDir& a, const DosDir& b) {
-  return a.host == b.host;
+bool same_path(const DosDir& a, const DosDir& b) {
+  return a.host == b.host && a.dos == b.dos;
+}
+
+std::string_view child_name(const DosDir& dir, const DosDir& parent) {
+  const std::string host_prefix = join_host(parent.host, "");
+  const std::string dos_prefix = parent.dos.ends_with('\\') ? parent.dos : parent.dos + '\\';
+  if (!dir.host.starts_with(host_prefix) || !dir.dos.starts_with(dos_prefix)) return {};
+  const std::string_view name = std::string_view(dir.host).substr(host_prefix.size());
+  const std::string_view dos_name = std::string_view(dir.dos).substr(dos_prefix.size());
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      dos_name.empty() || dos_name.find('\\') != std::string_view::npos) {
+    return {};
+  }
+  return name;
 }
 
 bool is_child_of(const DosDir& dir, const DosDir& parent, std::string_view dos_name) {
-  const std::string host_prefix = join_host(parent.host, "");
-  if (!dir.host.starts_with(host_prefix) || dir.host.size() == host_prefix.size()) return false;
-  if (dir.host.find('/', host_prefix.size()) != std::string::npos) return false;
-  return dir.dos == child_dir(parent, to_upper(trim_trailing_blanks(dos_name)), "").dos;
+  return !child_name(dir, parent).empty() &&
+         dir.dos == child_dir(parent, to_upper(trim_trailing_blanks(dos_name)), "").dos;
 }
 
 std::string join_host(const std::string& dir, std::string_view host_name) {

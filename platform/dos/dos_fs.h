@@ -84,11 +84,17 @@ DosDir parent_of(const DosDir& dir);
 // The subdirectory of `dir` that shows as `dos_name` and is `host_name` on the host.
 DosDir child_dir(const DosDir& dir, std::string_view dos_name, std::string_view host_name);
 
-// True when both name the same host directory.
-bool same_directory(const DosDir& a, const DosDir& b);
+// True when both name the same directory by both their paths. It is the test only where a path
+// is all that is handed over (the current directory a process is started with or hands back,
+// see handover.h); where a handle is at hand, the directory's identity decides (directory_id).
+bool same_path(const DosDir& a, const DosDir& b);
 
-// True when `dir` is the subdirectory `dos_name` of `parent` (folded, trailing blanks ignored),
-// one level below it in both the host and the DOS view.
+// The host name of `dir` when it is a subdirectory of `parent`, one component below it in both
+// the host and the DOS view; empty when it is not ("." and ".." name no subdirectory).
+std::string_view child_name(const DosDir& dir, const DosDir& parent);
+
+// True when `dir` is the subdirectory `dos_name` of `parent` (folded, trailing blanks
+// ignored), as child_name finds it.
 bool is_child_of(const DosDir& dir, const DosDir& parent, std::string_view dos_name);
 
 // The host path of the entry `host_name` in the host directory `dir` ("/" + name at the root).

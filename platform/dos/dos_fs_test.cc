@@ -55,14 +55,21 @@ TEST(DosDirTest, ChildOfIsOneLevelDownInBothViews) {
       {{"C:\\TMP\\TREE\\GAMES", "/tmp/treegames"}, "GAMES", false},
       {{"C:\\TMP\\TREE", "/tmp/tree"}, "", false},
       {{"C:\\TMP", "/tmp"}, "..", false},
+      {{"C:\\TMP\\TREE\\..", "/tmp/tree/.."}, "..", false},
+      {{"C:\\TMP\\TREE\\.", "/tmp/tree/."}, ".", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir.host + " " + c.name);
     EXPECT_EQ(is_child_of(c.dir, tree, c.name), c.child);
   }
   EXPECT_TRUE(is_child_of({"C:\\TMP", "/tmp"}, root_dir(), "tmp"));
-  EXPECT_TRUE(same_directory({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
-  EXPECT_FALSE(same_directory({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
+  EXPECT_EQ(child_name({"C:\\TMP\\TREE\\MFNPVK~1", "/tmp/tree/My Photos"}, tree), "My Photos");
+}
+
+TEST(DosDirTest, SamePathTakesBothPaths) {
+  EXPECT_TRUE(same_path({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_path({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_path({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
 }
 
 TEST(DosDirTest, SplitDriveAndRooted) {

@@ -13,7 +13,8 @@
 #include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
 #include "platform/host/program_start.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
+#include "platform/view/entry_lookup.h"
 #include "platform/view/host_fd.h"
 
 extern char** environ;
@@ -203,12 +204,15 @@ int HostEnv::stop_signal() const {
   return platform::stop_signal();
 }
 
+bool HostEnv::current_identity(DirIdentity* out) const {
+  return directory_id(view_.current_handle(), out);
+}
+
 Error HostEnv::take_over(HandedBack handed) {
   DosDir dir;
   if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
-  const DosDir& now = view_.current();
-  if (dir.host == now.host && dir.dos == now.dos) return Error::kNone;
+  if (same_path(dir, view_.current())) return Error::kNone;
   // Without the directory itself, or with another than the step may lead to, the process
   // stays where it was.
   if (handed.dir.get() < 0) return Error::kNone;

@@ -1,5 +1,6 @@
 #include "platform/view/dos_path.h"
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/pause_point.h"
 
 namespace platform {
 namespace {
@@ -33,12 +35,12 @@ Error step(OpenDir* dir, std::string_view part) {
     DosEntry entry;
     HostStatus opened;
     Error e = find_entry(dir->fd.get(), part, &entry, dir->names);
+    pause_point("step", part);
     if (e == Error::kNone) e = open_subdirectory(dir->fd.get(), entry.host_name, &next);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
     // What was opened must be the entry found: one put in its place meanwhile is not entered.
-    if (!status_of(next.get(), &opened) || !same_entry(identity_of(opened), entry.identity)) {
-      return Error::kPathNotFound;
-    }
+    if (!status_of(next.get(), &opened)) return error_from_errno(errno, FileStep::kOpenDirectory);
+    if (!same_entry(identity_of(opened), entry.identity)) return Error::kPathNotFound;
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
   }
   dir->fd = std::move(next);

@@ -142,19 +142,16 @@ Error walk_down(int from, std::string_view rest, UniqueFd* out) {
   return Error::kNone;
 }
 
-// The host name of `dir` when it lies one component below `parent`, by both its paths; empty
-// when it does not ("." and ".." are no names of a subdirectory).
-std::string_view one_below(const DosDir& dir, const DosDir& parent) {
-  const std::string host_prefix = join_host(parent.host, "");
-  const std::string dos_prefix = parent.dos.ends_with('\\') ? parent.dos : parent.dos + '\\';
-  if (!dir.host.starts_with(host_prefix) || !dir.dos.starts_with(dos_prefix)) return {};
-  const std::string_view name = std::string_view(dir.host).substr(host_prefix.size());
-  const std::string_view dos_name = std::string_view(dir.dos).substr(dos_prefix.size());
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-      dos_name.empty() || dos_name.find('\\') != std::string_view::npos) {
-    return {};
+// The step both removals of a directory end with, once a lookup in `dir_fd` has `found` the
+// entry: a name that is missing is kPathNotFound (a resource error stays what it is), and
+// AT_REMOVEDIR removes only a real directory, so a link or a file there is ENOTDIR
+// (kPathNotFound as well).
+Error remove_found_directory(int dir_fd, Error found, const DosEntry& entry) {
+  if (found != Error::kNone) return resource_error_or(found, Error::kPathNotFound);
+  if (::unlinkat(dir_fd, entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
   }
-  return name;
+  return Error::kNone;
 }
 
 }  // namespace
@@ -232,11 +229,13 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
   for (const DosEntry& entry : entries) {
     const bool selected =
         wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
+    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem)) continue;
     DosFile file;
-    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem) ||
-        name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
-      continue;
-    }
+    // An entry gone since the listing is not selected; one that can't be looked at for want of
+    // descriptors or memory ends the selection, which would otherwise leave it out unsaid.
+    const Error named = name_file(dir, entry.dos_name, &file);
+    if (is_resource_error(named)) return named;
+    if (named != Error::kNone || !file.exists) continue;
     files->push_back(std::move(file));
   }
   return Error::kNone;
@@ -254,10 +253,13 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
   OpenDir opened;
   struct stat st;
-  const bool parent = !current_.dir.is_root() && parent_of(current_.dir).host == dir.host;
+  const bool parent = !current_.dir.is_root() && same_path(parent_of(current_.dir), dir);
+  if (!parent) {
+    if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  }
   if (parent ? ::fstatat(current_.fd.get(), "..", &st, 0) != 0
-             : open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
-    return Error::kPathNotFound;
+             : ::fstat(opened.fd.get(), &st) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
   }
   *mtime = static_cast<std::int64_t>(st.st_mtime);
   return Error::kNone;
@@ -268,7 +270,9 @@ Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
   OpenDir opened;
   struct statvfs vfs;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  if (::fstatvfs(opened.fd.get(), &vfs) != 0) return Error::kPathNotFound;
+  if (::fstatvfs(opened.fd.get(), &vfs) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
   const std::uint64_t fsid = vfs.f_fsid;
   out->label.clear();
   out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
@@ -282,35 +286,59 @@ Error DosView::change_directory(std::string_view dos_path) {
     return resource_error_or(e, Error::kPathNotFound);
   }
   pause_point("enter");
-  if (::fchdir(target.fd.get()) != 0) {
-    return Error::kPathNotFound;
-  }
+  if (::fchdir(target.fd.get()) != 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   current_ = std::move(target);
   return Error::kNone;
 }
 
-Error DosView::identity(DirIdentity* out) const {
-  return directory_id(current_.fd.get(), out) ? Error::kNone : Error::kPathNotFound;
+// The root is its own parent, which ends the climb; no directory has more parents than the
+// host's longest path has components.
+Error DosView::holds_current(const DosDir& dir, bool* holds) const {
+  constexpr int kMostParents = 4096;
+  OpenDir target;
+  DirIdentity wanted;
+  if (Error e = open_dir(dir, &target); e != Error::kNone) return e;
+  if (!directory_id(target.fd.get(), &wanted)) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
+  UniqueFd at;
+  if (Error e = duplicate(current_.fd.get(), &at); e != Error::kNone) return e;
+  DirIdentity here;
+  if (!directory_id(at.get(), &here)) return error_from_errno(errno, FileStep::kOpenDirectory);
+  for (int step = 0; step < kMostParents; ++step) {
+    if (here == wanted) {
+      *holds = true;
+      return Error::kNone;
+    }
+    UniqueFd up;
+    DirIdentity above;
+    if (Error e = open_parent(at.get(), &up); e != Error::kNone) return e;
+    if (!directory_id(up.get(), &above)) return error_from_errno(errno, FileStep::kOpenDirectory);
+    if (above == here) break;
+    at = std::move(up);
+    here = above;
+  }
+  *holds = false;
+  return Error::kNone;
 }
 
 // A directory moved out of the tree, or put in the place of the one a name held, is not the
 // one the name leads to now: only the identity of what stands under the name counts.
 Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root) {
   const OpenDir& base = root.current_;
-  struct stat expected;
-  if (dir.host == base.dir.host && dir.dos == base.dir.dos) {
-    if (::fstat(base.fd.get(), &expected) != 0) return error_from_errno(errno, FileStep::kTakeOver);
+  HostStatus expected;
+  if (same_path(dir, base.dir)) {
+    if (!status_of(base.fd.get(), &expected)) return error_from_errno(errno, FileStep::kTakeOver);
   } else {
-    const std::string_view name = one_below(dir, base.dir);
-    if (name.empty() ||
-        ::fstatat(base.fd.get(), std::string(name).c_str(), &expected, AT_SYMLINK_NOFOLLOW) != 0) {
-      return Error::kPathNotFound;
+    const std::string_view name = child_name(dir, base.dir);
+    if (name.empty()) return Error::kPathNotFound;
+    if (!status_at(base.fd.get(), std::string(name).c_str(), false, &expected)) {
+      return error_from_errno(errno, FileStep::kTakeOver);
     }
   }
-  struct stat got;
-  if (::fstat(handed.get(), &got) != 0) return error_from_errno(errno, FileStep::kTakeOver);
-  if (!S_ISDIR(expected.st_mode) || !S_ISDIR(got.st_mode) || got.st_dev != expected.st_dev ||
-      got.st_ino != expected.st_ino) {
+  HostStatus got;
+  if (!status_of(handed.get(), &got)) return error_from_errno(errno, FileStep::kTakeOver);
+  if (!S_ISDIR(expected.st.st_mode) || !same_entry(identity_of(got), identity_of(expected))) {
     return Error::kPathNotFound;
   }
   if (::fchdir(handed.get()) != 0) return error_from_errno(errno, FileStep::kTakeOver);
@@ -318,17 +346,10 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
   return Error::kNone;
 }
 
-// AT_REMOVEDIR removes only a real directory: a link or a file there is ENOTDIR
-// (kPathNotFound).
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (Error e = find_entry(current_.fd.get(), name, &entry, current_.names); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  const Error found = find_entry(current_.fd.get(), name, &entry, current_.names);
+  return remove_found_directory(current_.fd.get(), found, entry);
 }
 
 // A link that the lookup saw is read through; a name that was something else is never
@@ -409,10 +430,7 @@ Error DosView::hold_file(const DosFile& file) const {
     const OwnerAccessKept owner;
     UniqueFd made(::openat(dir.fd.get(), name.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (made.get() < 0) {
-      return errno == EEXIST ? Error::kFileAlreadyExists
-                             : error_from_errno(errno, FileStep::kOpenOutput);
-    }
+    if (made.get() < 0) return error_from_errno(errno, FileStep::kHoldFile);
     if (!status_of(made.get(), &st)) return error_from_errno(errno, FileStep::kOpenOutput);
     if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
   }
@@ -447,12 +465,12 @@ bool DosView::same_file(const DosFile& a, const DosFile& b) const {
   if (!a.exists || !b.exists) return false;
   OpenDir dir_a;
   OpenDir dir_b;
-  struct stat sa {};
-  struct stat sb {};
+  HostStatus sa;
+  HostStatus sb;
   return open_dir(a.dir, &dir_a) == Error::kNone && open_dir(b.dir, &dir_b) == Error::kNone &&
-         ::fstatat(dir_a.fd.get(), a.entry.host_name.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstatat(dir_b.fd.get(), b.entry.host_name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+         status_at(dir_a.fd.get(), a.entry.host_name.c_str(), false, &sa) &&
+         status_at(dir_b.fd.get(), b.entry.host_name.c_str(), false, &sb) &&
+         same_entry(identity_of(sa), identity_of(sb));
 }
 
 Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
@@ -535,14 +553,9 @@ Error DosView::make_directory(std::string_view dos_path) const {
 Error DosView::remove_directory_at(std::string_view dos_path) const {
   DosFile file;
   OpenDir dir;
-  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (!file.exists) return Error::kPathNotFound;
-  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  Error found = platform::resolve_file(current_, dos_path, &file, &dir);
+  if (found == Error::kNone && !file.exists) found = Error::kFileNotFound;
+  return remove_found_directory(dir.fd.get(), found, file.entry);
 }
 
 // The entry is looked at again through the directory's handle, and the new name is never

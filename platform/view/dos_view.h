@@ -89,8 +89,11 @@ class DosView {
   // Makes the directory that `dos_path` names current, for the process as well.
   // kPathNotFound when it does not resolve or can't be entered.
   Error change_directory(std::string_view dos_path);
-  // The identity of the current directory.
-  Error identity(DirIdentity* out) const;
+  // Whether `dir` is the current directory or holds it, by the host's identity: the current
+  // directory's parents are followed up to the root, so a directory renamed or moved since it
+  // was entered is still told. kTooManyFiles or kOutOfMemory when the host fails for want of
+  // them, kPathNotFound when `dir` or a parent can't be reached.
+  Error holds_current(const DosDir& dir, bool* holds) const;
   // The handle on the current directory, -1 when the view has none; the view keeps it.
   int current_handle() const { return current_.fd.get(); }
   // Makes `dir` current through `handed`, the open directory that came with it, when `handed`

@@ -92,7 +92,7 @@ Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
       finished_ = true;
       return close_fd(std::move(fd_));
     }
-    if (errno == EEXIST && exclusive) return Error::kPathFileAccessError;
+    if (errno == EEXIST && exclusive) return error_from_errno(errno, FileStep::kOpenOutput);
     // Something is there already: the rename replaces it in one step.
     Error e = errno == EEXIST ? link_temporary() : rewrite_named();
     if (e != Error::kNone) return e;
@@ -136,8 +136,7 @@ Error NewFile::rename_temporary(const std::string& name, bool exclusive) {
   if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
   if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
                   exclusive ? RENAME_NOREPLACE : 0) != 0) {
-    return errno == EEXIST && exclusive ? Error::kPathFileAccessError
-                                        : error_from_errno(errno, FileStep::kOpenOutput);
+    return error_from_errno(errno, FileStep::kOpenOutput);
   }
   finished_ = true;
   return Error::kNone;

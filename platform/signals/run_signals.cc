@@ -1,4 +1,4 @@
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 #include <signal.h>
 
