@@ -162,6 +162,7 @@ bool copy_one(CopyRun* run, std::string_view src) {
 std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files) {
   std::size_t copied = 0;
   for (const platform::DosFile& source : files) {
+    run->session->check_interrupt();
     run->output->out_line(source.dos_name);
     platform::DosFile target;
     if (const platform::Error error = target_for(*run, source, &target);

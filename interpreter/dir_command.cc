@@ -131,8 +131,11 @@ bool listed(const platform::DosEntry& entry, const Target& target, const DirOpti
 // The block of `target.dir`, when anything in it is listed, then with /S those of every
 // directory below it, in the listing's order. Links are never entered. A subdirectory that
 // can't be read is passed over; the listed directory itself gives the reason.
-platform::Error gather(const platform::DosView& view, const Target& target,
-                       const DirOptions& options, std::vector<Block>* blocks) {
+platform::Error gather(const Session& session, const Target& target, const DirOptions& options,
+                       std::vector<Block>* blocks) {
+  // A walk of a whole drive takes its time.
+  session.check_interrupt();
+  const platform::DosView& view = session.view;
   std::vector<platform::DosEntry> all;
   if (const platform::Error error = view.list(target.dir, &all); error != platform::Error::kNone) {
     return error;
@@ -154,7 +157,7 @@ platform::Error gather(const platform::DosView& view, const Target& target,
     if (!entry.is_directory()) continue;
     const Target below{platform::child_dir(target.dir, entry.dos_name, entry.host_name),
                        target.pattern};
-    (void)gather(view, below, options, blocks);
+    (void)gather(session, below, options, blocks);
   }
   return platform::Error::kNone;
 }
@@ -292,7 +295,7 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
     return;
   }
   std::vector<Block> blocks;
-  if (const platform::Error error = gather(session->view, target, options, &blocks);
+  if (const platform::Error error = gather(*session, target, options, &blocks);
       error != platform::Error::kNone) {
     output->err_line(platform::error_message(error));
     return;

@@ -165,6 +165,19 @@ std::string Interpreter::prompt() const {
 }
 
 void Interpreter::run(std::string_view line) {
+  // A Ctrl-C that came before the line gives up nothing of it.
+  (void)session_.keyboard->take_interrupt();
+  try {
+    run_pipeline(line);
+    // Ctrl-C while the last output was written cut it short.
+    session_.check_interrupt();
+  } catch (const CommandInterrupted&) {
+    session_.input = session_.keyboard;
+    streams_->write_out(session_.keyboard->take_interrupt());
+  }
+}
+
+void Interpreter::run_pipeline(std::string_view line) {
   // Another process may act between two commands of a run, after the listing they rely on.
   platform::pause_point("command", line);
   const std::vector<std::string_view> commands = split_pipeline(line);
@@ -207,6 +220,8 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
   session_.input = input ? &*input : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
+  // Given up by Ctrl-C: nothing of what the command gathered is written.
+  session_.check_interrupt();
   streams_->write_err(output.err);
   switch (sink) {
     case Sink::kScreen:

@@ -39,6 +39,9 @@ class Interpreter {
   // for a utility only "> NUL" is one. Error messages always go to standard error, ahead
   // of the command's output, which is written when the command ends (or before it waits for
   // the user, when standard output is not redirected).
+  //
+  // Ctrl-C by hand (Input::interrupted) gives the line up: what its command gathered is not
+  // written, and "^C" ends the screen's line.
   void run(std::string_view line);
 
   const platform::DosDir& current() const { return session_.view.current(); }
@@ -53,6 +56,7 @@ class Interpreter {
   bool exit_requested() const { return session_.exit_requested; }
 
  private:
+  void run_pipeline(std::string_view line);
   // One command of the line, `piped_in` its input when a pipe feeds it and `piped_out` taking
   // its output when it feeds one; false when the line goes no further.
   bool run_command(std::string_view text, std::string* piped_in, std::string* piped_out);

@@ -205,5 +205,55 @@ TEST(InterpreterTest, RedirectOntoALinkOutOfTheTreeIsRefused) {
   }
 }
 
+// The user's keyboard, pressed Ctrl-C at its look number `quiet` (from 0), until it is taken.
+class InterruptingKeyboard final : public Input {
+ public:
+  explicit InterruptingKeyboard(int quiet) : quiet_(quiet) {}
+  bool read_line(std::string*) override { return false; }
+  bool read_key() override { return false; }
+  bool interrupted() override {
+    if (looks_++ == quiet_) pressed_ = true;
+    return pressed_;
+  }
+  std::string take_interrupt() override {
+    pressed_ = false;
+    return "^C\r\n";
+  }
+
+ private:
+  int quiet_;
+  int looks_ = 0;
+  bool pressed_ = false;
+};
+
+// Ctrl-C gives the line up at the command's next look: COPY copies no further file, and nothing
+// the command gathered is written, only "^C". The interpreter goes on.
+TEST(InterpreterTest, CtrlCGivesUpTheLineAtTheNextLook) {
+  const struct {
+    std::string line;
+    int quiet;
+    std::size_t copies;  // in NEWDIR
+  } cases[] = {
+      {"copy *.* NEWDIR", 0, 0},
+      {"copy *.* NEWDIR", 1, 1},
+      {"copy *.* NEWDIR | sort", 1, 1},
+      {"dir /s", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " after " + std::to_string(c.quiet));
+    CommandScene scene;
+    InterruptingKeyboard keyboard(c.quiet);
+    Interpreter interpreter(scene.tree.dos_dir("tree"), &scene.streams, &keyboard);
+    interpreter.run(c.line);
+    EXPECT_EQ(scene.streams.out, "^C\r\n");
+    EXPECT_EQ(scene.streams.err, "");
+    const std::filesystem::path newdir = scene.tree.host("tree/NEWDIR");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(newdir), {}), c.copies);
+    interpreter.run("cd NEWDIR");
+    EXPECT_EQ(interpreter.current().host, newdir.string());
+    EXPECT_EQ(scene.streams.out, "^C\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace interpreter

@@ -230,15 +230,7 @@ void HostEnv::exit(int status) {
 }
 
 void HostEnv::end_by_signal(int signal) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
+  take_default_action(signal);
   std::_Exit(128 + signal);
 }
 
