@@ -7,6 +7,7 @@ bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_vie
   if (platform::is_child_of(now, root, name)) return true;
   // Neither in the entry nor still in the root: every later step would act elsewhere.
   if (!platform::same_directory(now, root)) runtime.fatal_error(platform::Error::kPathNotFound);
+  runtime.keep_entry(name, kNotEntered);
   return false;
 }
 

@@ -12,6 +12,16 @@ namespace common {
 
 using platform::Error;
 
+namespace {
+
+// The host's refusal to make or write a file there (its permissions, a read-only file
+// system), which keeps the subdirectory rather than ending the run.
+bool is_refusal(Error error) {
+  return error == Error::kPathFileAccessError || error == Error::kPermissionDenied;
+}
+
+}  // namespace
+
 Runtime::Runtime(platform::Env& env, platform::Console* console, std::string module_name)
     : env_(env),
       stdin_is_console_(env.stdin_is_console()),
@@ -47,6 +57,13 @@ void Runtime::open_input(std::string_view name, int channel, Location loc) {
 
 void Runtime::open_output(std::string_view name, int channel, Location loc) {
   check(channels_.open_output(name, channel), loc);
+}
+
+bool Runtime::open_held_input(std::string_view name, int channel, Location loc) {
+  const Error opened = channels_.open_input(name, channel);
+  if (opened == Error::kPathFileAccessError) return false;
+  check(opened, loc);
+  return true;
 }
 
 std::string Runtime::read_line(int channel, Location loc) {
@@ -93,29 +110,37 @@ bool Runtime::is_writable(std::string_view name, Location loc) {
   return env_.check_writable(file) == Error::kNone;
 }
 
-bool Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
-                        Location loc) {
+Error Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
+                         Location loc) {
   platform::DosFile file;
   const Error named = env_.resolve_file(name, &file);
-  if (named == Error::kPathFileAccessError) return false;
+  if (named == Error::kPathFileAccessError) return Error::kFileAlreadyExists;
   check(named, loc);
   if (file.exists != found.has_value() ||
       (found && !platform::same_entry(file.entry.identity, found->identity))) {
-    return false;
+    return Error::kFileAlreadyExists;
   }
   const Error held = env_.hold_file(file);
-  if (held == Error::kFileAlreadyExists) return false;
+  if (held == Error::kFileAlreadyExists || is_refusal(held)) return held;
   check(held, loc);
-  return true;
+  return Error::kNone;
 }
 
-void Runtime::remove_directory(std::string_view name, Location loc) {
-  check(env_.remove_directory(name), loc);
+Error Runtime::remove_directory(std::string_view name, Location loc) {
+  const Error removed = env_.remove_directory(name);
+  if (removed == Error::kPathFileAccessError || removed == Error::kPathNotFound) return removed;
+  check(removed, loc);
+  return Error::kNone;
+}
+
+void Runtime::keep_entry(std::string_view name, std::string_view reason) {
+  print_line(std::string(name) + " kept: " + std::string(reason));
+  kept_ = true;
 }
 
 void Runtime::end_program(Location loc) {
   check(channels_.close_all(), loc);
-  finish(0);
+  finish(kept_ ? 1 : 0);
 }
 
 void Runtime::end_on_signal(int signal) {

@@ -43,6 +43,10 @@ class Runtime {
   // See channels.h for each facility's rules and errors.
   void open_input(std::string_view name, int channel, Location loc = Location::current());
   void open_output(std::string_view name, int channel, Location loc = Location::current());
+  // Opens the file `name` that the run holds (hold_file) as open_input does; false, and nothing
+  // is opened, when the name no longer leads to that file (another entry was put in its place,
+  // which the run's steps refuse as denied access).
+  bool open_held_input(std::string_view name, int channel, Location loc = Location::current());
   std::string read_line(int channel, Location loc = Location::current());
   void write_line(int channel, std::string_view text, Location loc = Location::current());
   void close_channel(int channel, Location loc = Location::current());
@@ -60,11 +64,13 @@ class Runtime {
 
   // Makes the file `name` of the current directory the run's own for the rest of the run
   // (Env::hold_file), as `found` is the entry that find_entry gave (nothing: a missing file,
-  // which is then created empty). False, and nothing is held, when another entry stands under
-  // the name by now. Fatal as find_entry, and with the error of creating it (75 when refused, 61
-  // or 7 when the run's table can't take the name).
-  bool hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
-                 Location loc = Location::current());
+  // which is then created empty). kNone when held; kFileAlreadyExists, and nothing is held,
+  // when another entry stands under the name by now; kPathFileAccessError or kPermissionDenied
+  // when the host refuses to make it, which the caller keeps its subdirectory for. Fatal as
+  // find_entry, and with the error of creating it otherwise (61 or 7 when the run's table can't
+  // take the name).
+  platform::Error hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
+                            Location loc = Location::current());
 
   // Empties the file `name` of the current directory when it is there; a missing file stays
   // missing. It must be a file the utility may write: anything else (a link, a read-only file,
@@ -72,13 +78,20 @@ class Runtime {
   // would.
   void empty_file(std::string_view name, Location loc = Location::current());
 
-  // The name exactly as given, relative to the current directory. Fatal 75 when refused as
-  // denied access (a directory that holds anything), 76 for any other failure.
-  void remove_directory(std::string_view name, Location loc = Location::current());
+  // The name exactly as given, relative to the current directory. kNone when removed; the
+  // host's refusal, which the caller keeps the subdirectory for: 75 when refused as denied
+  // access (a directory that holds anything, a mount point in use), 76 when the name no longer
+  // names a directory. Fatal for a host short of descriptors or memory.
+  platform::Error remove_directory(std::string_view name, Location loc = Location::current());
+
+  // A subdirectory that can't be treated as asked stays, and the run goes on: prints `name`
+  // (the entry name with its blank), " kept: " and `reason`, and the run's exit status becomes
+  // 1.
+  void keep_entry(std::string_view name, std::string_view reason);
 
   // The normal end: every channel closed (a failure to write one out is reported as usual),
-  // the console restored, exit status 0; or, when a stop signal has arrived meanwhile, the end
-  // by that signal. Prints nothing.
+  // the console restored, exit status 0, or 1 when a subdirectory was kept (keep_entry); or,
+  // when a stop signal has arrived meanwhile, the end by that signal. Prints nothing.
   [[noreturn]] void end_program(Location loc = Location::current());
 
   // The end asked for by `signal`: the user's interrupt of a command, or a stop signal
@@ -108,6 +121,7 @@ class Runtime {
   ChannelTable channels_;
   std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
+  bool kept_ = false;
 };
 
 }  // namespace common

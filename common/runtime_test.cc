@@ -222,24 +222,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FacilityFailureTest,
                                                        r.read_line(1);
                                                      },
                                                      "Input past end of file"},
-                                         FailureCase{"remove_denied",
+                                         FailureCase{"remove_without_descriptors",
                                                      [](test_support::FakeEnv& e, Runtime& r) {
-                                                       e.remove_result =
-                                                           Error::kPathFileAccessError;
-                                                       r.remove_directory("SUB ");
+                                                       e.remove_result = Error::kTooManyFiles;
+                                                       (void)r.remove_directory("SUB ");
                                                      },
-                                                     "Path/File access error"},
-                                         FailureCase{"remove_missing",
-                                                     [](test_support::FakeEnv& e, Runtime& r) {
-                                                       e.remove_result = Error::kPathNotFound;
-                                                       r.remove_directory("SUB ");
-                                                     },
-                                                     "Path not found"}),
+                                                     "Too many files"}),
                          test_support::CaseName());
 
 TEST_F(RedirectedRuntimeTest, RemoveDirectoryPassesTheNameExactly) {
-  runtime_.remove_directory("games ");
+  EXPECT_EQ(runtime_.remove_directory("games "), Error::kNone);
   EXPECT_EQ(env_.removed, std::vector<std::string>{"games "});
+}
+
+// A removal the host refuses (the directory holds something, a mount point in use, the name no
+// longer holds) is the subdirectory's, not the run's: it comes back, and the run goes on.
+TEST_F(RedirectedRuntimeTest, RemoveDirectoryGivesTheHostsRefusalBack) {
+  for (Error refusal : {Error::kPathFileAccessError, Error::kPathNotFound}) {
+    env_.remove_result = refusal;
+    EXPECT_EQ(run([&] { EXPECT_EQ(runtime_.remove_directory("SUB "), refusal); }), std::nullopt);
+  }
+  EXPECT_EQ(env_.stdout_bytes, "");
+}
+
+// A kept subdirectory gets its line, and the run ends with status 1 however it goes on.
+TEST_F(RedirectedRuntimeTest, AKeptEntryMakesTheEndStatusOne) {
+  EXPECT_EQ(run([&] { runtime_.end_program(); }), 0);
+  EXPECT_EQ(run([&] {
+              runtime_.keep_entry("SUB ", "Access denied");
+              runtime_.print_line("done");
+              runtime_.end_program();
+            }),
+            1);
+  EXPECT_EQ(env_.stdout_bytes, "SUB  kept: Access denied\r\ndone\r\n");
 }
 
 class ScreenRuntimeTest : public testing::Test {

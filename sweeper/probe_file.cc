@@ -73,19 +73,25 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
          is_count_then(lines[summary + 1], " bytes free");
 }
 
-bool claim_probe_place(common::Runtime& runtime, int channel) {
+ProbeClaim claim_probe_place(common::Runtime& runtime, int channel) {
+  const ProbeClaim users{false, kUsersProbeName};
   const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
   if (found && (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength)) {
-    return false;
+    return users;
   }
   // Held before it is read, so that the file judged is the one the listing refills.
-  if (!runtime.hold_file(kProbeName, found)) return false;
-  if (!found) return true;
+  const platform::Error held = runtime.hold_file(kProbeName, found);
+  if (held == platform::Error::kFileAlreadyExists) return users;
+  if (held != platform::Error::kNone) {
+    return {false, std::string(platform::error_message(held))};
+  }
+  if (!found) return {true, ""};
   runtime.open_input(kProbeName, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));
   runtime.close_channel(channel);
-  return is_probe_listing(lines, runtime.current_directory().dos);
+  if (!is_probe_listing(lines, runtime.current_directory().dos)) return users;
+  return {true, ""};
 }
 
 }  // namespace sweeper

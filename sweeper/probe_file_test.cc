@@ -84,10 +84,10 @@ class ProbePlaceTest : public testing::Test {
 // held for the run.
 TEST_F(ProbePlaceTest, ClaimedWithoutAProbeFileOrWithOneLeftBehind) {
   const std::string probe = "/tree/sub/dirtemp.tmp";
-  EXPECT_TRUE(claim_probe_place(runtime_, 2));
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
   EXPECT_EQ(env_.files.count(probe), 1u);
   env_.files[probe] = text_of(leftover());
-  EXPECT_TRUE(claim_probe_place(runtime_, 2));
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
   EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe}));
   EXPECT_TRUE(env_.open_files().empty());
 }
@@ -102,7 +102,9 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
   };
   for (const std::string& content : cases) {
     env_.files["/tree/sub/dirtemp.tmp"] = content;
-    EXPECT_FALSE(claim_probe_place(runtime_, 2)) << content.substr(0, 20);
+    const ProbeClaim claim = claim_probe_place(runtime_, 2);
+    EXPECT_FALSE(claim.claimed) << content.substr(0, 20);
+    EXPECT_EQ(claim.reason, kUsersProbeName);
     EXPECT_EQ(env_.files["/tree/sub/dirtemp.tmp"], content);
     EXPECT_TRUE(env_.open_files().empty());
   }
@@ -112,7 +114,19 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
 TEST_F(ProbePlaceTest, AProbeListingThatMayNotBeWrittenIsKept) {
   env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
   env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
-  EXPECT_FALSE(claim_probe_place(runtime_, 2));
+  EXPECT_EQ(claim_probe_place(runtime_, 2).reason, kUsersProbeName);
+}
+
+// A subdirectory the probe may not be made in is no failure of the run: its refusal is the
+// reason the subdirectory is kept; a host short of memory still ends the run.
+TEST_F(ProbePlaceTest, ARefusedPlaceGivesTheRefusal) {
+  env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
+  env_.hold_missing = true;
+  const ProbeClaim claim = claim_probe_place(runtime_, 2);
+  EXPECT_FALSE(claim.claimed);
+  EXPECT_EQ(claim.reason, "Path/File access error");
+  env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kOutOfMemory;
+  EXPECT_THROW(claim_probe_place(runtime_, 2), test_support::FakeEnv::Exit);
 }
 
 }  // namespace

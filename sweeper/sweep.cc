@@ -39,13 +39,20 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     // A subdirectory that "cd" did not enter gets no probe: its steps would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     // The user's own "dirtemp.tmp" is never overwritten: it is kept, and so is the
-    // subdirectory that holds it, and none of the probe's other steps run.
-    if (!claim_probe_place(runtime, kProbeChannel)) {
+    // subdirectory that holds it, and none of the probe's other steps run. So is one the
+    // probe can't be written in.
+    if (const ProbeClaim claim = claim_probe_place(runtime, kProbeChannel); !claim.claimed) {
       common::return_to_root(runtime, walk.root());
+      runtime.keep_entry(name, claim.reason);
       continue;
     }
     runtime.run_command("dir > dirtemp.tmp");
-    runtime.open_input("dirtemp.tmp", kProbeChannel);
+    // Another entry put in the probe's place meanwhile is the user's: never read or deleted.
+    if (!runtime.open_held_input("dirtemp.tmp", kProbeChannel)) {
+      common::return_to_root(runtime, walk.root());
+      runtime.keep_entry(name, kUsersProbeName);
+      continue;
+    }
     for (int i = 0; i < kDroppedProbeLines; ++i) runtime.read_line(kProbeChannel);
     bool empty = runtime.read_line(kProbeChannel).starts_with(' ');
     runtime.close_channel(kProbeChannel);
@@ -58,7 +65,13 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     runtime.run_command("del dirtemp.tmp");
     common::return_to_root(runtime, walk.root());
     if (empty && !dry_run) {
-      runtime.remove_directory(name);
+      // A removal the host refuses (an entry made since the probe, a mount point in use, a
+      // name that no longer holds) keeps the subdirectory; it still counts as found.
+      if (const platform::Error refused = runtime.remove_directory(name);
+          refused != platform::Error::kNone) {
+        runtime.keep_entry(name, platform::error_message(refused));
+        continue;
+      }
       runtime.write_line(kLogChannel, removal_line);
     }
   }

@@ -39,8 +39,10 @@ TEST_P(MendedTest, SubdirectoryThatCantBeEnteredIsPassedOver) {
   write_file(tree_.root() / "STAYS" / "KEEP.TXT", "kept\r\n");
 
   RunResult run = tree_.run(GetParam().name);
-  EXPECT_EQ(run.status, 0);
-  std::string skipped = GetParam().first_line + std::string("GONE \r\nInvalid directory\r\n");
+  // GONE is kept with its line, and the status says so.
+  EXPECT_EQ(run.status, 1);
+  std::string skipped = GetParam().first_line +
+                        std::string("GONE \r\nInvalid directory\r\nGONE  kept: not entered\r\n");
   EXPECT_NE(run.output.find(skipped), std::string::npos) << run.output;
 
   std::vector<std::string> commands = tree_.recorded_commands();

@@ -323,7 +323,7 @@ struct NameRaceCase {
   bool by_directory;               // a directory holding site.nfo, not a file
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
-  int status;                      // the run's exit status: 0 when it went on to its end
+  int status;                      // the run's exit status: 1 when it kept a subdirectory
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -400,10 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "S",
                      true,
                      {},
-                     "Invalid directory",
-                     0},
+                     "Invalid directory\r\nS  kept: not entered\r\n",
+                     1},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
-        // neither written over nor deleted, and its subdirectory stays.
+        // neither written over nor deleted, and its subdirectory is kept with its line.
         NameRaceCase{"probe_made_before_listing",
                      "kestovan",
                      {"S"},
@@ -412,9 +412,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Path/File access error",
+                     "S  kept: dirtemp.tmp is not kestovan's\r\n",
                      1},
-        // Nor is one put in its place after the listing, before the probe file is deleted.
+        // Nor is one put in its place after the listing, before the probe file is deleted: the
+        // removal the host then refuses keeps the subdirectory.
         NameRaceCase{"probe_replaced_before_del",
                      "kestovan",
                      {"S"},
@@ -423,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Access denied",
+                     "Access denied\r\nS  kept: Path/File access error\r\n",
                      1}),
     test_support::CaseName());
 

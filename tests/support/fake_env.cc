@@ -63,6 +63,9 @@ Error FakeEnv::check_writable(const platform::DosFile& file) const {
 
 Error FakeEnv::hold_file(const platform::DosFile& file) {
   if (file.exists != files.contains(file.host_path)) return Error::kFileAlreadyExists;
+  if (auto it = open_errors.find(file.host_path); hold_missing && it != open_errors.end()) {
+    return it->second;
+  }
   files[file.host_path];
   held.push_back(file.host_path);
   return Error::kNone;

@@ -55,6 +55,7 @@ class FakeEnv : public platform::Env {
   std::vector<std::string> removed;
   int truncations = 0;
   std::vector<std::string> held;  // host paths given to hold_file
+  bool hold_missing = false;
   // The interpreter's effect, run for each command that starts.
   std::function<void(std::string_view command)> on_command;
 
@@ -65,6 +66,7 @@ class FakeEnv : public platform::Env {
   // What opening the file would report (see open_errors).
   platform::Error check_writable(const platform::DosFile& file) const override;
   // Creates a missing file; kFileAlreadyExists when the file is not as resolve_file named it.
+  // With `hold_missing`, a missing file's open_errors entry is the host's refusal to make it.
   platform::Error hold_file(const platform::DosFile& file) override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   platform::Error write(int handle, const char* data, std::size_t size) override;
