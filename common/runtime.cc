@@ -44,11 +44,15 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
-  if (int signal = env_.stop_signal(); signal != 0) end_on_signal(signal);
+  end_if_stopped();
   int interrupted_by = 0;
   Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
   if (interrupted_by != 0) end_on_signal(interrupted_by);
   check(e, loc);
+}
+
+void Runtime::end_if_stopped() {
+  if (int signal = env_.stop_signal(); signal != 0) end_on_signal(signal);
 }
 
 void Runtime::open_input(std::string_view name, int channel, Location loc) {
@@ -126,6 +130,22 @@ Error Runtime::hold_file(std::string_view name, const std::optional<platform::Do
   return Error::kNone;
 }
 
+Error Runtime::create_file(std::string_view name, std::string_view contents, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  if (file.exists) return Error::kPathFileAccessError;
+  const Error made = env_.create_file(file, contents);
+  if (is_refusal(made)) return made;
+  check(made, loc);
+  return Error::kNone;
+}
+
+void Runtime::note_own_file(std::string_view name, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  if (file.exists) own_file_ = file;
+}
+
 Error Runtime::remove_directory(std::string_view name, Location loc) {
   const Error removed = env_.remove_directory(name);
   if (removed == Error::kPathFileAccessError || removed == Error::kPathNotFound) return removed;
@@ -144,7 +164,7 @@ void Runtime::end_program(Location loc) {
 }
 
 void Runtime::end_on_signal(int signal) {
-  (void)channels_.close_all();  // the user asked to stop; there is no one to report a failure to
+  let_go();  // the user asked to stop; there is no one to report a failure to
   output_.restore();
   env_.end_by_signal(signal);
   std::abort();  // end_by_signal never returns; this only tells the compiler so
@@ -155,7 +175,7 @@ void Runtime::fatal_error(Error error, Location loc) {
   output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
                      " at address " + error_place(loc));
   output_.end_line();
-  (void)channels_.close_all();  // the report is out already; a second failure changes nothing
+  let_go();  // the report is out already; a second failure changes nothing
   if (stdin_is_console_ && stdout_is_console_) {
     output_.end_line();
     output_.write_text("Hit any key to return to system");
@@ -163,6 +183,13 @@ void Runtime::fatal_error(Error error, Location loc) {
     output_.end_line();
   }
   finish(1);  // so that whoever started the run can tell it failed
+}
+
+void Runtime::let_go() {
+  (void)channels_.close_all();  // see the callers
+  // Nothing after this end would delete it; another entry under its name by now is kept.
+  if (own_file_) (void)env_.delete_file(*own_file_);
+  own_file_.reset();
 }
 
 void Runtime::check(Error error, const Location& loc) {

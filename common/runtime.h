@@ -40,6 +40,10 @@ class Runtime {
   // (end_on_signal).
   void run_command(std::string_view command, Location loc = Location::current());
 
+  // A stop signal that arrived meanwhile ends the run now (end_on_signal), before a step that
+  // would leave something behind.
+  void end_if_stopped();
+
   // See channels.h for each facility's rules and errors.
   void open_input(std::string_view name, int channel, Location loc = Location::current());
   void open_output(std::string_view name, int channel, Location loc = Location::current());
@@ -72,6 +76,20 @@ class Runtime {
   platform::Error hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
                             Location loc = Location::current());
 
+  // Makes the missing file `name` of the current directory holding `contents`, whole or not at
+  // all (Env::create_file). kNone when made; kPathFileAccessError or kPermissionDenied when an
+  // entry took the name meanwhile or the host refuses to make it there, which the caller keeps
+  // its subdirectory for. Fatal as find_entry, and with any other error of making it.
+  platform::Error create_file(std::string_view name, std::string_view contents,
+                              Location loc = Location::current());
+
+  // The file `name` of the current directory, as it stands now, is the run's own to delete:
+  // an end of the run before drop_own_file (a stop signal, a fatal report) deletes it, when
+  // its name still names that very file, since no command runs any more by then. One at a time.
+  void note_own_file(std::string_view name, Location loc = Location::current());
+  // The run's own file is deleted by a command, or left alone, from now on.
+  void drop_own_file() { own_file_.reset(); }
+
   // Empties the file `name` of the current directory when it is there; a missing file stays
   // missing. It must be a file the utility may write: anything else (a link, a read-only file,
   // a directory) ends the run with the error of opening it for output (75), as open_output
@@ -96,12 +114,13 @@ class Runtime {
 
   // The end asked for by `signal`: the user's interrupt of a command, or a stop signal
   // (Env::stop_signal). Every channel closed (the lines written so far reach their files;
-  // failures are ignored), the console restored, then the process ends by that signal
-  // (Env::end_by_signal). Prints nothing.
+  // failures are ignored), the run's own file deleted (note_own_file), the console restored, then
+  // the process ends by that signal (Env::end_by_signal). Prints nothing.
   [[noreturn]] void end_on_signal(int signal);
 
   // The failure end. Writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and CR LF
-  // to the console output; closes every channel, ignoring further errors; when neither
+  // to the console output; closes every channel, ignoring further errors, and deletes the
+  // run's own file (note_own_file); when neither
   // standard input nor standard output is redirected, CR LF, "Hit any key to return to
   // system", a wait for one key (which a stop signal ends at once) and CR LF; then ends as
   // end_program does, but with exit status 1.
@@ -112,6 +131,9 @@ class Runtime {
 
  private:
   void check(platform::Error error, const Location& loc);
+  // Closes every channel and deletes the run's own file, on an end where no one is left to
+  // hear of a failure.
+  void let_go();
   [[noreturn]] void finish(int status);
 
   platform::Env& env_;
@@ -122,6 +144,7 @@ class Runtime {
   std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
   bool kept_ = false;
+  std::optional<platform::DosFile> own_file_;
 };
 
 }  // namespace common

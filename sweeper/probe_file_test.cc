@@ -1,5 +1,6 @@
 #include "sweeper/probe_file.h"
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,11 +86,36 @@ class ProbePlaceTest : public testing::Test {
 TEST_F(ProbePlaceTest, ClaimedWithoutAProbeFileOrWithOneLeftBehind) {
   const std::string probe = "/tree/sub/dirtemp.tmp";
   EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
-  EXPECT_EQ(env_.files.count(probe), 1u);
+  // Made holding the mark, so that a killed run's file is known as the sweep's own.
+  EXPECT_EQ(env_.files[probe], std::string(kProbeMark) + "\r\n");
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
   env_.files[probe] = text_of(leftover());
   EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
-  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe}));
+  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe, probe}));
   EXPECT_TRUE(env_.open_files().empty());
+}
+
+// The probe file claimed is deleted at an end of the run that comes before its "del": no
+// command runs by then. A stop signal that arrived before the claim makes no file at all.
+TEST_F(ProbePlaceTest, AnEndBeforeItsDeleteDeletesTheProbe) {
+  const std::string probe = "/tree/sub/dirtemp.tmp";
+  ASSERT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  EXPECT_THROW(runtime_.fatal_error(platform::Error::kInputPastEndOfFile),
+               test_support::FakeEnv::Exit);
+  EXPECT_EQ(env_.deleted, std::vector<std::string>{probe});
+  EXPECT_FALSE(env_.files.contains(probe));
+
+  env_.stop = SIGTERM;
+  EXPECT_THROW(claim_probe_place(runtime_, 2), test_support::FakeEnv::EndBySignal);
+  EXPECT_FALSE(env_.files.contains(probe));
+}
+
+// Dropped once its "del" ran: another file put under the name since is never deleted.
+TEST_F(ProbePlaceTest, ADroppedProbeIsLeftAlone) {
+  ASSERT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  runtime_.drop_own_file();
+  EXPECT_THROW(runtime_.end_on_signal(SIGTERM), test_support::FakeEnv::EndBySignal);
+  EXPECT_TRUE(env_.deleted.empty());
 }
 
 TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
@@ -97,6 +123,7 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
       "my own notes\r\n",
       "",
       text_of(leftover()) + "and a line of mine\r\n",
+      std::string(kProbeMark) + "\r\nand a line of mine\r\n",
       // Longer than a line may be, so reading it line by line could end the run.
       std::string(common::kMaxLineLength + 1, 'x'),
   };
@@ -121,7 +148,6 @@ TEST_F(ProbePlaceTest, AProbeListingThatMayNotBeWrittenIsKept) {
 // reason the subdirectory is kept; a host short of memory still ends the run.
 TEST_F(ProbePlaceTest, ARefusedPlaceGivesTheRefusal) {
   env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
-  env_.hold_missing = true;
   const ProbeClaim claim = claim_probe_place(runtime_, 2);
   EXPECT_FALSE(claim.claimed);
   EXPECT_EQ(claim.reason, "Path/File access error");

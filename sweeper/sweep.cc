@@ -49,6 +49,7 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     runtime.run_command("dir > dirtemp.tmp");
     // Another entry put in the probe's place meanwhile is the user's: never read or deleted.
     if (!runtime.open_held_input("dirtemp.tmp", kProbeChannel)) {
+      runtime.drop_own_file();
       common::return_to_root(runtime, walk.root());
       runtime.keep_entry(name, kUsersProbeName);
       continue;
@@ -63,6 +64,7 @@ void sweep(common::Runtime& runtime, bool dry_run) {
       runtime.print_line(dry_run ? name + kDryRunNote : removal_line);
     }
     runtime.run_command("del dirtemp.tmp");
+    runtime.drop_own_file();
     common::return_to_root(runtime, walk.root());
     if (empty && !dry_run) {
       // A removal the host refuses (an entry made since the probe, a mount point in use, a

@@ -51,6 +51,14 @@ class Env {
   // other entry put under it. kFileAlreadyExists when the name no longer names what
   // resolve_file saw (another entry stands under it, or the one seen is gone).
   virtual Error hold_file(const DosFile& file) = 0;
+  // Makes the missing `file`, as resolve_file named it, holding `contents` (lower-case host
+  // name, ordinary permissions). Its name appears only once it is whole, so a kill at any
+  // moment leaves the whole file or nothing. An entry put under the name meanwhile is never
+  // replaced: kPathFileAccessError then, as for a directory the host refuses to make it in.
+  virtual Error create_file(const DosFile& file, std::string_view contents) = 0;
+  // Deletes `file`, as resolve_file named it, from its directory, when its name still names
+  // that very entry; kFileAlreadyExists, and nothing is deleted, when it names another or none.
+  virtual Error delete_file(const DosFile& file) = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all `size` bytes; kDiskFull when the disk takes fewer.

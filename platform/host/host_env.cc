@@ -116,6 +116,21 @@ Error HostEnv::check_writable(const DosFile& file) const {
   return file.exists ? platform::check_writable(file.entry) : Error::kNone;
 }
 
+Error HostEnv::create_file(const DosFile& file, std::string_view contents) {
+  if (file.exists) return Error::kPathFileAccessError;
+  return view_.write_file(file, contents);
+}
+
+Error HostEnv::delete_file(const DosFile& file) {
+  DosFile now;
+  if (Error e = view_.resolve_file_in(file.dir, file.dos_name, &now); e != Error::kNone) return e;
+  if (!file.exists || !now.exists || !same_entry(now.entry.identity, file.entry.identity)) {
+    return Error::kFileAlreadyExists;
+  }
+  const std::string separator = file.dir.dos.ends_with('\\') ? "" : "\\";
+  return view_.delete_file(file.dir.dos + separator + file.dos_name);
+}
+
 Error HostEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
   return read_some(handle, buffer, size, got);
 }

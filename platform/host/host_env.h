@@ -36,6 +36,11 @@ class HostEnv final : public Env {
   // What check_writable, the rule the view's open_output asks, says of the entry.
   Error check_writable(const DosFile& file) const override;
   Error hold_file(const DosFile& file) override { return view_.hold_file(file); }
+  // Written as a copy is (DosView::write_file), never over an entry that appeared meanwhile.
+  Error create_file(const DosFile& file, std::string_view contents) override;
+  // Looked up again in its directory and deleted by DosView::delete_file, whose name table
+  // refuses any other entry put under a name the run holds.
+  Error delete_file(const DosFile& file) override;
   Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   Error write(int handle, const char* data, std::size_t size) override;
   Error truncate(int handle) override;

@@ -63,11 +63,21 @@ Error FakeEnv::check_writable(const platform::DosFile& file) const {
 
 Error FakeEnv::hold_file(const platform::DosFile& file) {
   if (file.exists != files.contains(file.host_path)) return Error::kFileAlreadyExists;
-  if (auto it = open_errors.find(file.host_path); hold_missing && it != open_errors.end()) {
-    return it->second;
-  }
   files[file.host_path];
   held.push_back(file.host_path);
+  return Error::kNone;
+}
+
+Error FakeEnv::create_file(const platform::DosFile& file, std::string_view contents) {
+  if (auto it = open_errors.find(file.host_path); it != open_errors.end()) return it->second;
+  if (files.contains(file.host_path)) return Error::kPathFileAccessError;
+  files[file.host_path] = contents;
+  return Error::kNone;
+}
+
+Error FakeEnv::delete_file(const platform::DosFile& file) {
+  if (files.erase(file.host_path) == 0) return Error::kFileAlreadyExists;
+  deleted.push_back(file.host_path);
   return Error::kNone;
 }
 

@@ -54,8 +54,8 @@ class FakeEnv : public platform::Env {
   std::vector<std::pair<std::string, std::string>> started;
   std::vector<std::string> removed;
   int truncations = 0;
-  std::vector<std::string> held;  // host paths given to hold_file
-  bool hold_missing = false;
+  std::vector<std::string> held;     // host paths given to hold_file
+  std::vector<std::string> deleted;  // host paths delete_file deleted
   // The interpreter's effect, run for each command that starts.
   std::function<void(std::string_view command)> on_command;
 
@@ -66,8 +66,11 @@ class FakeEnv : public platform::Env {
   // What opening the file would report (see open_errors).
   platform::Error check_writable(const platform::DosFile& file) const override;
   // Creates a missing file; kFileAlreadyExists when the file is not as resolve_file named it.
-  // With `hold_missing`, a missing file's open_errors entry is the host's refusal to make it.
   platform::Error hold_file(const platform::DosFile& file) override;
+  // Refused (kPathFileAccessError) when the file is there by now, or as open_errors says.
+  platform::Error create_file(const platform::DosFile& file, std::string_view contents) override;
+  // kFileAlreadyExists when the file is gone.
+  platform::Error delete_file(const platform::DosFile& file) override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   platform::Error write(int handle, const char* data, std::size_t size) override;
   platform::Error truncate(int handle) override;
