@@ -44,7 +44,7 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
-  end_if_stopped();
+  if (!stops_deferred_) end_if_stopped();
   int interrupted_by = 0;
   Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
   if (interrupted_by != 0) end_on_signal(interrupted_by);
@@ -128,6 +128,26 @@ Error Runtime::hold_file(std::string_view name, const std::optional<platform::Do
   if (held == Error::kFileAlreadyExists || is_refusal(held)) return held;
   check(held, loc);
   return Error::kNone;
+}
+
+std::optional<platform::DosEntry> Runtime::find_entry_below(std::string_view path, Location loc) {
+  platform::DosFile file;
+  const Error named = env_.resolve_file(path, &file);
+  if (named == Error::kPathNotFound) return std::nullopt;
+  check(named, loc);
+  if (!file.exists) return std::nullopt;
+  return file.entry;
+}
+
+bool Runtime::has_room(std::string_view name, std::uint64_t size, Location loc) {
+  platform::DosFile file;
+  const Error named = env_.resolve_file(name, &file);
+  if (named == Error::kPathNotFound) return true;
+  check(named, loc);
+  const Error room = env_.check_room(file, size);
+  if (room == Error::kDiskFull) return false;
+  check(room, loc);
+  return true;
 }
 
 Error Runtime::create_file(std::string_view name, std::string_view contents, Location loc) {

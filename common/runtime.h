@@ -6,6 +6,7 @@
 // that can fail take the caller's source location, which gives the place in the report.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -43,6 +44,9 @@ class Runtime {
   // A stop signal that arrived meanwhile ends the run now (end_on_signal), before a step that
   // would leave something behind.
   void end_if_stopped();
+  // While deferred, a stop signal waits: run_command starts its command all the same, so that
+  // steps that belong together run to their end. The caller then calls end_if_stopped.
+  void defer_stops(bool deferred) { stops_deferred_ = deferred; }
 
   // See channels.h for each facility's rules and errors.
   void open_input(std::string_view name, int channel, Location loc = Location::current());
@@ -62,6 +66,11 @@ class Runtime {
   std::optional<platform::DosEntry> find_entry(std::string_view name,
                                                Location loc = Location::current());
 
+  // As find_entry, for a DOS path into a subdirectory of the current directory; nothing also
+  // when that subdirectory does not resolve (it went, or another entry took its name).
+  std::optional<platform::DosEntry> find_entry_below(std::string_view path,
+                                                     Location loc = Location::current());
+
   // True when the file `name` of the current directory is missing or one that open_output
   // writes in place: false for a link, a read-only file or a directory. Fatal as find_entry.
   bool is_writable(std::string_view name, Location loc = Location::current());
@@ -75,6 +84,12 @@ class Runtime {
   // take the name).
   platform::Error hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
                             Location loc = Location::current());
+
+  // True when a file of `size` bytes fits in place of the file `name` (a DOS path from the
+  // current directory), its blocks counted as freed (Env::check_room); false when the file size
+  // limit or the free room falls short; true when the directory of `name` does not resolve,
+  // as nothing there says it falls short. Fatal as find_entry otherwise.
+  bool has_room(std::string_view name, std::uint64_t size, Location loc = Location::current());
 
   // Makes the missing file `name` of the current directory holding `contents`, whole or not at
   // all (Env::create_file). kNone when made; kPathFileAccessError or kPermissionDenied when an
@@ -144,6 +159,7 @@ class Runtime {
   std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
   bool kept_ = false;
+  bool stops_deferred_ = false;
   std::optional<platform::DosFile> own_file_;
 };
 

@@ -245,6 +245,17 @@ TEST_F(RedirectedRuntimeTest, RemoveDirectoryGivesTheHostsRefusalBack) {
   EXPECT_EQ(env_.stdout_bytes, "");
 }
 
+// The room for a copy: the size limit, and the free room with the old copy's own size.
+TEST_F(RedirectedRuntimeTest, HasRoomCountsTheOldFileAsFreed) {
+  env_.files["/tree/site.nfo"] = std::string(10, 'o');
+  env_.disk_room = 5;
+  env_.size_limit = 20;
+  EXPECT_TRUE(runtime_.has_room("SITE.NFO", 15));
+  EXPECT_FALSE(runtime_.has_room("SITE.NFO", 16));
+  EXPECT_FALSE(runtime_.has_room("NEW.NFO", 6));
+  EXPECT_FALSE(runtime_.has_room("SITE.NFO", 21));
+}
+
 // A kept subdirectory gets its line, and the run ends with status 1 however it goes on.
 TEST_F(RedirectedRuntimeTest, AKeptEntryMakesTheEndStatusOne) {
   EXPECT_EQ(run([&] { runtime_.end_program(); }), 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ class Env {
   // Deletes `file`, as resolve_file named it, from its directory, when its name still names
   // that very entry; kFileAlreadyExists, and nothing is deleted, when it names another or none.
   virtual Error delete_file(const DosFile& file) = 0;
+  // Whether a file of `size` bytes can be written in place of `file` in its directory, the
+  // blocks that deleting the file there would free counted as free: kDiskFull when the file
+  // size limit or the free room falls short, kNone otherwise.
+  virtual Error check_room(const DosFile& file, std::uint64_t size) const = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all `size` bytes; kDiskFull when the disk takes fewer.

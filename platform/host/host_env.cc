@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +132,34 @@ Error HostEnv::delete_file(const DosFile& file) {
   }
   const std::string separator = file.dir.dos.ends_with('\\') ? "" : "\\";
   return view_.delete_file(file.dir.dos + separator + file.dos_name);
+}
+
+Error HostEnv::check_room(const DosFile& file, std::uint64_t size) const {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur) {
+    return Error::kDiskFull;
+  }
+  if (!same_directory(file.dir, view_.current())) {
+    VolumeInfo volume;
+    if (Error e = view_.volume_info(file.dir, &volume); e != Error::kNone) return e;
+    return volume.free_bytes < size ? Error::kDiskFull : Error::kNone;
+  }
+  struct statvfs vfs {};
+  if (::fstatvfs(view_.current_handle(), &vfs) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
+  const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : 512;
+  std::uint64_t free = std::uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * block;
+  struct stat st {};
+  // Only a file with no other name gives its blocks back when it is deleted.
+  if (file.exists &&
+      ::fstatat(view_.current_handle(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) ==
+          0 &&
+      S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    free += std::uint64_t(st.st_blocks) * 512;
+  }
+  return (size + block - 1) / block * block > free ? Error::kDiskFull : Error::kNone;
 }
 
 Error HostEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {

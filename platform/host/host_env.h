@@ -41,6 +41,9 @@ class HostEnv final : public Env {
   // Looked up again in its directory and deleted by DosView::delete_file, whose name table
   // refuses any other entry put under a name the run holds.
   Error delete_file(const DosFile& file) override;
+  // In the current directory, the room its file system has for this process (root may use
+  // the blocks kept for it), counted in whole blocks; elsewhere, the free room any user has.
+  Error check_room(const DosFile& file, std::uint64_t size) const override;
   Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   Error write(int handle, const char* data, std::size_t size) override;
   Error truncate(int handle) override;

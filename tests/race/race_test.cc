@@ -414,7 +414,8 @@ TEST_P(NameRaceTest, OtherEntryUnderTheNameIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, NameRaceTest,
     testing::Values(
-        // COPY never writes onto a file that took a listed directory's place; BAR gets its copy.
+        // COPY never writes onto a file that took a listed directory's place; FOO is kept with
+        // its line and BAR gets its copy.
         NameRaceCase{"file_for_a_directory",
                      "mireldon",
                      {"FOO", "BAR"},
@@ -423,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "FOO",
                      false,
                      {"ROOT/BAR/site.nfo = new\r\n"},
-                     "Access denied",
-                     0},
+                     "Access denied\r\n        0 file(s) copied\r\nFOO  kept: copy refused\r\n",
+                     1},
         // CD never enters a directory put in a listed one's place (ext4 may give it the same
         // inode number), so its site.nfo is neither deleted nor replaced.
         NameRaceCase{"directory_for_a_directory",

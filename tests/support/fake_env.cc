@@ -81,6 +81,13 @@ Error FakeEnv::delete_file(const platform::DosFile& file) {
   return Error::kNone;
 }
 
+Error FakeEnv::check_room(const platform::DosFile& file, std::uint64_t size) const {
+  const auto it = files.find(file.host_path);
+  const std::uint64_t freed = it != files.end() ? it->second.size() : 0;
+  const bool fits = size <= size_limit && (size <= freed || size - freed <= disk_room);
+  return fits ? Error::kNone : Error::kDiskFull;
+}
+
 Error FakeEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
   Handle& h = handles_.at(handle);
   const std::string& content = files[h.host_path];

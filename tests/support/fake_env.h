@@ -49,6 +49,7 @@ class FakeEnv : public platform::Env {
   // How many more bytes the disk takes, and how many bytes one read gives at most.
   std::size_t disk_room = std::numeric_limits<std::size_t>::max();
   std::size_t read_chunk = std::numeric_limits<std::size_t>::max();
+  std::uint64_t size_limit = std::numeric_limits<std::uint64_t>::max();
 
   // (interpreter host path, command) for every start; names given to remove_directory.
   std::vector<std::pair<std::string, std::string>> started;
@@ -71,6 +72,8 @@ class FakeEnv : public platform::Env {
   platform::Error create_file(const platform::DosFile& file, std::string_view contents) override;
   // kFileAlreadyExists when the file is gone.
   platform::Error delete_file(const platform::DosFile& file) override;
+  // kDiskFull when `size` is above size_limit, or above disk_room and the file's own size.
+  platform::Error check_room(const platform::DosFile& file, std::uint64_t size) const override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   platform::Error write(int handle, const char* data, std::size_t size) override;
   platform::Error truncate(int handle) override;

@@ -59,8 +59,10 @@ std::vector<std::string> seen(const PtyScreen& pty) {
   return lines;
 }
 
-// Runs `program` to its end in `pty`, watching that nothing ever stands on the last row.
-void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root) {
+// Runs `program` to its end in `pty`, watching that nothing ever stands on the last row, and
+// that it ends with `status`.
+void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root,
+                int status_at_end = 0) {
   start(pty, program, root);
   bool last_row_used = false;
   ASSERT_TRUE(pty.wait_until([&] {
@@ -70,7 +72,7 @@ void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root
   EXPECT_FALSE(last_row_used) << pty.dump();
   std::optional<int> status = pty.wait_exit();
   ASSERT_TRUE(status && WIFEXITED(*status)) << pty.dump();
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(WEXITSTATUS(*status), status_at_end);
 }
 
 // The opening lines, "root directory:" and the interpreter's "cd" line; the rest is returned.
@@ -196,8 +198,9 @@ TEST_P(RunTest, ScrolledLinesStayInTheScrollbackInOrder) {
   expect_user_modes(pty_);
 }
 
-// A read-only old copy makes the interpreter say more than one line per command, so its output
-// reaches the last row again and again once the screen is full.
+// A read-only old copy makes the interpreter say more than one line per command, and the
+// subdirectory is kept with a line of its own, so the output reaches the last row again and
+// again once the screen is full.
 TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
   make_file(root_.path() / "SITE.NFO", "info\r\n");
   for (int i = 0; i < 8; ++i) {
@@ -207,7 +210,7 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
     make_file(dir / "SITE.NFO", "old\r\n");
     fs::permissions(dir / "SITE.NFO", fs::perms::owner_read | fs::perms::group_read);
   }
-  run_to_end(pty_, "mireldon", root_.path());
+  run_to_end(pty_, "mireldon", root_.path(), 1);
 
   std::vector<std::string> lines = seen(pty_);
   std::vector<std::string> expected;
@@ -215,8 +218,8 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
     expected.push_back("copying nfo to dir: " + name);
     bool read_only = (name.back() - '0') % 2 == 1;
     if (read_only) {
-      expected.insert(expected.end(),
-                      {"Access denied", "Access denied", "        0 file(s) copied"});
+      expected.insert(expected.end(), {"Access denied", "Access denied", "        0 file(s) copied",
+                                       name + "  kept: copy refused"});
     } else {
       expected.insert(expected.end(), {"File not found", "        1 file(s) copied"});
     }
