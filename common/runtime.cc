@@ -173,6 +173,19 @@ Error Runtime::remove_directory(std::string_view name, Location loc) {
   return Error::kNone;
 }
 
+Error Runtime::removal_refusal(std::string_view name, Location loc) {
+  const Error refused = env_.check_removable(name);
+  if (refused == Error::kPathFileAccessError || refused == Error::kPathNotFound) return refused;
+  check(refused, loc);
+  return Error::kNone;
+}
+
+bool Runtime::may_copy_onto(std::string_view name, Location loc) {
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  return env_.check_copy_target(file) == Error::kNone;
+}
+
 void Runtime::keep_entry(std::string_view name, std::string_view reason) {
   print_line(std::string(name) + " kept: " + std::string(reason));
   kept_ = true;

@@ -117,6 +117,14 @@ class Runtime {
   // names a directory. Fatal for a host short of descriptors or memory.
   platform::Error remove_directory(std::string_view name, Location loc = Location::current());
 
+  // What remove_directory would answer for the empty directory `name` (Env::check_removable),
+  // for a dry run to promise only what a run would do: kNone, or the refusal. Fatal as
+  // remove_directory otherwise.
+  platform::Error removal_refusal(std::string_view name, Location loc = Location::current());
+  // True when a copy put under the file `name` of the current directory would be written, as
+  // far as the tree decides it (Env::check_copy_target). Fatal as find_entry.
+  bool may_copy_onto(std::string_view name, Location loc = Location::current());
+
   // A subdirectory that can't be treated as asked stays, and the run goes on: prints `name`
   // (the entry name with its blank), " kept: " and `reason`, and the run's exit status becomes
   // 1.

@@ -70,8 +70,14 @@ void spread(common::Runtime& runtime, bool dry_run) {
     // A subdirectory that "cd" did not enter gets none of its steps: "del" would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     if (dry_run) {
-      runtime.print_line(name + " would get a copy of site.nfo");
+      // Only a copy that the tree lets the run write is promised; the run would keep the rest.
+      const bool copied = runtime.may_copy_onto(kInfoName);
       common::return_to_root(runtime, walk.root());
+      if (copied) {
+        runtime.print_line(name + " would get a copy of site.nfo");
+      } else {
+        runtime.keep_entry(name, kCopyRefused);
+      }
       continue;
     }
     replace_copy(runtime, walk, name, info ? info->size : 0);

@@ -61,11 +61,20 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     const std::string removal_line = name + kRemovalNote;
     if (empty) {
       ++removals;
-      runtime.print_line(dry_run ? name + kDryRunNote : removal_line);
+      if (!dry_run) runtime.print_line(removal_line);
     }
     runtime.run_command("del dirtemp.tmp");
     runtime.drop_own_file();
     common::return_to_root(runtime, walk.root());
+    // A dry run promises only a removal that the tree lets the run make.
+    if (empty && dry_run) {
+      if (const platform::Error refused = runtime.removal_refusal(name);
+          refused != platform::Error::kNone) {
+        runtime.keep_entry(name, platform::error_message(refused));
+      } else {
+        runtime.print_line(name + kDryRunNote);
+      }
+    }
     if (empty && !dry_run) {
       // A removal the host refuses (an entry made since the probe, a mount point in use, a
       // name that no longer holds) keeps the subdirectory; it still counts as found.

@@ -78,6 +78,18 @@ class Env {
   // them), kPathNotFound for any other failure.
   virtual Error remove_directory(std::string_view name) = 0;
 
+  // What remove_directory would answer for the empty directory `name` of the current
+  // directory, as far as the tree decides it: kPathFileAccessError for a mount point, or a
+  // current directory the process may not remove entries of (its permissions, a sticky
+  // directory where neither it nor the entry is the process's own, a read-only file system);
+  // kPathNotFound when `name` names no directory there; kNone otherwise.
+  virtual Error check_removable(std::string_view name) const = 0;
+  // What a copy put under `file`'s name in its directory, the current one, would meet, as far
+  // as the tree decides it: kPathFileAccessError when the process may not make entries there,
+  // or for an entry a copy does not replace (check_writable's refusals but a link, which a
+  // copy replaces itself); kNone otherwise.
+  virtual Error check_copy_target(const DosFile& file) const = 0;
+
   // The environment block, "NAME=value" entries in order.
   virtual std::vector<std::string> environment() const = 0;
 

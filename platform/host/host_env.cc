@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,48 @@ Error HostEnv::close(int handle) {
 
 Error HostEnv::remove_directory(std::string_view name) {
   return view_.remove_directory(name);
+}
+
+namespace {
+
+// Whether this process may make and remove entries in the directory `dir_fd`.
+bool may_change_entries(int dir_fd) {
+  return ::faccessat(dir_fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+Error HostEnv::check_removable(std::string_view name) const {
+  DosDir dir;
+  if (view_.resolve_directory(name, &dir) != Error::kNone ||
+      !is_child_of(dir, view_.current(), name)) {
+    return Error::kPathNotFound;
+  }
+  const int parent = view_.current_handle();
+  const std::string host_name = dir.host.substr(dir.host.rfind('/') + 1);
+  struct statx entry {};
+  struct stat parent_status {};
+  if (::statx(parent, host_name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &entry) != 0 ||
+      !S_ISDIR(entry.stx_mode) || ::fstat(parent, &parent_status) != 0) {
+    return Error::kPathNotFound;
+  }
+  const bool mount_root =
+      (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0
+          ? (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+          : makedev(entry.stx_dev_major, entry.stx_dev_minor) != parent_status.st_dev;
+  const uid_t self = ::geteuid();
+  const bool sticky_refusal = (parent_status.st_mode & S_ISVTX) != 0 && self != 0 &&
+                              entry.stx_uid != self && parent_status.st_uid != self;
+  if (mount_root || sticky_refusal || !may_change_entries(parent)) {
+    return Error::kPathFileAccessError;
+  }
+  return Error::kNone;
+}
+
+Error HostEnv::check_copy_target(const DosFile& file) const {
+  if (!may_change_entries(view_.current_handle())) return Error::kPathFileAccessError;
+  if (!file.exists || file.entry.kind == EntryKind::kLink) return Error::kNone;
+  return platform::check_writable(file.entry);
 }
 
 std::vector<std::string> HostEnv::environment() const {

@@ -51,6 +51,9 @@ class HostEnv final : public Env {
 
   Error remove_directory(std::string_view name) override;
 
+  Error check_removable(std::string_view name) const override;
+  Error check_copy_target(const DosFile& file) const override;
+
   // As it was when this HostEnv was made: a run does not change its environment.
   std::vector<std::string> environment() const override;
   // The child gets that environment with the hand-over variables of handover.h, an empty signal

@@ -79,6 +79,12 @@ class FakeEnv : public platform::Env {
   platform::Error truncate(int handle) override;
   platform::Error close(int handle) override;
   platform::Error remove_directory(std::string_view name) override;
+  // remove_result, as remove_directory would answer.
+  platform::Error check_removable(std::string_view) const override { return remove_result; }
+  // What check_writable says.
+  platform::Error check_copy_target(const platform::DosFile& file) const override {
+    return check_writable(file);
+  }
   std::vector<std::string> environment() const override { return environment_block; }
   platform::Error run_interpreter(const std::string& host_path, std::string_view command,
                                   platform::InterpreterEnd* end) override;
