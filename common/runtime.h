@@ -141,8 +141,12 @@ class Runtime {
   // the process ends by that signal (Env::end_by_signal). Prints nothing.
   [[noreturn]] void end_on_signal(int signal);
 
-  // The failure end. Writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and CR LF
-  // to the console output; closes every channel, ignoring further errors, and deletes the
+  // The failure end. First a line for the host's user: the program's name in lower case, the
+  // failing step with its host path and the host's reason ("kestovan: cannot open
+  // /tree/filelist.lst: Permission denied"), or the message where the host gave none; on the
+  // console output as a line of its own when standard output is the console, otherwise on
+  // standard error. Then it writes CR LF, "<message> in module <NAME> at address XXXX:XXXX" and
+  // CR LF to the console output; closes every channel, ignoring further errors, and deletes the
   // run's own file (note_own_file); when neither
   // standard input nor standard output is redirected, CR LF, "Hit any key to return to
   // system", a wait for one key (which a stop signal ends at once) and CR LF; then ends as
@@ -154,6 +158,33 @@ class Runtime {
 
  private:
   void check(platform::Error error, const Location& loc);
+
+  // The step a facility is taking, for the host's line of a failure report: what it does
+  // ("cannot open"), and the DOS name or the channel it acts on, or its host path.
+  struct Step {
+    std::string_view what = {};
+    std::string_view name = {};
+    int channel = 0;
+    std::string path = {};
+  };
+  // Names the step for as long as the facility runs.
+  class StepScope {
+   public:
+    StepScope(Runtime& runtime, Step step) : runtime_(runtime), saved_(runtime.step_) {
+      runtime_.step_ = std::move(step);
+    }
+    ~StepScope() { runtime_.step_ = std::move(saved_); }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+   private:
+    Runtime& runtime_;
+    Step saved_;
+  };
+  // The host's line for a failure with `error`, as fatal_error writes it; `error_number` is the
+  // host's reason, 0 when it gave none.
+  std::string host_line(platform::Error error, int error_number);
+  std::string path_of_step();
   // Closes every channel and deletes the run's own file, on an end where no one is left to
   // hear of a failure.
   void let_go();
@@ -167,6 +198,7 @@ class Runtime {
   std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
   bool kept_ = false;
+  Step step_;
   bool stops_deferred_ = false;
   std::optional<platform::DosFile> own_file_;
 };

@@ -115,6 +115,11 @@ class Env {
   virtual bool stdout_is_console() const = 0;
   // Writes to standard output at once (the interpreter writes there too, in between).
   virtual void write_stdout(std::string_view bytes) = 0;
+  // Writes to standard error at once.
+  virtual void write_stderr(std::string_view bytes) = 0;
+  // The host's error number (errno) of the last step of this Env that failed, 0 when the host
+  // gave none (a failure the DOS rules decided, or none yet).
+  virtual int last_error_number() const = 0;
 
   // Ends the process with `status`.
   [[noreturn]] virtual void exit(int status) = 0;

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,10 @@ class HostEnv final : public Env {
   Error open_output(const DosFile& file, int* handle) override;
   // What check_writable, the rule the view's open_output asks, says of the entry.
   Error check_writable(const DosFile& file) const override;
-  Error hold_file(const DosFile& file) override { return view_.hold_file(file); }
+  Error hold_file(const DosFile& file) override {
+    errno = 0;
+    return noted(view_.hold_file(file));
+  }
   // Written as a copy is (DosView::write_file), never over an entry that appeared meanwhile.
   Error create_file(const DosFile& file, std::string_view contents) override;
   // Looked up again in its directory and deleted by DosView::delete_file, whose name table
@@ -74,6 +78,8 @@ class HostEnv final : public Env {
   bool stdin_is_console() const override { return stdin_is_console_; }
   bool stdout_is_console() const override { return stdout_is_console_; }
   void write_stdout(std::string_view bytes) override;
+  void write_stderr(std::string_view bytes) override;
+  int last_error_number() const override { return last_errno_; }
 
   // Runs the normal process end (std::exit); this class buffers nothing of its own.
   [[noreturn]] void exit(int status) override;
@@ -83,6 +89,10 @@ class HostEnv final : public Env {
   [[noreturn]] void end_by_signal(int signal) override;
 
  private:
+  // `error`, with the host's errno noted for last_error_number when it is a failure. Each
+  // step sets errno to 0 first, so a refusal the DOS rules decide leaves no host reason.
+  Error noted(Error error);
+
   // The hand-back socket, made at the first start.
   Error open_hand_back();
   // Takes over the directory an interpreter handed back when it is the root directory of the
@@ -114,6 +124,7 @@ class HostEnv final : public Env {
   sigset_t user_ignored_;                   // the signals ignored as the utility started
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
   ChildPlacement placement_;
+  int last_errno_ = 0;
 };
 
 }  // namespace platform

@@ -65,8 +65,8 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
   RunResult run = tree_.run(GetParam().name);
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::is_directory(moved / "WORK"));
-  std::string report = "\r\nPath not found in module " + std::string(GetParam().module);
-  std::size_t at = run.output.find(report);
+  // The report begins with the host's line, named after the program.
+  std::size_t at = run.output.find(std::string(GetParam().name) + ": Path not found in ");
   ASSERT_NE(at, std::string::npos) << run.output;
   EXPECT_TRUE(is_output_then_report(run.output, run.output.substr(0, at), "Path not found",
                                     GetParam().module));

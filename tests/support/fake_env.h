@@ -34,6 +34,9 @@ class FakeEnv : public platform::Env {
   bool stdin_console = false;
   bool stdout_console = false;
   std::string stdout_bytes;
+  std::string stderr_bytes;
+  // The host's errno that every failing step reports (last_error_number).
+  int error_number = 0;
 
   // Errors that opening a host path reports, and what close and remove_directory report.
   std::map<std::string, platform::Error> open_errors;
@@ -92,6 +95,8 @@ class FakeEnv : public platform::Env {
   bool stdin_is_console() const override { return stdin_console; }
   bool stdout_is_console() const override { return stdout_console; }
   void write_stdout(std::string_view bytes) override { stdout_bytes += bytes; }
+  void write_stderr(std::string_view bytes) override { stderr_bytes += bytes; }
+  int last_error_number() const override { return error_number; }
   [[noreturn]] void exit(int status) override { throw Exit{status}; }
   [[noreturn]] void end_by_signal(int signal) override { throw EndBySignal{signal}; }
 

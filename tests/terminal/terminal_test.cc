@@ -250,9 +250,13 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
   // "del kestovan.log" is refused, and so is the log's opening.
   EXPECT_EQ(lines[0], "Access denied");
   EXPECT_EQ(lines[1], "");
-  // The report is one line; on a narrow screen it continues on the next row.
-  std::string report = lines[2];
-  std::size_t next = 3;
+  // The host's line, then the report, each one line; on a narrow screen a line continues on
+  // the next row.
+  std::size_t next = 2;
+  std::string host_line = lines[next++];
+  while (static_cast<int>(lines[next - 1].size()) == pty_.cols()) host_line += lines[next++];
+  EXPECT_TRUE(host_line.starts_with("kestovan: cannot write ")) << host_line;
+  std::string report = lines[next++];
   if (static_cast<int>(report.size()) == pty_.cols()) report += lines[next++];
   EXPECT_TRUE(std::regex_match(
       report,
@@ -260,8 +264,16 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
       << report;
   EXPECT_EQ(std::vector<std::string>(lines.begin() + next, lines.end()),
             (std::vector<std::string>{"", "Hit any key to return to system"}));
-  // Neither key was echoed; the cursor is at the start of the row below.
-  EXPECT_EQ(pty_.dump(), before_key);
+  // Neither key was echoed: the screen is as it was, or, when the line end after the wait
+  // reached the last row, scrolled up by that one row. The cursor is at the start of the row
+  // below.
+  const std::string after_key = pty_.dump();
+  const std::size_t first_row_end = before_key.find('\n') + 1;
+  const std::string blank_row =
+      "|" + std::string(static_cast<std::size_t>(pty_.cols()), ' ') + "|\n";
+  EXPECT_TRUE(after_key == before_key || after_key == before_key.substr(first_row_end) + blank_row)
+      << after_key << "\n"
+      << before_key;
   EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
   expect_user_modes(pty_);
 }
