@@ -124,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
     Trees, DryRunTruthTest,
     testing::Values(
         // The probe can't be written in a subdirectory its user may not write in.
-        TruthCase{"sweep_read_only_subdirectory", "kestovan", true,
+        TruthCase{"sweep_read_only_dir", "kestovan", true,
                   [](const fs::path& root) {
                     fs::create_directory(root / "LOCKED");
                     fs::permissions(root / "LOCKED", fs::perms(0555));
                     return true;
                   }},
         // Root writes the probe there all the same, and removes it.
-        TruthCase{"sweep_read_only_subdirectory_as_root", "kestovan", false,
+        TruthCase{"sweep_read_only_dir_as_root", "kestovan", false,
                   [](const fs::path& root) {
                     fs::create_directory(root / "LOCKED");
                     fs::permissions(root / "LOCKED", fs::perms(0555));
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return refused_copy(root,
                                         [](const fs::path& copy) { fs::create_directory(copy); });
                   }},
-        TruthCase{"spread_read_only_subdirectory", "mireldon", true,
+        TruthCase{"spread_read_only_dir", "mireldon", true,
                   [](const fs::path& root) {
                     fs::create_directory(root / "LOCKED");
                     fs::permissions(root / "LOCKED", fs::perms(0555));

@@ -496,7 +496,7 @@ class StoppedProbeTest : public testing::TestWithParam<StoppedProbeCase> {
   PausedRun run_;
 };
 
-TEST_P(StoppedProbeTest, LeavesNoProbeFileAfterOneCompleteRun) {
+TEST_P(StoppedProbeTest, NoProbeFileLeftAfterALaterRun) {
   const StoppedProbeCase& c = GetParam();
   fs::create_directories(root() / "S");
   fs::create_directories(root() / "F");
