@@ -70,7 +70,10 @@ void spread(common::Runtime& runtime, bool dry_run) {
     // A subdirectory that "cd" did not enter gets none of its steps: "del" would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     if (dry_run) {
-      // Only a copy that the tree lets the run write is promised; the run would keep the rest.
+      // Only a copy that the tree lets the run write is promised; the run would keep the rest,
+      // and would end where the room falls short.
+      const std::uint64_t size = info ? info->size : 0;
+      if (!runtime.has_room(kInfoName, size)) runtime.fatal_error(platform::Error::kDiskFull);
       const bool copied = runtime.may_copy_onto(kInfoName);
       common::return_to_root(runtime, walk.root());
       if (copied) {

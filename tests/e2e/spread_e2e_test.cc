@@ -131,16 +131,26 @@ TEST_F(CopyEndsTest, SizeLimitKeepsEveryOldCopy) {
   rlimit limited = saved;
   limited.rlim_cur = 80 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const RunResult dry = tree_.run_dry("mireldon", "-n");
   const RunResult run = tree_.run("mireldon");
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
+  // The dry run ends where the run does, promising nothing.
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_TRUE(is_output_then_report(dry.output,
+                                    opening(tree_) + "copying nfo to dir: " + first_ + " \r\n",
+                                    "Disk full", "MIRELDON"))
+      << dry.output;
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(is_output_then_report(run.output,
                                     opening(tree_) + "copying nfo to dir: " + first_ + " \r\n",
                                     "Disk full", "MIRELDON"))
       << run.output;
-  EXPECT_EQ(tree_.recorded_commands(),
-            (std::vector<std::string>{"cd", "dir *. > filelist.lst", "cd " + first_ + " "}));
+  // Each run: the opening commands and the "cd" into the first subdirectory, and no more.
+  const std::vector<std::string> commands = {"cd", "dir *. > filelist.lst", "cd " + first_ + " "};
+  std::vector<std::string> both = commands;
+  both.insert(both.end(), commands.begin(), commands.end());
+  EXPECT_EQ(tree_.recorded_commands(), both);
   EXPECT_EQ(copy_in(first_), "old copy\r\n");
   EXPECT_EQ(copy_in(second_), "old copy\r\n");
 }
