@@ -21,6 +21,22 @@ constexpr char kRemovalNote[] = " is an empty dir...deleting";
 // A dry run's line in place of the removal line, on the screen only.
 constexpr char kDryRunNote[] = " is an empty dir...would be deleted";
 
+// Removes the empty subdirectory `name` of the root, which is current, and logs it; a dry run
+// only says that a run would. A removal the host refuses (an entry made since the probe, a
+// mount point in use, a name that no longer holds) keeps the subdirectory, and a dry run
+// promises only a removal the tree lets the run make.
+void remove_empty(common::Runtime& runtime, const std::string& name, bool dry_run) {
+  const platform::Error refused =
+      dry_run ? runtime.removal_refusal(name) : runtime.remove_directory(name);
+  if (refused != platform::Error::kNone) {
+    runtime.keep_entry(name, platform::error_message(refused));
+  } else if (dry_run) {
+    runtime.print_line(name + kDryRunNote);
+  } else {
+    runtime.write_line(kLogChannel, name + kRemovalNote);
+  }
+}
+
 }  // namespace
 
 void sweep(common::Runtime& runtime, bool dry_run) {
@@ -58,33 +74,14 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     bool empty = runtime.read_line(kProbeChannel).starts_with(' ');
     runtime.close_channel(kProbeChannel);
 
-    const std::string removal_line = name + kRemovalNote;
     if (empty) {
       ++removals;
-      if (!dry_run) runtime.print_line(removal_line);
+      if (!dry_run) runtime.print_line(name + kRemovalNote);
     }
     runtime.run_command("del dirtemp.tmp");
     runtime.drop_own_file();
     common::return_to_root(runtime, walk.root());
-    // A dry run promises only a removal that the tree lets the run make.
-    if (empty && dry_run) {
-      if (const platform::Error refused = runtime.removal_refusal(name);
-          refused != platform::Error::kNone) {
-        runtime.keep_entry(name, platform::error_message(refused));
-      } else {
-        runtime.print_line(name + kDryRunNote);
-      }
-    }
-    if (empty && !dry_run) {
-      // A removal the host refuses (an entry made since the probe, a mount point in use, a
-      // name that no longer holds) keeps the subdirectory; it still counts as found.
-      if (const platform::Error refused = runtime.remove_directory(name);
-          refused != platform::Error::kNone) {
-        runtime.keep_entry(name, platform::error_message(refused));
-        continue;
-      }
-      runtime.write_line(kLogChannel, removal_line);
-    }
+    if (empty) remove_empty(runtime, name, dry_run);
   }
 
   runtime.print_count(removals);
