@@ -158,6 +158,15 @@ std::optional<platform::DosEntry> Runtime::find_entry_below(std::string_view pat
   return file.entry;
 }
 
+std::uint64_t Runtime::readable_size(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot open", name});
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  std::uint64_t size = 0;
+  check(file.exists ? env_.readable_size(file, &size) : Error::kFileNotFound, loc);
+  return size;
+}
+
 bool Runtime::has_room(std::string_view name, std::uint64_t size, Location loc) {
   const StepScope step(*this, {"cannot look up", name});
   platform::DosFile file;

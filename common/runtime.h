@@ -85,6 +85,10 @@ class Runtime {
   platform::Error hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
                             Location loc = Location::current());
 
+  // The size of what reading the file `name` of the current directory gives (through a link,
+  // that of the file it names). Fatal as open_input when it can't be read.
+  std::uint64_t readable_size(std::string_view name, Location loc = Location::current());
+
   // True when a file of `size` bytes fits in place of the file `name` (a DOS path from the
   // current directory), its blocks counted as freed (Env::check_room); false when the file size
   // limit or the free room falls short; true when the directory of `name` does not resolve,

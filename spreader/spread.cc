@@ -66,13 +66,14 @@ void spread(common::Runtime& runtime, bool dry_run) {
   while (std::optional<std::string> entry = walk.next_entry()) {
     const std::string& name = *entry;
     runtime.print_line("copying nfo to dir: " + name);
-    const std::optional<platform::DosEntry> info = runtime.find_entry(kInfoName);
+    // What each copy will read, through a link too: an info file that can't be read by now ends
+    // the run before another old copy is deleted.
+    const std::uint64_t size = runtime.readable_size(kInfoName);
     // A subdirectory that "cd" did not enter gets none of its steps: "del" would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     if (dry_run) {
       // Only a copy that the tree lets the run write is promised; the run would keep the rest,
       // and would end where the room falls short.
-      const std::uint64_t size = info ? info->size : 0;
       if (!runtime.has_room(kInfoName, size)) runtime.fatal_error(platform::Error::kDiskFull);
       const bool copied = runtime.may_copy_onto(kInfoName);
       common::return_to_root(runtime, walk.root());
@@ -83,7 +84,7 @@ void spread(common::Runtime& runtime, bool dry_run) {
       }
       continue;
     }
-    replace_copy(runtime, walk, name, info ? info->size : 0);
+    replace_copy(runtime, walk, name, size);
   }
 
   runtime.print_line("");

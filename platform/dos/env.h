@@ -60,6 +60,9 @@ class Env {
   // Deletes `file`, as resolve_file named it, from its directory, when its name still names
   // that very entry; kFileAlreadyExists, and nothing is deleted, when it names another or none.
   virtual Error delete_file(const DosFile& file) = 0;
+  // The size of what reading `file` gives (through a link, that of the file it names); fails as
+  // open_input does.
+  virtual Error readable_size(const DosFile& file, std::uint64_t* size) = 0;
   // Whether a file of `size` bytes can be written in place of `file` in its directory, the
   // blocks that deleting the file there would free counted as free: kDiskFull when the file
   // size limit or the free room falls short, kNone otherwise.

@@ -141,6 +141,16 @@ Error HostEnv::delete_file(const DosFile& file) {
   return noted(view_.delete_file(file.dir.dos + separator + file.dos_name));
 }
 
+Error HostEnv::readable_size(const DosFile& file, std::uint64_t* size) {
+  errno = 0;
+  UniqueFd fd;
+  if (Error e = view_.open_input(file, &fd); e != Error::kNone) return noted(e);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return noted(error_from_errno(errno, FileStep::kRead));
+  *size = static_cast<std::uint64_t>(st.st_size);
+  return Error::kNone;
+}
+
 Error HostEnv::check_room(const DosFile& file, std::uint64_t size) const {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

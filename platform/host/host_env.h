@@ -45,6 +45,7 @@ class HostEnv final : public Env {
   // Looked up again in its directory and deleted by DosView::delete_file, whose name table
   // refuses any other entry put under a name the run holds.
   Error delete_file(const DosFile& file) override;
+  Error readable_size(const DosFile& file, std::uint64_t* size) override;
   // In the current directory, the room its file system has for this process (root may use
   // the blocks kept for it), counted in whole blocks; elsewhere, the free room any user has.
   Error check_room(const DosFile& file, std::uint64_t size) const override;

@@ -122,9 +122,19 @@ class CopyEndsTest : public testing::Test {
   std::string second_;
 };
 
-// A file size limit below the info file's size: nothing is deleted, the run ends at once.
-TEST_F(CopyEndsTest, SizeLimitKeepsEveryOldCopy) {
-  write_file(tree_.root() / "site.nfo", std::string(100 * 1024, 'x'));
+// A file size limit below the info file's size: nothing is deleted, the run ends at once. The
+// size is what the copy reads, also through a link.
+class SizeLimitTest : public CopyEndsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SizeLimitTest, KeepsEveryOldCopy) {
+  const std::string big(100 * 1024, 'x');
+  fs::remove(tree_.root() / "site.nfo");
+  if (GetParam()) {
+    write_file(tree_.root() / "big.dat", big);
+    fs::create_symlink("big.dat", tree_.root() / "site.nfo");
+  } else {
+    write_file(tree_.root() / "site.nfo", big);
+  }
   tree_.wrap_interpreter();
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -154,6 +164,10 @@ TEST_F(CopyEndsTest, SizeLimitKeepsEveryOldCopy) {
   EXPECT_EQ(copy_in(first_), "old copy\r\n");
   EXPECT_EQ(copy_in(second_), "old copy\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(InfoFiles, SizeLimitTest, testing::Bool(), [](const auto& param_info) {
+  return std::string(param_info.param ? "linked" : "plain");
+});
 
 // A copy that fails after its old copy was deleted (here the root's info file goes at that
 // moment) lost that copy: the run ends there, before the next subdirectory loses its own.

@@ -81,6 +81,14 @@ Error FakeEnv::delete_file(const platform::DosFile& file) {
   return Error::kNone;
 }
 
+Error FakeEnv::readable_size(const platform::DosFile& file, std::uint64_t* size) {
+  if (auto it = open_errors.find(file.host_path); it != open_errors.end()) return it->second;
+  const auto it = files.find(file.host_path);
+  if (it == files.end()) return Error::kFileNotFound;
+  *size = it->second.size();
+  return Error::kNone;
+}
+
 Error FakeEnv::check_room(const platform::DosFile& file, std::uint64_t size) const {
   const auto it = files.find(file.host_path);
   const std::uint64_t freed = it != files.end() ? it->second.size() : 0;

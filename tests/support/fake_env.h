@@ -75,6 +75,8 @@ class FakeEnv : public platform::Env {
   platform::Error create_file(const platform::DosFile& file, std::string_view contents) override;
   // kFileAlreadyExists when the file is gone.
   platform::Error delete_file(const platform::DosFile& file) override;
+  // The file's size; fails as open_input does.
+  platform::Error readable_size(const platform::DosFile& file, std::uint64_t* size) override;
   // kDiskFull when `size` is above size_limit, or above disk_room and the file's own size.
   platform::Error check_room(const platform::DosFile& file, std::uint64_t size) const override;
   platform::Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
