@@ -58,8 +58,11 @@ TEST_P(EnterEntryTest, EntersOnlyTheChildOrEndsTheRun) {
   switch (GetParam().outcome) {
     case Outcome::kEntered:
     case Outcome::kSkipped:
-      EXPECT_EQ(enter_entry(runtime_, root, "GAMES "), GetParam().outcome == Outcome::kEntered);
-      EXPECT_EQ(env_.stdout_bytes, "");
+      EXPECT_EQ(enter_entry(runtime_, root, "GAMES "),
+                GetParam().outcome == Outcome::kEntered);
+      // A subdirectory not entered is kept, with its line.
+      EXPECT_EQ(env_.stdout_bytes,
+                GetParam().outcome == Outcome::kEntered ? "" : "GAMES  kept: not entered\r\n");
       break;
     case Outcome::kRunEnded:
       EXPECT_THROW(enter_entry(runtime_, root, "GAMES "), test_support::FakeEnv::Exit);
