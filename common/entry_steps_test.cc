@@ -58,8 +58,7 @@ TEST_P(EnterEntryTest, EntersOnlyTheChildOrEndsTheRun) {
   switch (GetParam().outcome) {
     case Outcome::kEntered:
     case Outcome::kSkipped:
-      EXPECT_EQ(enter_entry(runtime_, root, "GAMES "),
-                GetParam().outcome == Outcome::kEntered);
+      EXPECT_EQ(enter_entry(runtime_, root, "GAMES "), GetParam().outcome == Outcome::kEntered);
       // A subdirectory not entered is kept, with its line.
       EXPECT_EQ(env_.stdout_bytes,
                 GetParam().outcome == Outcome::kEntered ? "" : "GAMES  kept: not entered\r\n");
