@@ -158,7 +158,7 @@ Error HostEnv::check_room(const DosFile& file, std::uint64_t size) const {
       size > limit.rlim_cur) {
     return Error::kDiskFull;
   }
-  if (!same_directory(file.dir, view_.current())) {
+  if (!same_path(file.dir, view_.current())) {
     VolumeInfo volume;
     if (Error e = view_.volume_info(file.dir, &volume); e != Error::kNone) return e;
     return volume.free_bytes < size ? Error::kDiskFull : Error::kNone;
