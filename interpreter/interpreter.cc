@@ -9,7 +9,6 @@
 #include "interpreter/command_table.h"
 #include "interpreter/file_messages.h"
 #include "interpreter/messages.h"
-#include "interpreter/prompt_text.h"
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_fs.h"
@@ -157,11 +156,6 @@ Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
   session_.surroundings = surroundings;
   session_.keyboard = input != nullptr ? input : &ended_input_;
   session_.input = session_.keyboard;
-}
-
-std::string Interpreter::prompt() const {
-  const std::string pattern = session_.variables.get("PROMPT");
-  return prompt_text(pattern.empty() ? kDefaultPrompt : pattern, current().dos, read_clock());
 }
 
 void Interpreter::run(std::string_view line) {
