@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "interpreter/command_line.h"
-#include "interpreter/command_table.h"
-#include "interpreter/file_messages.h"
-#include "interpreter/messages.h"
-#include "interpreter/text_input.h"
+#include "interpreter/builtin/command_line.h"
+#include "interpreter/builtin/file_messages.h"
+#include "interpreter/builtin/messages.h"
+#include "interpreter/commands/command_table.h"
+#include "interpreter/text/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"

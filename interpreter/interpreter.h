@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "interpreter/builtin.h"
-#include "interpreter/streams.h"
-#include "interpreter/variables.h"
+#include "interpreter/builtin/builtin.h"
+#include "interpreter/builtin/streams.h"
+#include "interpreter/builtin/variables.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/view/dos_view.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/builtin.h"
+#include "interpreter/builtin/builtin.h"
 #include "interpreter/interpreter.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/recording_streams.h"

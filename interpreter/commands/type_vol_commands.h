@@ -1,0 +1,21 @@
+// TYPE and VOL: a file's text and the volume's name, shown on standard output.
+#pragma once
+
+#include <string_view>
+
+#include "interpreter/builtin/builtin.h"
+
+namespace interpreter {
+
+// Writes the contents of the file the path names, up to its first Ctrl-Z (the end of a DOS
+// text file). A link is read through to its file. "File not found - PATH" (as typed) for a
+// missing file, "Invalid filename or file not found" for wildcards or a name DOS refuses,
+// "Access denied" for a directory or a system entry, "Required parameter missing" without a
+// path.
+void run_type(std::string_view args, Session* session, CommandOutput* output);
+
+// An empty line, the volume label and the serial number of drive C, as DIR's heading shows
+// them. "VOL C:" is the same; any other drive is an "Invalid drive specified".
+void run_vol(std::string_view args, Session* session, CommandOutput* output);
+
+}  // namespace interpreter
