@@ -10,7 +10,8 @@
 #                         any other rule
 #   check PATH            a file to check
 #   top NAME...           the first parts of the project's own include paths
-# where a ROOM is a folder ending in "/" or one header. Every include is read whether it is
+# where a ROOM is a folder ending in "/" (its own files, not those of the folders below it) or
+# one header. Every include is read whether it is
 # written with quotes or angle brackets, and whether "#" or "include" is indented; a path that
 # is not plain ("..", ".", an empty part or a leading "/") is refused, since it could name one
 # room while it leads into another.
@@ -91,7 +92,8 @@ for file in "${checked[@]}"; do
     ok=0
     for room in $rooms; do
       if [[ $room == */ ]]; then
-        [[ $included == "$room"* ]] && ok=1 && break
+        # A folder's room holds its own files; a folder below it is a room of its own.
+        [[ $included == "$room"* && ${included#"$room"} != */* ]] && ok=1 && break
       else
         [[ $included == "$room" ]] && ok=1 && break
       fi

@@ -19,6 +19,7 @@ case_of() {
   cat >"$scratch/rules" <<RULES
 folder low/ low/
 folder high/ high/ low/
+folder high/sub/ high/sub/ high/ low/
 file high/main.cc high/ low/ host/
 free tests/
 check low/base.h
@@ -42,6 +43,8 @@ case_of own_room low/a.cc '#include "low/base.h"' ok
 case_of system_header low/a.cc '#include <unistd.h>' ok
 case_of main_wires_host high/main.cc '#include "host/env.h"' ok
 case_of tests_use_every_room tests/a.cc '#include "host/env.h"' ok
+case_of room_above_uses_below high/sub/a.cc '#include "high/top.h"' ok
+case_of folder_below_is_another_room high/a.cc '#include "high/sub/x.h"' "which its layer may not use"
 case_of wrong_way low/a.cc '#include "high/top.h"' "which its layer may not use"
 case_of angle_brackets low/a.cc '#include <high/top.h>' "which its layer may not use"
 case_of indented low/a.cc '  #  include "high/top.h"' "which its layer may not use"
