@@ -1,6 +1,6 @@
 // DATE and TIME, run by the interpreter: the clock shown, the question asked only by hand at a
 // terminal, and every new value refused.
-#include "interpreter/commands/date_time_commands.h"
+#include "interpreter/commands/clock_question.h"
 
 #include <gtest/gtest.h>
 

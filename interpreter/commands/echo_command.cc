@@ -1,4 +1,4 @@
-#include "interpreter/commands/session_commands.h"
+#include "interpreter/commands/echo_command.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "interpreter/commands/type_vol_commands.h"
+#include "interpreter/commands/type_command.h"
 
 #include <string>
 #include <vector>

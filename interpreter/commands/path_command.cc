@@ -1,4 +1,4 @@
-#include "interpreter/commands/variable_commands.h"
+#include "interpreter/commands/path_command.h"
 
 #include <algorithm>
 #include <string>

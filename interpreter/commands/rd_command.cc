@@ -1,4 +1,4 @@
-#include "interpreter/commands/directory_commands.h"
+#include "interpreter/commands/rd_command.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "interpreter/commands/date_time_commands.h"
+#include "interpreter/commands/clock_question.h"
 
 #include <string>
 #include <vector>
