@@ -27,4 +27,17 @@ bool take_arguments(std::string_view args, std::size_t max_words,
   return true;
 }
 
+bool take_path(std::string_view args, std::string_view* path, CommandOutput* output) {
+  std::vector<std::string_view> words;
+  if (!take_arguments(args, 1, &words, output)) return false;
+  *path = words[0];
+  return true;
+}
+
+std::string_view typed_value(std::string_view args) {
+  std::string_view value = skip_blanks(args);
+  if (!value.empty() && value.front() == '=') value.remove_prefix(1);
+  return value;
+}
+
 }  // namespace interpreter

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "interpreter/builtin/arguments.h"
 #include "interpreter/builtin/command_line.h"
 #include "interpreter/builtin/messages.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {
-
-// The value typed after PATH or PROMPT: blanks and one "=" before it dropped.
-std::string_view typed_value(std::string_view args) {
-  std::string_view value = skip_blanks(args);
-  if (!value.empty() && value.front() == '=') value.remove_prefix(1);
-  return value;
-}
 
 // PATH as DOS shows it. A value in the host's form, its host directories joined by ":" as the
 // environment hands it over (a DOS path never holds a "/"), shows each of those directories that
@@ -38,20 +32,6 @@ std::string dos_form(const std::string& value, const platform::DosView& view) {
 
 }  // namespace
 
-void run_set(std::string_view args, Session* session, CommandOutput* output) {
-  const std::string_view text = skip_blanks(args);
-  if (text.empty()) {
-    for (const std::string& entry : session->variables.entries()) output->out_line(entry);
-    return;
-  }
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0) {
-    output->err_line(msg::kSyntaxError);
-    return;
-  }
-  session->variables.set(text.substr(0, equals), text.substr(equals + 1));
-}
-
 void run_path(std::string_view args, Session* session, CommandOutput* output) {
   const std::string_view value = trim_blanks(typed_value(args));
   if (value.empty()) {
@@ -60,11 +40,6 @@ void run_path(std::string_view args, Session* session, CommandOutput* output) {
     return;
   }
   session->variables.set("PATH", value == ";" ? std::string() : platform::to_upper(value));
-}
-
-// PROMPT alone removes the variable, which brings back the default prompt.
-void run_prompt(std::string_view args, Session* session, CommandOutput*) {
-  session->variables.set("PROMPT", typed_value(args));
 }
 
 }  // namespace interpreter

@@ -1,31 +1,11 @@
 #include "interpreter/commands/rd_command.h"
 
 #include <string>
-#include <vector>
 
 #include "interpreter/builtin/arguments.h"
 #include "interpreter/builtin/messages.h"
 
 namespace interpreter {
-namespace {
-
-// The one path a command takes; false with the complaint on standard error otherwise.
-bool take_path(std::string_view args, std::string_view* path, CommandOutput* output) {
-  std::vector<std::string_view> words;
-  if (!take_arguments(args, 1, &words, output)) return false;
-  *path = words[0];
-  return true;
-}
-
-}  // namespace
-
-void run_md(std::string_view args, Session* session, CommandOutput* output) {
-  std::string_view path;
-  if (!take_path(args, &path, output)) return;
-  if (session->view.make_directory(path) != platform::Error::kNone) {
-    output->err_line(msg::kUnableToCreateDirectory);
-  }
-}
 
 void run_rd(std::string_view args, Session* session, CommandOutput* output) {
   std::string_view path;

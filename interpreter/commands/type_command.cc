@@ -6,7 +6,6 @@
 #include "interpreter/builtin/arguments.h"
 #include "interpreter/builtin/file_messages.h"
 #include "interpreter/builtin/messages.h"
-#include "interpreter/commands/listing_layout.h"
 #include "interpreter/text/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
@@ -51,20 +50,6 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
     return;
   }
   output->out.append(text, 0, text.find(platform::kEndOfText));
-}
-
-void run_vol(std::string_view args, Session* session, CommandOutput* output) {
-  std::vector<std::string_view> words;
-  if (!take_arguments(args, 1, &words, output)) return;
-  if (!words.empty() && platform::to_upper(words[0]) != "C:") {
-    output->err_line(msg::kInvalidDrive);
-    return;
-  }
-  platform::VolumeInfo volume;
-  // A volume that can't say shows no label and zeros, as in DIR's heading.
-  (void)session->view.volume_info(session->view.current(), &volume);
-  output->out += kLineEnd;
-  output->out += volume_lines(volume);
 }
 
 }  // namespace interpreter

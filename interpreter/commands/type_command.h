@@ -1,4 +1,4 @@
-// TYPE and VOL: a file's text and the volume's name, shown on standard output.
+// TYPE: a file's text, shown on standard output.
 #pragma once
 
 #include <string_view>
@@ -13,9 +13,5 @@ namespace interpreter {
 // "Access denied" for a directory or a system entry, "Required parameter missing" without a
 // path.
 void run_type(std::string_view args, Session* session, CommandOutput* output);
-
-// An empty line, the volume label and the serial number of drive C, as DIR's heading shows
-// them. "VOL C:" is the same; any other drive is an "Invalid drive specified".
-void run_vol(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter
