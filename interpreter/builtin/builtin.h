@@ -36,7 +36,8 @@ struct CommandOutput {
     err += text;
     err += kLineEnd;
   }
-  // Text whose lines end in LF, as the message table keeps them, written with CR LF ends.
+  // Text whose lines end in LF, as the message table and the usages keep them, written with CR LF
+  // ends.
   void out_text(std::string_view text) { add_text(text, &out); }
   void err_text(std::string_view text) { add_text(text, &err); }
   static void add_text(std::string_view text, std::string* to) {

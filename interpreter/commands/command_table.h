@@ -1,5 +1,5 @@
 // The interpreter's built-in commands: each command word with the function that runs it and
-// its usage from the message table.
+// its usage, which its header holds.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,29 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kCopyUsage =
+    "Copies one or more files to another place.\n"
+    "\n"
+    "COPY [/Y | /-Y] [/A | /B] source [destination] [/V]\n"
+    "COPY [/A | /B] source1+source2[+...] [destination]\n"
+    "\n"
+    "  source       The file or files to copy; wildcards are allowed. CON is what\n"
+    "               you type, up to a line holding Ctrl-Z (at a terminal, where\n"
+    "               Ctrl-Z stops the job, Ctrl-D ends it); NUL is nothing.\n"
+    "  destination  A directory, a file name or a pattern for the new files;\n"
+    "               without it the copies go into the current directory. CON is\n"
+    "               the screen; NUL takes the copy nowhere.\n"
+    "  /Y           Replaces an existing file without asking (also in COPYCMD).\n"
+    "  /-Y          Asks before an existing file is replaced.\n"
+    "  /A           Text: each source up to its first Ctrl-Z, one at the end.\n"
+    "  /B           Binary: every byte. A single file is copied so by default.\n"
+    "  /V           Accepted; every copy is written whole before it takes its place.\n"
+    "\n"
+    "Typed at a terminal, COPY asks before it replaces a file. Sources joined with +\n"
+    "are put one after the other into a single file, as text unless /B is given.\n"
+    "System entries are never copied, and a read-only file is never replaced.\n";
+
 // "copy SRC DEST": when DEST names a directory the copy goes into it under SRC's own host name,
 // otherwise DEST is the file to write; without DEST the target is SRC's host name in the
 // current directory. An existing target is replaced in place (its host spelling kept); a new

@@ -7,6 +7,19 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kDelUsage =
+    "Deletes one or more files.\n"
+    "\n"
+    "DEL [drive:][path]filename\n"
+    "ERASE [drive:][path]filename\n"
+    "\n"
+    "  [drive:][path]filename  The file or files to delete; wildcards are allowed.\n"
+    "\n"
+    "Deleting every file of a directory (*.* or, when you type it yourself, the\n"
+    "directory's name) asks for confirmation first. Read-only files and system\n"
+    "entries are never deleted, nor are directories.\n";
+
 // Deletes the file the argument names, or with wildcards every file it selects (never a
 // directory or a system entry); a link is deleted itself, not what it points to. A
 // pattern that takes every name ("*.*") asks "All files in directory will be deleted!" and "Are you

@@ -8,6 +8,30 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kDirUsage =
+    "Shows a list of the files and subdirectories in a directory.\n"
+    "\n"
+    "DIR [drive:][path][filename] [/P] [/W] [/A[[:]attributes]] [/O[[:]sortorder]]\n"
+    "    [/S] [/B] [/L]\n"
+    "\n"
+    "  [drive:][path][filename]  The directory, or the files, to list.\n"
+    "  /P  Pauses after each screenful.\n"
+    "  /W  Wide list: five names a line.\n"
+    "  /A  Lists the files with these attributes:\n"
+    "      attributes  D  Directories             R  Read-only files\n"
+    "                  H  Hidden files            A  Files ready for archiving\n"
+    "                  S  System files            -  Prefix meaning not\n"
+    "  /O  Lists the files in this order:\n"
+    "      sortorder   N  By name                 S  By size, smallest first\n"
+    "                  E  By extension            D  By date and time, oldest first\n"
+    "                  G  Directories first       -  Prefix to reverse the order\n"
+    "  /S  Lists the files in the directory and all its subdirectories.\n"
+    "  /B  Bare names: no heading and no summary.\n"
+    "  /L  Lower case.\n"
+    "\n"
+    "Switches may be preset in the DIRCMD variable; override one with - (as in /-W).\n";
+
 // Arguments: none (every shown entry of the current directory), a directory ("dir GAMES"),
 // or a pattern with an optional path ("*.", "*.TXT", "A\B\*."), and the switches of
 // dir_switches.h, anywhere among them. A pattern without an extension matches any extension

@@ -7,6 +7,12 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kHelpUsage =
+    "Shows what the commands do and how they are used.\n"
+    "\n"
+    "HELP [command]\n";
+
 // Without an argument, one line for each command: its word and what it does. With a command
 // word, that command's usage, as "/?" after the command shows it; "Help not available for
 // this command" on standard error for any other word. Written to the screen of a terminal

@@ -7,6 +7,17 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kRenUsage =
+    "Renames a file or files.\n"
+    "\n"
+    "RENAME [drive:][path]filename1 filename2\n"
+    "REN [drive:][path]filename1 filename2\n"
+    "\n"
+    "The new name takes no drive or path: the files stay where they are. Wildcards\n"
+    "in filename2 keep the old name's characters in their places (REN *.TXT *.BAK),\n"
+    "taken from the host's own name: a long name stays long, in its own spelling.\n";
+
 // "ren OLD NEW": OLD names a file, or with wildcards selects files (never a directory or a
 // system entry); each gets the name NEW makes of its own in the same directory: a NEW with
 // wildcards is applied to the host name (see rename_host_by_pattern), so a long name stays

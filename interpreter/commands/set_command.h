@@ -7,6 +7,18 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kSetUsage =
+    "Shows, sets or removes the interpreter's variables.\n"
+    "\n"
+    "SET [variable=[string]]\n"
+    "\n"
+    "  variable  The name of the variable.\n"
+    "  string    Its new value; without it the variable is removed.\n"
+    "\n"
+    "Type SET without a parameter to show every variable. A change lasts for the\n"
+    "rest of this interpreter's run.\n";
+
 // "SET" shows every variable as "NAME=value"; "SET NAME=value" sets NAME (upper-cased) to the
 // value as typed; "SET NAME=" removes it. Anything else, a name without "=" among them, is a
 // "Syntax error".

@@ -7,6 +7,15 @@
 
 namespace interpreter {
 
+// Its usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kTypeUsage =
+    "Shows the contents of a text file.\n"
+    "\n"
+    "TYPE [drive:][path]filename\n"
+    "\n"
+    "The text ends at its first Ctrl-Z. TYPE CON shows what you type, up to a line\n"
+    "holding Ctrl-Z.\n";
+
 // Writes the contents of the file the path names, up to its first Ctrl-Z (the end of a DOS
 // text file). A link is read through to its file. "File not found - PATH" (as typed) for a
 // missing file, "Invalid filename or file not found" for wildcards or a name DOS refuses,

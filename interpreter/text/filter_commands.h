@@ -9,6 +9,43 @@
 
 namespace interpreter {
 
+// Their usage, shown by HELP and by "/?" after the command.
+inline constexpr std::string_view kFindUsage =
+    "Searches for a text string in files or in standard input.\n"
+    "\n"
+    "FIND [/V] [/C] [/N] [/I] \"string\" [[drive:][path]filename[ ...]]\n"
+    "\n"
+    "  /V        Shows the lines that do not hold the string.\n"
+    "  /C        Shows only the count of the lines it would show.\n"
+    "  /N        Shows each line's number before it.\n"
+    "  /I        Ignores the case of letters.\n"
+    "  \"string\"  The text to find, in double quotes (\"\" for a quote in it).\n"
+    "\n"
+    "Without a file name FIND searches its standard input: the output of the\n"
+    "command before a |, a file after <, or what is typed.\n";
+
+inline constexpr std::string_view kMoreUsage =
+    "Shows text one screenful at a time.\n"
+    "\n"
+    "MORE [drive:][path]filename\n"
+    "MORE < [drive:][path]filename\n"
+    "command | MORE\n"
+    "\n"
+    "On a terminal it waits for a key after each screenful; anywhere else the text\n"
+    "passes through as it is.\n";
+
+inline constexpr std::string_view kSortUsage =
+    "Sorts lines of text and writes them to standard output.\n"
+    "\n"
+    "SORT [/R] [/+n] [[drive:][path]filename]\n"
+    "command | SORT [/R] [/+n]\n"
+    "\n"
+    "  /R   Reverses the order.\n"
+    "  /+n  Compares the lines from their column n on.\n"
+    "\n"
+    "Letters compare alike in either case. Without a file name SORT reads its\n"
+    "standard input.\n";
+
 // MORE [file]: the text as it is; written to the screen of a terminal the user types at, it
 // stops after each screenful (pager.h: the rows less one, a line taking every row it wraps
 // onto at the screen's width) at "-- More --" until a key is pressed. At the end of the keys

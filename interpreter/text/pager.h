@@ -43,7 +43,7 @@ class Pager {
   void write_line(std::string_view line);
   // make_room(), then write_line().
   void page_line(std::string_view line);
-  // Text whose lines end in LF, as the message table keeps it, a line at a time.
+  // Text whose lines end in LF, as the message table and the usages keep it, a line at a time.
   void page_text(std::string_view text);
 
  private:
