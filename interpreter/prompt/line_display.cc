@@ -4,7 +4,7 @@
 
 #include "platform/console/key_decoder.h"
 
-namespace platform {
+namespace interpreter {
 namespace {
 
 bool is_control(char c) {
@@ -13,7 +13,7 @@ bool is_control(char c) {
 
 std::size_t columns(std::string_view text) {
   std::size_t count = 0;
-  for (char c : text) count += is_control(c) ? 2 : continues_character(c) ? 0 : 1;
+  for (char c : text) count += is_control(c) ? 2 : platform::continues_character(c) ? 0 : 1;
   return count;
 }
 
@@ -70,4 +70,4 @@ std::string LineDisplay::to_end() const {
   return move(cursor_, length_);
 }
 
-}  // namespace platform
+}  // namespace interpreter

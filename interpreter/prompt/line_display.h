@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace interpreter {
 
 class LineDisplay {
  public:
@@ -32,4 +32,4 @@ class LineDisplay {
   std::size_t length_ = 0;  // the columns of the line as shown
 };
 
-}  // namespace platform
+}  // namespace interpreter

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace interpreter {
 namespace {
 
 // Each change draws the line again from its start and erases what was beyond it; the cursor
@@ -34,4 +34,4 @@ TEST(LineDisplayTest, CountsCharactersNotBytes) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace interpreter

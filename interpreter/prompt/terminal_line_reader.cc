@@ -170,7 +170,7 @@ CommandLineReader::Result TerminalLineReader::edit_line(platform::RawTerminal* r
   // What stands before the line on its row: the prompt's last line, or the question.
   const std::string before = row_->text();
   LineEdit edit(&history);
-  std::optional<platform::LineDisplay> display;
+  std::optional<LineDisplay> display;
   // Shows the line as it stands, after `before` (written again when `again`). A row that is
   // full already gets a line end of its own, so the line starts in the first column.
   const auto show_all = [&](bool again) {
