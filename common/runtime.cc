@@ -1,6 +1,8 @@
 #include "common/runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "common/command.h"
@@ -12,13 +14,63 @@ namespace common {
 
 using platform::Error;
 
+namespace {
+
+// The failed allocation's report, made when its handler is put in place; and the runtime
+// whose run it ends, when there is one.
+struct FailedAllocation {
+  char report[96];
+  std::size_t size = 0;
+  void (*write_stdout)(std::string_view) = nullptr;
+  Runtime* runtime = nullptr;
+};
+FailedAllocation failed_allocation;
+
+void append(std::string_view part) {
+  const std::size_t room = sizeof failed_allocation.report - failed_allocation.size;
+  const std::size_t taken = std::min(part.size(), room);
+  std::copy_n(part.data(), taken, failed_allocation.report + failed_allocation.size);
+  failed_allocation.size += taken;
+}
+
+}  // namespace
+
+// The new-handler. Should the report itself meet a failed allocation, the program ends at
+// once, with the same status.
+void end_failed_allocation() {
+  static bool reporting = false;
+  if (reporting) std::_Exit(1);
+  reporting = true;
+  const std::string_view report(failed_allocation.report, failed_allocation.size);
+  if (failed_allocation.runtime != nullptr) failed_allocation.runtime->report_and_end(report);
+  failed_allocation.write_stdout("\r\n");
+  failed_allocation.write_stdout(report);
+  failed_allocation.write_stdout("\r\n");
+  std::_Exit(1);
+}
+
+void take_failed_allocations(std::string_view module_name,
+                             void (*write_stdout)(std::string_view bytes)) {
+  failed_allocation.size = 0;
+  append(platform::error_message(Error::kOutOfMemory));
+  append(" in module ");
+  append(module_name);
+  append(" at address ");
+  // Nine characters: no allocation.
+  append(error_place(std::source_location::current()));
+  failed_allocation.write_stdout = write_stdout;
+  std::set_new_handler(end_failed_allocation);
+}
+
 Runtime::Runtime(platform::Env& env, platform::Console* console, std::string module_name)
     : env_(env),
       stdin_is_console_(env.stdin_is_console()),
       stdout_is_console_(env.stdout_is_console()),
       output_(env, stdout_is_console_ ? console : nullptr),
       channels_(env),
-      module_name_(std::move(module_name)) {}
+      module_name_(std::move(module_name)) {
+  failed_allocation.runtime = this;
+}
 
 void Runtime::clear_screen() {
   output_.clear_screen();
@@ -125,10 +177,18 @@ void Runtime::end_on_signal(int signal) {
   std::abort();  // end_by_signal never returns; this only tells the compiler so
 }
 
+Runtime::~Runtime() {
+  if (failed_allocation.runtime == this) failed_allocation.runtime = nullptr;
+}
+
 void Runtime::fatal_error(Error error, Location loc) {
+  report_and_end(std::string(platform::error_message(error)) + " in module " + module_name_ +
+                 " at address " + error_place(loc));
+}
+
+void Runtime::report_and_end(std::string_view report) {
   output_.end_line();
-  output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
-                     " at address " + error_place(loc));
+  output_.write_text(report);
   output_.end_line();
   (void)channels_.close_all();  // the report is out already; a second failure changes nothing
   if (stdin_is_console_ && stdout_is_console_) {

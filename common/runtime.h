@@ -94,12 +94,19 @@ class Runtime {
   // end_program does, but with exit status 1.
   [[noreturn]] void fatal_error(platform::Error error, Location loc = Location::current());
 
+  // While it lives, a runtime ends its run as fatal_error does with the report that
+  // take_failed_allocations made, once that is in force.
+  ~Runtime();
+
   // The directory current now, shared with the interpreter.
   const platform::DosDir& current_directory() const { return env_.current_directory(); }
 
  private:
   void check(platform::Error error, const Location& loc);
+  // The rest of fatal_error, once its report line is made.
+  [[noreturn]] void report_and_end(std::string_view report);
   [[noreturn]] void finish(int status);
+  friend void end_failed_allocation();
 
   platform::Env& env_;
   const bool stdin_is_console_;
@@ -109,5 +116,13 @@ class Runtime {
   std::string interpreter_;  // found at the first command (see run_command)
   const std::string module_name_;
 };
+
+// Called first in a utility's main: from then on an allocation that fails anywhere in the
+// process ends it with "Out of memory in module <NAME> at address XXXX:XXXX" (7) and exit
+// status 1, never by an abort; through the Runtime's fatal end once there is one, before that
+// as the line alone, handed to `write_stdout`. The report is made here, in place, so writing
+// it allocates nothing.
+void take_failed_allocations(std::string_view module_name,
+                             void (*write_stdout)(std::string_view bytes));
 
 }  // namespace common

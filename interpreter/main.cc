@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
+#include "interpreter/messages.h"
 #include "interpreter/prompt_loop.h"
 #include "interpreter/terminal_line_reader.h"
 #include "platform/console/terminal_input.h"
@@ -103,6 +105,18 @@ std::vector<std::string> user_environment() {
   return entries;
 }
 
+// A failed allocation ends the interpreter with "Out of memory" and exit status 1, never an
+// abort; a program that started it is handed the failure, so that its run ends with that
+// report. Nothing here allocates.
+[[noreturn]] void end_out_of_memory() {
+  constexpr std::string_view kLine = "\r\n";
+  (void)platform::write_all(STDERR_FILENO, interpreter::msg::kOutOfMemory.data(),
+                            interpreter::msg::kOutOfMemory.size());
+  (void)platform::write_all(STDERR_FILENO, kLine.data(), kLine.size());
+  platform::hand_back_failure(platform::Error::kOutOfMemory);
+  ::_exit(1);
+}
+
 // The prompt: the line editor when a user types at a terminal that takes escape sequences,
 // otherwise standard input line by line.
 void run_prompt(const Terminals& terminals, const interpreter::Surroundings& surroundings,
@@ -120,6 +134,7 @@ void run_prompt(const Terminals& terminals, const interpreter::Surroundings& sur
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(end_out_of_memory);
   platform::survive_closed_output();
   platform::fail_writes_past_the_size_limit();
   using Kind = interpreter::Invocation::Kind;

@@ -175,10 +175,11 @@ DosDir incoming_directory() {
 namespace {
 
 // Sends the interpreter's one message, with the open directory `dir_fd` unless it is -1.
-void send_hand_back(std::string text, int dir_fd) {
+// Nothing here allocates.
+void send_hand_back(std::string_view text, int dir_fd) {
   const int fd = handover_fd();
   if (fd < 0) return;
-  iovec part{text.data(), text.size()};
+  iovec part{const_cast<char*>(text.data()), text.size()};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   msghdr message{};
   message.msg_iov = &part;
@@ -205,11 +206,17 @@ void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
   std::string text = encode_directory(dir);
   text += kConsolePart;
   text += encode_console_facts(console);
-  send_hand_back(std::move(text), dir_fd);
+  send_hand_back(text, dir_fd);
 }
 
+// Made in place, so that a failed allocation can be handed back too.
 void hand_back_failure(Error why) {
-  send_hand_back(std::string(kFailurePart) + std::to_string(static_cast<int>(why)), -1);
+  char text[kFailurePart.size() + 12];
+  std::memcpy(text, kFailurePart.data(), kFailurePart.size());
+  char* const digits = text + kFailurePart.size();
+  const auto [end, ec] = std::to_chars(digits, text + sizeof text, static_cast<int>(why));
+  (void)ec;  // an int always fits
+  send_hand_back(std::string_view(text, static_cast<std::size_t>(end - text)), -1);
 }
 
 Error handed_back_failure(std::string_view handed_back) {

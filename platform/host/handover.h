@@ -57,8 +57,9 @@ DosDir incoming_directory();
 // Interpreter side, at its end: hands `dir` and `console` back when a hand-over socket was
 // given, with the open directory `dir_fd` unless it is -1 (the directory it was given).
 void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console);
-// Interpreter side, in place of any command: tells the starting program that its run can't go
-// on, for `why` (no command may run without the run's name table).
+// Interpreter side, in place of any command or of the rest of one: tells the starting program
+// that its run can't go on, for `why` (no command may run without the run's name table, nor
+// go on once an allocation failed). Allocates nothing.
 void hand_back_failure(Error why);
 // The failure an interpreter handed back in place of its command; kNone when it handed back
 // none.

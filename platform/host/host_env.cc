@@ -216,9 +216,13 @@ Error HostEnv::take_over(HandedBack handed) {
   return e == Error::kPathNotFound ? Error::kNone : e;
 }
 
-void HostEnv::write_stdout(std::string_view bytes) {
+void write_stdout_now(std::string_view bytes) {
   // Nothing to do when standard output is gone; the utility goes on as on a console.
   (void)write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+void HostEnv::write_stdout(std::string_view bytes) {
+  write_stdout_now(bytes);
 }
 
 void HostEnv::exit(int status) {

@@ -19,6 +19,9 @@
 
 namespace platform {
 
+// Writes to standard output at once, as HostEnv does; also before there is one.
+void write_stdout_now(std::string_view bytes);
+
 class HostEnv final : public Env {
  public:
   // Notes whether standard input and output are terminals, and the current directory: the DOS
