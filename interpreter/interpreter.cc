@@ -1,6 +1,6 @@
 #include "interpreter/interpreter.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +53,20 @@ void dispatch(std::string_view text, Session* session, CommandOutput* output) {
 // Where a command's standard output goes.
 enum class Sink { kScreen, kNowhere, kFile, kPipe };
 
+CommandOutput::Drain drain_of(Sink sink) {
+  switch (sink) {
+    case Sink::kScreen:
+      return CommandOutput::Drain::kConsole;
+    case Sink::kNowhere:
+      return CommandOutput::Drain::kNowhere;
+    case Sink::kFile:
+      return CommandOutput::Drain::kFile;
+    case Sink::kPipe:
+      break;
+  }
+  return CommandOutput::Drain::kKeep;
+}
+
 // The redirect target that takes output nowhere for a utility, whatever the current directory
 // holds; by hand every device name is a device.
 bool is_nul(std::string_view target) {
@@ -72,14 +86,14 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
       file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
-// The whole of the file a "<" names.
-platform::Error read_whole(const platform::DosView& view, std::string_view name,
-                           std::string* text) {
+// The file a "<" names, opened to be read as the command goes.
+platform::Error open_input_file(const platform::DosView& view, std::string_view name,
+                                platform::UniqueFd* fd) {
   platform::DosFile file;
   if (platform::Error e = view.find_shown_file(name, &file); e != platform::Error::kNone) {
     return e;
   }
-  return view.read_file(file, text);
+  return view.open_input(file, fd);
 }
 
 // A message about the command line itself, which never gets as far as a command's output.
@@ -87,19 +101,19 @@ void write_err_line(Streams* streams, std::string_view text) {
   streams->write_err(std::string(text) + std::string(kLineEnd));
 }
 
-// Standard input for a command: `text` gets what a pipe hands on or a "<" file holds (left
-// empty: the interpreter's own). False, with the message written, when there is none.
+// Standard input for a command: `input` gets what a pipe hands on or a "<" file (left empty:
+// the interpreter's own). False, with the message written, when there is none.
 bool take_input(Session* session, Streams* streams, const Redirect& redirect, std::string* piped,
-                std::optional<TextInput>* text) {
+                std::unique_ptr<Input>* input) {
   if (!redirect.present) {
-    if (piped != nullptr) text->emplace(std::move(*piped));
+    if (piped != nullptr) *input = std::make_unique<TextInput>(std::move(*piped));
     return true;
   }
   if (!session->surroundings.started_by_program) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     if (device.device == platform::Device::kConsole) return true;
     if (device.device == platform::Device::kNull) {
-      text->emplace("");
+      *input = std::make_unique<TextInput>("");
       return true;
     }
     if (device.device == platform::Device::kOther) {
@@ -107,13 +121,13 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
       return false;
     }
   }
-  std::string contents;
-  if (const platform::Error e = read_whole(session->view, redirect.target, &contents);
+  platform::UniqueFd fd;
+  if (const platform::Error e = open_input_file(session->view, redirect.target, &fd);
       e != platform::Error::kNone) {
     write_err_line(streams, file_error_message(e));
     return false;
   }
-  text->emplace(std::move(contents));
+  *input = std::make_unique<FileInput>(std::move(fd));
   return true;
 }
 
@@ -151,6 +165,26 @@ bool open_sink(const Session& session, Streams* streams, const Redirect& redirec
 }
 
 }  // namespace
+
+void CommandOutput::pass_on() {
+  constexpr std::size_t kBlock = 64 * 1024;
+  if (out.size() < kBlock) return;
+  switch (drain) {
+    case Drain::kKeep:
+      return;
+    case Drain::kConsole:
+      show_so_far();
+      return;
+    case Drain::kFile:
+      if (!file_failed) {
+        file_failed = platform::write_all(file, out.data(), out.size()) != platform::Error::kNone;
+      }
+      break;
+    case Drain::kNowhere:
+      break;
+  }
+  out.clear();
+}
 
 Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
                          Surroundings surroundings, Variables variables)
@@ -193,7 +227,7 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     write_err_line(streams_, msg::kInvalidDrive);
     return false;
   }
-  std::optional<TextInput> input;
+  std::unique_ptr<Input> input;
   if (!take_input(&session_, streams_, parsed.input, piped_in, &input)) return false;
   Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;
   platform::UniqueFd fd;
@@ -206,7 +240,9 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     output.console = streams_;
     output.on_screen = session_.surroundings.stdout_is_console;
   }
-  session_.input = input ? &*input : session_.keyboard;
+  output.drain = drain_of(sink);
+  output.file = fd.get();
+  session_.input = input ? input.get() : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
   streams_->write_err(output.err);
@@ -223,6 +259,7 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
       break;
   }
   const bool written =
+      !output.file_failed &&
       platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
   const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
   if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);
