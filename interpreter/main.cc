@@ -163,7 +163,13 @@ int main(int argc, char** argv) {
     platform::hand_back_failure(names_failure);
     ::_exit(0);
   }
-  const platform::DosDir incoming = platform::incoming_directory();
+  platform::DosDir incoming;
+  // The directory the program handed over is no longer the one its path names: a command would
+  // act elsewhere than it means.
+  if (!platform::incoming_directory(&incoming) && surroundings.started_by_program) {
+    platform::hand_back_failure(platform::Error::kPathNotFound);
+    ::_exit(0);
+  }
   platform::DosView view = platform::DosView::of_working_directory(incoming);
   view.use_name_table(names.get());
   interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,

@@ -159,6 +159,30 @@ TEST(CommandComTest, FiltersUnderAMemoryLimitBelowTheirInput) {
   }
 }
 
+// The directory a program handed over, moved since (out of the tree, or renamed), is no longer
+// the one its path names: the interpreter runs nothing in it and hands back the failure, so
+// that the command never acts in the directory's new place.
+TEST(CommandComTest, DirectoryMovedSinceTheHandOverRunsNothing) {
+  TestTree tree;
+  tree.make_dir("moved");
+  tree.make_file("moved/victim.txt", "kept");
+  const auto handing_over = [&](const std::string& dos_name, const std::string& host_name) {
+    return std::string(platform::kCurrentDirVariable) + "=" +
+           platform::encode_directory({tree.dos_dir().dos + "\\" + dos_name, tree.host(host_name)});
+  };
+  // "sub" was handed over, and is "moved" by now.
+  const ProgramRun moved =
+      run_command_com(tree.host("moved"), "del victim.txt", true, {handing_over("SUB", "sub")});
+  EXPECT_EQ(platform::handed_back_failure(moved.handed_back), platform::Error::kPathNotFound);
+  EXPECT_EQ(moved.out + moved.err, "");
+  EXPECT_EQ(tree.read("moved/victim.txt"), "kept");
+
+  const ProgramRun there =
+      run_command_com(tree.host("moved"), "del victim.txt", true, {handing_over("MOVED", "moved")});
+  EXPECT_EQ(platform::handed_back_failure(there.handed_back), platform::Error::kNone);
+  EXPECT_FALSE(tree.exists("moved/victim.txt"));
+}
+
 TEST(CommandComTest, StartedByHandPrintsOnlyTheCommandsText) {
   TestTree tree;
   tree.make_dir("sub");

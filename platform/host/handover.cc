@@ -163,13 +163,21 @@ bool started_by_program() {
   return handover_fd() >= 0;
 }
 
-DosDir incoming_directory() {
+bool incoming_directory(DosDir* out) {
   const char* passed = std::getenv(kCurrentDirVariable);
   DosDir dir;
-  if (passed != nullptr && decode_directory(passed, &dir) && dir.host == working_directory()) {
-    return dir;
+  if (passed == nullptr || !decode_directory(passed, &dir)) {
+    *out = working_directory_view();
+    return true;
   }
-  return working_directory_view();
+  const std::string cwd = working_directory();
+  if (dir.host != cwd) {
+    // A working directory the host can't name can't be told from another one either.
+    *out = working_directory_view();
+    return false;
+  }
+  *out = std::move(dir);
+  return true;
 }
 
 namespace {

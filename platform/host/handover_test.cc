@@ -85,11 +85,12 @@ TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
   struct Case {
     std::optional<std::string> passed;
     DosDir expected;
+    bool still_there;  // the passed directory is the working directory
   } cases[] = {
-      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}},
-      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host},
-      {"garbage", from_host},
-      {std::nullopt, from_host},
+      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}, true},
+      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host, false},
+      {"garbage", from_host, true},
+      {std::nullopt, from_host, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.passed.value_or("(unset)"));
@@ -98,7 +99,9 @@ TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
     } else {
       ::unsetenv(kCurrentDirVariable);
     }
-    EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
+    DosDir incoming;
+    EXPECT_EQ(incoming_directory(&incoming), c.still_there);
+    EXPECT_EQ(fields(incoming), fields(c.expected));
     EXPECT_EQ(fields(working_directory_view()), fields(from_host));
   }
 }
