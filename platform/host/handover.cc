@@ -81,13 +81,29 @@ constexpr std::string_view kFailurePart{"\0failed ", 8};
 
 // Room for the longest hand-back: two paths and the console facts.
 constexpr std::size_t kMessageRoom = 3 * 4096;
+// Descriptors a message may bring: one is a hand-back's, and room for more lets the host hand
+// over the extra ones of another sender, to be closed, rather than take them for a want of
+// descriptors.
+constexpr std::size_t kDescriptorRoom = 16;
+
+// Takes the first descriptor that `c` brings for the directory, when none came before it, and
+// closes every other.
+void take_descriptors(const cmsghdr* c, UniqueFd* dir) {
+  const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+  for (std::size_t i = 0; i < count; ++i) {
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+    UniqueFd received(fd);
+    if (dir->get() < 0) *dir = std::move(received);
+  }
+}
 
 // One message from the socket, without waiting, and the descriptor that came with it. False
 // when none is there.
 Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
   text->resize(kMessageRoom);
   iovec part{text->data(), text->size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  alignas(cmsghdr) char control[CMSG_SPACE(kDescriptorRoom * sizeof(int))];
   msghdr message{};
   message.msg_iov = &part;
   message.msg_iovlen = 1;
@@ -105,12 +121,7 @@ Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
   text->resize(static_cast<std::size_t>(n));
   dir->reset();
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS &&
-        c->cmsg_len == CMSG_LEN(sizeof(int))) {
-      int fd = -1;
-      std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
-      dir->reset(fd);
-    }
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) take_descriptors(c, dir);
   }
   // The host drops a descriptor it can't install here: the process has none to spare.
   if ((message.msg_flags & MSG_CTRUNC) != 0) return error_from_errno(EMFILE, FileStep::kTakeOver);

@@ -1,11 +1,14 @@
 #include "platform/host/handover.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -239,6 +242,47 @@ TEST_F(HandoverEnvTest, ReceiveTakesTheLastMessageAndLeavesNone) {
   EXPECT_EQ(dir.dos, "C:\\LAST");
   ASSERT_EQ(socket.receive(&handed), Error::kNone);
   EXPECT_EQ(handed.text, "");
+}
+
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Another sender may bring more than the one descriptor of a hand-back: the first is taken for
+// the directory and the others are closed, so that a run of many interpreters never runs out.
+TEST_F(HandoverEnvTest, ExtraDescriptorsOfAHandBackAreClosed) {
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  std::vector<UniqueFd> sent;
+  for (int i = 0; i < 3; ++i) {
+    sent.emplace_back(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_GE(sent.back().get(), 0);
+  }
+  const std::size_t before = open_descriptors();
+  std::string text = encode_directory({"C:\\TREE", "/tree"});
+  iovec part{text.data(), text.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* c = CMSG_FIRSTHDR(&message);
+  c->cmsg_level = SOL_SOCKET;
+  c->cmsg_type = SCM_RIGHTS;
+  c->cmsg_len = CMSG_LEN(3 * sizeof(int));
+  for (int i = 0; i < 3; ++i) {
+    const int fd = sent[static_cast<std::size_t>(i)].get();
+    std::memcpy(CMSG_DATA(c) + i * sizeof(int), &fd, sizeof fd);
+  }
+  ASSERT_GT(::sendmsg(socket.inherited_end(), &message, 0), 0);
+
+  HandedBack handed;
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  EXPECT_EQ(handed.text, text);
+  EXPECT_TRUE(same_directory_fd(handed.dir.get(), sent[0].get()));
+  EXPECT_EQ(open_descriptors(), before + 1);
 }
 
 // A failure handed back in place of a command names its error; any other message names none,
