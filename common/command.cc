@@ -45,6 +45,11 @@ Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interp
   platform::InterpreterEnd end;
   const Error started = env.run_interpreter(*interpreter, command, &end);
   output.after_command(end.console ? &*end.console : nullptr);
+  // The interpreter said nothing of it: its command went well, as far as it knew.
+  if (!end.refused_hand_back.empty()) {
+    output.write_text(end.refused_hand_back);
+    output.end_line();
+  }
   if (started != Error::kNone || end.signal == 0) return started;
   // The command was not finished: the run ends by the user's wish when there was one, otherwise
   // with the report.

@@ -24,6 +24,10 @@ struct InterpreterEnd {
   // What it handed back about its console output; nothing from an interpreter that tells
   // nothing of it.
   std::optional<ConsoleFacts> console;
+  // Why the directory it handed back was not taken, a line for the screen: it is not the
+  // root directory of the run or the subdirectory its name holds now, or it came without
+  // the directory itself. Empty when none was refused.
+  std::string refused_hand_back;
 };
 
 class Env {

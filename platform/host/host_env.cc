@@ -181,7 +181,9 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   if (Error received = hand_back_.receive(&handed); received != Error::kNone) return received;
   if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) return failed;
   end->console = handed_back_console(handed.text);
-  if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return taken;
+  if (Error taken = take_over(std::move(handed), &end->refused_hand_back); taken != Error::kNone) {
+    return taken;
+  }
   // A table the interpreter could not grow ends the run before any later step relies on it.
   return names_failure();
 }
@@ -203,17 +205,23 @@ int HostEnv::stop_signal() const {
   return platform::stop_signal();
 }
 
-Error HostEnv::take_over(HandedBack handed) {
+Error HostEnv::take_over(HandedBack handed, std::string* refusal) {
   DosDir dir;
   if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
   const DosDir& now = view_.current();
   if (dir.host == now.host && dir.dos == now.dos) return Error::kNone;
   // Without the directory itself, or with another than the step may lead to, the process
-  // stays where it was.
-  if (handed.dir.get() < 0) return Error::kNone;
+  // stays where it was. A DOS path that decodes holds DOS names only, fit for the screen.
+  const std::string refused = "Directory handed back refused - " + dir.dos;
+  if (handed.dir.get() < 0) {
+    *refusal = refused + ": it came without the directory";
+    return Error::kNone;
+  }
   const Error e = view_.take_over(dir, std::move(handed.dir), root_);
-  return e == Error::kPathNotFound ? Error::kNone : e;
+  if (e != Error::kPathNotFound) return e;
+  *refusal = refused + ": not the directory of that name now";
+  return Error::kNone;
 }
 
 void write_stdout_now(std::string_view bytes) {

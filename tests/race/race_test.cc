@@ -402,6 +402,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "Invalid directory",
                      0},
+        // Nor takes the utility a directory that "cd" entered just before another took its
+        // name: the hand-back is refused, and the screen says why.
+        NameRaceCase{"directory_for_a_directory_entered",
+                     "mireldon",
+                     {"S"},
+                     {"S/site.nfo"},
+                     "enter:S",
+                     "S",
+                     true,
+                     {},
+                     "Directory handed back refused - ",
+                     0},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory stays.
         NameRaceCase{"probe_made_before_listing",
