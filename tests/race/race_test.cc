@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         // Nor takes the utility a directory that "cd" entered just before another took its
         // name: the hand-back is refused, and the screen says why.
-        NameRaceCase{"directory_for_a_directory_entered",
+        NameRaceCase{"entered_then_replaced",
                      "mireldon",
                      {"S"},
                      {"S/site.nfo"},
