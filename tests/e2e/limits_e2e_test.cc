@@ -160,13 +160,14 @@ class MemoryLimitTest : public testing::TestWithParam<Program> {
 };
 
 // Just below the memory a whole run needs, the allocation that fails is the utility's or an
-// interpreter's, at its start or later: each such run ends with the "Out of memory" report and
-// status 1, never by an abort. Further down, the host can't even load the program (127).
+// interpreter's, at its start or later: each run that fails ends with the "Out of memory"
+// report and status 1, never by an abort. Further down, the host can't even load the program
+// (127).
 TEST_P(MemoryLimitTest, AFailedAllocationEndsTheRunWithTheReport) {
 #ifdef TREETOOLS_SANITIZED
   GTEST_SKIP() << "the sanitizers' run-time can't start under a memory limit";
 #endif
-  // The least limit a whole run needs, to 16 KiB.
+  // About the least limit a whole run needs, to 16 KiB.
   int enough = 64 * 1024;
   for (int too_little = 1024; enough - too_little > 16;) {
     const int middle = (too_little + enough) / 2;
@@ -179,7 +180,9 @@ TEST_P(MemoryLimitTest, AFailedAllocationEndsTheRunWithTheReport) {
   for (int kib = enough - 16; kib > enough - 1024; kib -= 16) {
     SCOPED_TRACE(kib);
     const test_support::ProgramRun run = run_under(kib);
-    if (run.status == 127) continue;  // not loaded: main never started
+    // Not loaded: main never started. Or enough after all: the memory a run takes varies a
+    // little with where the host places its parts.
+    if (run.status == 127 || run.status == 0) continue;
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(std::regex_match(run.out, report)) << run.out;
