@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/dos/end_of_text.h"
+
 namespace common {
 namespace {
 
 using platform::Error;
-
-constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ Error ChannelTable::peek(Channel& ch, bool* have, char* byte) {
       continue;
     }
     // Nothing from the Ctrl-Z on is ever returned.
-    ch.at_end = next == kCtrlZ;
+    ch.at_end = next == platform::kEndOfText;
     if (!ch.at_end) {
       *have = true;
       *byte = next;

@@ -100,6 +100,13 @@ class Runtime {
 
   // The directory current now, shared with the interpreter.
   const platform::DosDir& current_directory() const { return env_.current_directory(); }
+  // The host's identity of it (see Env::current_identity).
+  bool current_identity(platform::DirIdentity* out) const { return env_.current_identity(out); }
+  // True when the directory current now is the one of `identity`.
+  bool in_directory(const platform::DirIdentity& identity) const {
+    platform::DirIdentity now;
+    return current_identity(&now) && now == identity;
+  }
 
  private:
   void check(platform::Error error, const Location& loc);

@@ -11,13 +11,13 @@
 #include "interpreter/arguments.h"
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
+#include "interpreter/pager.h"
 #include "interpreter/text_input.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {
-
-constexpr std::size_t kScreenColumns = 80;
 
 // The input a filter reads: the file `name`, a block at a time, or standard input when there
 // is no name. Null, with the complaint on standard error, when the file can't be read.
@@ -96,9 +96,13 @@ std::string_view parse_find(std::string_view args, FindOptions* options) {
       options->has_text = true;
     } else {
       if (!options->has_text) return msg::kFindFormat;
-      const std::size_t end = std::min(args.find_first_of(" /", pos), args.size());
-      options->files.push_back(args.substr(pos, end - pos));
-      pos = end;
+      // A file name ends at a blank or a switch outside double quotes.
+      const std::size_t start = pos;
+      for (bool inside = false;
+           pos < args.size() && (inside || (args[pos] != ' ' && args[pos] != '/')); ++pos) {
+        if (args[pos] == '"') inside = !inside;
+      }
+      options->files.push_back(args.substr(start, pos - start));
     }
   }
   return options->has_text ? std::string_view() : msg::kFindFormat;
@@ -111,7 +115,7 @@ bool holds(const std::string& line, const FindOptions& options) {
 }
 
 // The lines FIND shows of `input`, or their count; `heading` before them unless empty.
-void find_in(Input* input, const FindOptions& options, const std::string& heading,
+void find_in(Input* input, const FindOptions& options, const std::string& heading, Session* session,
              CommandOutput* output) {
   if (!heading.empty()) output->out_line("");
   if (!heading.empty() && !options.count) output->out_line(heading);
@@ -120,6 +124,7 @@ void find_in(Input* input, const FindOptions& options, const std::string& headin
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
+    session->check_interrupt();
     ++number;
     if (holds(line, options) == options.invert) continue;
     ++found;
@@ -182,25 +187,13 @@ void run_more(std::string_view args, Session* session, CommandOutput* output) {
   // pages come from the same keyboard.
   std::optional<TextInput> typed;
   if (input == session->keyboard) input = &typed.emplace(read_text(input));
-  bool paging = output->on_screen && session->surroundings.stdin_is_console;
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
-  std::size_t rows_used = 0;
+  Pager pager(kMorePause, output->on_screen && session->surroundings.stdin_is_console, session,
+              output);
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
-    const std::size_t rows =
-        std::max<std::size_t>(1, (line.size() + kScreenColumns - 1) / kScreenColumns);
-    if (paging && rows_used > 0 && rows_used + rows > page) {
-      output->out += msg::kMorePrompt;
-      output->show_so_far();
-      paging = session->keyboard->read_key();
-      // The prompt goes again, and the next screenful begins on its line.
-      output->out += "\r" + std::string(msg::kMorePrompt.size(), ' ') + "\r";
-      rows_used = 0;
-    }
-    output->out_line(line);
-    rows_used += rows;
+    session->check_interrupt();
+    pager.page_line(line);
     output->pass_on();
   }
 }
@@ -213,13 +206,15 @@ void run_find(std::string_view args, Session* session, CommandOutput* output) {
   }
   std::unique_ptr<Input> file;
   if (options.files.empty()) {
-    find_in(session->input, options, "", output);
+    find_in(session->input, options, "", session, output);
     return;
   }
   for (std::string_view name : options.files) {
     Input* input = filter_input(name, session, &file, output);
     if (input == nullptr) continue;
-    find_in(input, options, std::string(msg::kFindHeading) + platform::to_upper(name), output);
+    find_in(input, options,
+            std::string(msg::kFindHeading) + platform::to_upper(platform::unquoted(name)), session,
+            output);
   }
 }
 
@@ -251,6 +246,7 @@ void run_sort(std::string_view args, Session* session, CommandOutput* output) {
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
+    session->check_interrupt();
     table.text += line;
     table.start.push_back(table.text.size());
   }

@@ -8,22 +8,44 @@
 
 namespace interpreter {
 
+// The rows and columns of a screen.
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
+
 class Streams {
  public:
   virtual ~Streams() = default;
   virtual void write_out(std::string_view text) = 0;
   virtual void write_err(std::string_view text) = 0;
+  // The size of the screen that standard output shows on, as it is now: the window may have
+  // been resized since the last look. 25 rows of 80 columns when it can't say.
+  virtual ScreenSize screen_size() const = 0;
 };
+
+// Ctrl-C by hand: the running command line is given up where this is thrown, by a read of the
+// user's keyboard or a command's check (Session::check_interrupt), and Interpreter::run takes
+// it. Nothing a command gathered is written; what it did on disk stays as a failure leaves it.
+struct CommandInterrupted {};
 
 // Standard input, shared by the prompt and by the commands that ask the user.
 class Input {
  public:
   virtual ~Input() = default;
   // One line without its LF or CR LF end; false at the end of the input with nothing read.
+  // The user's keyboard throws CommandInterrupted at Ctrl-C.
   virtual bool read_line(std::string* line) = 0;
   // Waits for one key, taken as it is pressed when the input is a terminal; false at the end
-  // of the input.
+  // of the input. The user's keyboard throws CommandInterrupted at Ctrl-C.
   virtual bool read_key() = 0;
+
+  // Only the user's keyboard, and only where Ctrl-C gives up a command instead of ending the
+  // interpreter, tells of Ctrl-C: it was pressed since the last take_interrupt().
+  virtual bool interrupted() { return false; }
+  // Forgets the Ctrl-C and gives what the screen still lacks to show it: "^C" and a line
+  // end, or the line end alone when the terminal showed "^C" already.
+  virtual std::string take_interrupt() { return "^C\r\n"; }
 };
 
 // Standard input at its end, for an interpreter that reads none: every question is answered

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/dos/end_of_text.h"
+
 namespace interpreter {
 namespace {
 
-constexpr char kEndOfText = '\x1a';
 constexpr std::size_t kBlockSize = 64 * 1024;
 
 void drop_carriage_return(std::string* line) {
@@ -69,7 +70,7 @@ bool FileInput::read_key() {
 
 bool TextLines::next(std::string* line) {
   if (ended_ || !input_->read_line(line)) return false;
-  const std::size_t end = line->find(kEndOfText);
+  const std::size_t end = line->find(platform::kEndOfText);
   if (end == std::string::npos) return true;
   ended_ = true;
   line->resize(end);
@@ -80,7 +81,7 @@ std::string read_text(Input* input) {
   std::string text;
   std::string line;
   while (input->read_line(&line)) {
-    const std::size_t end = line.find(kEndOfText);
+    const std::size_t end = line.find(platform::kEndOfText);
     if (end != std::string::npos) return text + line.substr(0, end);
     text += line;
     text += "\r\n";

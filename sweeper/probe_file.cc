@@ -45,10 +45,10 @@ bool is_count_then(std::string_view text, std::string_view suffix) {
 
 // "        5 file(s)              0 bytes" for five entries.
 bool is_summary_line(std::string_view line, std::size_t entries) {
-  const std::string count = std::to_string(entries) + " file(s)";
+  const std::string count = std::to_string(entries) + std::string(platform::kFilesWord);
   const std::string_view rest = trim_leading_blanks(line);
   return line.starts_with(' ') && rest.starts_with(count) &&
-         is_count_then(rest.substr(count.size()), " bytes");
+         is_count_then(rest.substr(count.size()), platform::kBytesWord);
 }
 
 }  // namespace
@@ -56,9 +56,10 @@ bool is_summary_line(std::string_view line, std::size_t entries) {
 bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir) {
   // The heading, ".", "..", the probe file, the summary and the free space at the least.
   if (lines.size() < platform::kLinesBeforeOwnEntries + 3) return false;
-  if (!lines[0].empty() || !lines[1].starts_with(" Volume in drive C ") ||
-      !lines[2].starts_with(" Volume Serial Number is ") ||
-      lines[3] != " Directory of " + std::string(dos_dir) || !lines[4].empty()) {
+  if (!lines[0].empty() || !lines[1].starts_with(platform::kVolumeLine) ||
+      !lines[2].starts_with(platform::kSerialLine) ||
+      lines[3] != std::string(platform::kDirectoryLine) + std::string(dos_dir) ||
+      !lines[4].empty()) {
     return false;
   }
   const std::size_t first = platform::kListingHeadingLines;
@@ -70,7 +71,7 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
     probe_listed = probe_listed || is_probe_entry(lines[i]);
   }
   return probe_listed && is_summary_line(lines[summary], summary - first) &&
-         is_count_then(lines[summary + 1], " bytes free");
+         is_count_then(lines[summary + 1], platform::kBytesFree);
 }
 
 bool claim_probe_place(common::Runtime& runtime, int channel) {

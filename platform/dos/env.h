@@ -36,6 +36,9 @@ class Env {
 
   // The current directory, which the program shares with the interpreters it starts.
   virtual const DosDir& current_directory() const = 0;
+  // The host's identity of the current directory, whatever its paths say: it tells whether a
+  // step has come back to a directory it was in. False when the host can't tell.
+  virtual bool current_identity(DirIdentity* out) const = 0;
 
   // Names a file in the current directory (or along a DOS path from it); see resolve_file.
   virtual Error resolve_file(std::string_view dos_path, DosFile* out) = 0;

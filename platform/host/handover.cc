@@ -181,9 +181,9 @@ bool incoming_directory(DosDir* out) {
     *out = working_directory_view();
     return true;
   }
-  const std::string cwd = working_directory();
-  if (dir.host != cwd) {
-    // A working directory the host can't name can't be told from another one either.
+  // Only a path is handed over: it holds when the host names the working directory as it does.
+  // A working directory the host can't name can't be told from another one either.
+  if (!same_path(dir, DosDir{dir.dos, working_directory()})) {
     *out = working_directory_view();
     return false;
   }

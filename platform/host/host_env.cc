@@ -13,7 +13,8 @@
 #include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
 #include "platform/host/program_start.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
+#include "platform/view/entry_lookup.h"
 #include "platform/view/host_fd.h"
 
 extern char** environ;
@@ -205,12 +206,15 @@ int HostEnv::stop_signal() const {
   return platform::stop_signal();
 }
 
+bool HostEnv::current_identity(DirIdentity* out) const {
+  return directory_id(view_.current_handle(), out);
+}
+
 Error HostEnv::take_over(HandedBack handed, std::string* refusal) {
   DosDir dir;
   if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
-  const DosDir& now = view_.current();
-  if (dir.host == now.host && dir.dos == now.dos) return Error::kNone;
+  if (same_path(dir, view_.current())) return Error::kNone;
   // Without the directory itself, or with another than the step may lead to, the process
   // stays where it was. A DOS path that decodes holds DOS names only, fit for the screen.
   const std::string refused = "Directory handed back refused - " + dir.dos;
@@ -238,15 +242,7 @@ void HostEnv::exit(int status) {
 }
 
 void HostEnv::end_by_signal(int signal) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
+  take_default_action(signal);
   std::_Exit(128 + signal);
 }
 

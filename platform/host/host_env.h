@@ -32,6 +32,7 @@ class HostEnv final : public Env {
   HostEnv& operator=(const HostEnv&) = delete;
 
   const DosDir& current_directory() const override { return view_.current(); }
+  bool current_identity(DirIdentity* out) const override;
   Error resolve_file(std::string_view dos_path, DosFile* out) override;
 
   Error open_input(const DosFile& file, int* handle) override;

@@ -1,4 +1,5 @@
 // MIRELDON run end to end with the built interpreter.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,14 @@ std::string opening(const TreeRun& tree) {
   return "root directory:\r\n" + tree.root_dos_path() + "\r\n";
 }
 
+// The copies take the root file's host spelling and modification time, whatever spelling the
+// old copy had.
 TEST(SpreadTest, RoadOfOneRun) {
   TreeRun tree;
   tree.wrap_interpreter();
-  write_file(tree.root() / "site.nfo", kInfo);
+  const fs::path info = tree.root() / "Site.nfo";
+  write_file(info, kInfo);
+  fs::last_write_time(info, fs::last_write_time(info) - std::chrono::hours(24 * 400));
   write_file(tree.root() / "NOTES", "a file without an extension\r\n");
   for (const char* name : {"OLD", "NEW", "OTHER"}) fs::create_directory(tree.root() / name);
   write_file(tree.root() / "OLD" / "site.nfo", "old copy\r\n");
@@ -46,13 +51,17 @@ TEST(SpreadTest, RoadOfOneRun) {
   EXPECT_EQ(run.output, expected);
   EXPECT_EQ(tree.recorded_commands(), commands);
   fs::remove(tree.root() / "filelist.lst");
-  EXPECT_EQ(snapshot(tree.root()), "NEW/\nNEW/site.nfo = " + kInfo +
+  EXPECT_EQ(snapshot(tree.root()), "NEW/\nNEW/Site.nfo = " + kInfo +
                                        "\nNOTES = a file without an extension\r\n\n"
-                                       "OLD/\nOLD/site.nfo = " +
+                                       "OLD/\nOLD/Site.nfo = " +
                                        kInfo +
                                        "\nOTHER/\nOTHER/A.TXT = other file\r\n\nOTHER/INNER/\n"
-                                       "OTHER/site.nfo = " +
-                                       kInfo + "\nsite.nfo = " + kInfo + "\n");
+                                       "OTHER/Site.nfo = " +
+                                       kInfo + "\nSite.nfo = " + kInfo + "\n");
+  for (const char* name : {"OLD", "NEW", "OTHER"}) {
+    EXPECT_EQ(fs::last_write_time(tree.root() / name / "Site.nfo"), fs::last_write_time(info))
+        << name;
+  }
 }
 
 TEST(SpreadTest, NoSubdirectories) {

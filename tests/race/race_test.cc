@@ -257,6 +257,78 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     test_support::CaseName());
 
+// Between a step's lookup of an entry and its open, the entry is moved aside and another of its
+// kind put under its name: the step never takes the other for the one it found, so nothing of
+// it is written or entered, and nothing changes after the swap.
+struct ReplacedCase {
+  const char* what;
+  const char* start;  // below ROOT, which holds S/site.nfo ("inside")
+  std::vector<std::string> args;
+  std::string input;
+  const char* point;
+  const char* replaced;  // below ROOT: moved to the same name with ".OLD"
+  bool by_directory;     // the other entry is a directory holding site.nfo, not a file
+  const char* said;      // in the interpreter's output
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class ReplacedEntryTest : public testing::TestWithParam<ReplacedCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(ReplacedEntryTest, OtherEntryIsNotTakenForTheOneFound) {
+  const ReplacedCase& c = GetParam();
+  fs::create_directories(root() / "S");
+  test_support::write_file(root() / "S" / "site.nfo", "inside\r\n");
+  std::vector<std::string> args = {PAUSED_INTERPRETER};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::string swapped;
+  const std::string reached = run_.run(args, (root() / c.start).string(), c.input, c.point, [&] {
+    const fs::path path = root() / c.replaced;
+    fs::rename(path, path.string() + ".OLD");
+    if (c.by_directory) {
+      fs::create_directory(path);
+      test_support::write_file(path / "site.nfo", "precious data\n");
+    } else {
+      test_support::write_file(path, "precious data\n");
+    }
+    swapped = digest(base_.path(), {});
+  });
+  ASSERT_EQ(reached, c.point) << run_.output();
+  EXPECT_EQ(digest(base_.path(), {}), swapped) << run_.output();
+  EXPECT_NE(run_.output().find(c.said), std::string::npos) << run_.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReplacedEntryTest,
+    testing::Values(
+        // ">" writes only the file it looked up, a regular file put in its place not at all.
+        ReplacedCase{"written_file",
+                     "S",
+                     {"/C", "dir > site.nfo"},
+                     "",
+                     "write",
+                     "S/site.nfo",
+                     false,
+                     "File creation error"},
+        // CD enters only the directory it found; the next command acts where the run was.
+        ReplacedCase{"entered_directory",
+                     ".",
+                     {},
+                     "cd S\r\ndel site.nfo\r\n",
+                     "step:S",
+                     "S",
+                     true,
+                     "Invalid directory"}),
+    test_support::CaseName());
+
 // A copy killed by SIGKILL at any moment leaves the older copy whole, and nothing of its own
 // but, when it replaces an older copy and is killed between linking the whole new copy under a
 // hidden name and renaming it over the older one, that whole new copy under the hidden name.

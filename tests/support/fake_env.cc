@@ -1,12 +1,20 @@
 #include "tests/support/fake_env.h"
 
 #include "platform/dos/dos_name.h"
+#include "platform/dos/stable_hash.h"
 
 #include <algorithm>
 
 namespace test_support {
 
 using platform::Error;
+
+bool FakeEnv::current_identity(platform::DirIdentity* out) const {
+  const auto it = identities.find(cwd.host);
+  *out = it != identities.end() ? it->second
+                                : platform::DirIdentity{1, platform::stable_hash(cwd.host)};
+  return true;
+}
 
 Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
   platform::DosFile file;

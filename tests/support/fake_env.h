@@ -30,6 +30,9 @@ class FakeEnv : public platform::Env {
   // Files by host path; the DOS view is one level: "NAME" in `cwd`, "\NAME" in the root.
   std::map<std::string, std::string> files;
   platform::DosDir cwd{"C:\\TREE", "/tree"};
+  // The identity of a directory by its host path, where a test puts another directory in the
+  // place of one; otherwise each host path has its own. Missing: the host can't tell.
+  std::map<std::string, platform::DirIdentity> identities;
   std::vector<std::string> environment_block;
   bool stdin_console = false;
   bool stdout_console = false;
@@ -59,6 +62,7 @@ class FakeEnv : public platform::Env {
   std::function<void(std::string_view command)> on_command;
 
   const platform::DosDir& current_directory() const override { return cwd; }
+  bool current_identity(platform::DirIdentity* out) const override;
   platform::Error resolve_file(std::string_view dos_path, platform::DosFile* out) override;
   platform::Error open_input(const platform::DosFile& file, int* handle) override;
   platform::Error open_output(const platform::DosFile& file, int* handle) override;
