@@ -25,6 +25,7 @@
 #include "platform/host/handover.h"
 #include "platform/signals/run_signals.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/pause_point.h"
 
 extern char** environ;
 
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
     platform::hand_back_failure(names_failure);
     ::_exit(0);
   }
+  // The directory handed over may go anywhere before the interpreter looks at it.
+  platform::pause_point("start", invocation.text);
   platform::DosDir incoming;
   // The directory the program handed over is no longer the one its path names: a command would
   // act elsewhere than it means.

@@ -396,6 +396,8 @@ struct NameRaceCase {
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
   int status;                      // the run's exit status: 0 when it went on to its end
+  // `replaced` is moved out of ROOT, beside it, instead, with what it holds.
+  bool moved_out = false;
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -414,6 +416,10 @@ class NameRaceTest : public testing::TestWithParam<NameRaceCase> {
   // Makes the user's entry under the name, in place of whatever is there.
   void replace(const NameRaceCase& c) {
     const fs::path path = root() / c.replaced;
+    if (c.moved_out) {
+      fs::rename(path, base_.path() / "MOVED");
+      return;
+    }
     fs::remove_all(path);
     if (c.by_directory) {
       fs::create_directory(path);
@@ -486,6 +492,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "Directory handed back refused - ",
                      0},
+        // A subdirectory moved out of the tree after the run took it over gets no command
+        // in its new place: the interpreter runs nothing there and the run ends.
+        NameRaceCase{"moved_out_after_cd",
+                     "mireldon",
+                     {"S"},
+                     {"S/site.nfo"},
+                     "start:del site.nfo",
+                     "S",
+                     false,
+                     {},
+                     "Path not found",
+                     1,
+                     true},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory stays.
         NameRaceCase{"probe_made_before_listing",
