@@ -67,7 +67,7 @@ int main() {
   fs::create_directories(scratch);
   make_input(scratch / "big.txt");
   const double input_mib = static_cast<double>(fs::file_size(scratch / "big.txt")) / 1048576.0;
-  std::printf("\n#### The filters' peak memory\n\n");
+  std::printf("\n## The filters' peak memory\n\n");
   std::printf("One input of %.1f MiB in %d lines (ru_maxrss of the interpreter).\n\n", input_mib,
               kLines);
   std::printf("| command | peak memory | as a share of the input |\n|---|---:|---:|\n");

@@ -116,8 +116,10 @@ TEST(CommandComTest, TableThatCantBeTakenUpRunsNothing) {
 }
 
 // Under a memory limit below the size of their input, FIND and MORE read it a block at a time
-// and do their work; SORT, which must hold it all, ends the interpreter with "Out of memory"
-// and status 1, never an abort, and hands that failure back to the program that started it.
+// and do their work; SORT, which must hold it all, answers "Out of memory" and writes nothing,
+// and the interpreter goes on to its normal end. A pipe holds what TYPE wrote: the allocation
+// that fails there ends the interpreter with "Out of memory" and status 1, never an abort, and
+// the failure is handed back to the program that started it.
 TEST(CommandComTest, FiltersUnderAMemoryLimitBelowTheirInput) {
 #ifdef TREETOOLS_SANITIZED
   GTEST_SKIP() << "the sanitizers' run-time can't start under a memory limit";
@@ -137,11 +139,14 @@ TEST(CommandComTest, FiltersUnderAMemoryLimitBelowTheirInput) {
     std::string out;
     std::string err;
     int status;
+    platform::Error handed_back;
   } cases[] = {
-      {"find /c \"7\" < big.txt", count + "\r\n", "", 0},
-      {"find /c \"7\" big.txt", "\r\n---------- BIG.TXT: " + count + "\r\n", "", 0},
-      {"more < big.txt > copy.txt", "", "", 0},
-      {"sort < big.txt > nul", "", "Out of memory\r\n", 1},
+      {"find /c \"7\" < big.txt", count + "\r\n", "", 0, platform::Error::kNone},
+      {"find /c \"7\" big.txt", "\r\n---------- BIG.TXT: " + count + "\r\n", "", 0,
+       platform::Error::kNone},
+      {"more < big.txt > copy.txt", "", "", 0, platform::Error::kNone},
+      {"sort < big.txt > sorted.txt", "", "Out of memory\r\n", 0, platform::Error::kNone},
+      {"type big.txt | find /c \"7\"", "", "Out of memory\r\n", 1, platform::Error::kOutOfMemory},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -151,10 +156,12 @@ TEST(CommandComTest, FiltersUnderAMemoryLimitBelowTheirInput) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(platform::handed_back_failure(run.handed_back),
-              c.status == 0 ? platform::Error::kNone : platform::Error::kOutOfMemory);
+    EXPECT_EQ(platform::handed_back_failure(run.handed_back), c.handed_back);
     if (c.command.starts_with("more")) {
       EXPECT_TRUE(tree.read("copy.txt") == text);
+    }
+    if (c.command.starts_with("sort")) {
+      EXPECT_EQ(tree.read("sorted.txt"), "");
     }
   }
 }
