@@ -159,4 +159,9 @@ Error ChannelTable::close_all() {
   return first;
 }
 
+std::string ChannelTable::host_path(int channel) const {
+  const auto it = channels_.find(channel);
+  return it != channels_.end() ? it->second.file.host_path : std::string();
+}
+
 }  // namespace common

@@ -7,7 +7,10 @@ namespace common {
 // identity, the entry by its name.
 bool enter_entry(Runtime& runtime, const RootDir& root, std::string_view name) {
   runtime.run_command("cd " + std::string(name));
-  if (runtime.in_directory(root.identity)) return false;
+  if (runtime.in_directory(root.identity)) {
+    runtime.keep_entry(name, kNotEntered);
+    return false;
+  }
   // Neither in the entry nor still in the root: every later step would act elsewhere.
   if (!platform::is_child_of(runtime.current_directory(), root.dir, name)) {
     runtime.fatal_error(platform::Error::kPathNotFound);

@@ -17,9 +17,13 @@ struct RootDir {
   platform::DirIdentity identity;
 };
 
+// Why a subdirectory that "cd" did not enter is kept (Runtime::keep_entry).
+inline constexpr char kNotEntered[] = "not entered";
+
 // Runs "cd " + name and tells whether the subdirectory `name` of `root` is current now. When
-// it is not and the root is still current, the caller skips the entry's other steps (the
-// interpreter has said why); when "cd" went anywhere else, the run ends with "Path not found".
+// it is not and the root is still current, the entry is kept with kNotEntered and the caller
+// skips its other steps (the interpreter has said why); when "cd" went anywhere else, the run
+// ends with "Path not found".
 bool enter_entry(Runtime& runtime, const RootDir& root, std::string_view name);
 
 // Runs "cd.." and ends the run with "Path not found" unless `root` is current again.

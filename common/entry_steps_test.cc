@@ -59,7 +59,9 @@ TEST_P(EnterEntryTest, EntersOnlyTheChildOrEndsTheRun) {
     case Outcome::kEntered:
     case Outcome::kSkipped:
       EXPECT_EQ(enter_entry(runtime_, root, "GAMES "), GetParam().outcome == Outcome::kEntered);
-      EXPECT_EQ(env_.stdout_bytes, "");
+      // A subdirectory not entered is kept, with its line.
+      EXPECT_EQ(env_.stdout_bytes,
+                GetParam().outcome == Outcome::kEntered ? "" : "GAMES  kept: not entered\r\n");
       break;
     case Outcome::kRunEnded:
       EXPECT_THROW(enter_entry(runtime_, root, "GAMES "), test_support::FakeEnv::Exit);

@@ -53,6 +53,10 @@ bool is_summary_line(std::string_view line, std::size_t entries) {
 
 }  // namespace
 
+bool is_probe_mark(const std::vector<std::string>& lines) {
+  return lines.size() == 1 && lines[0] == kProbeMark;
+}
+
 bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir) {
   // The heading, ".", "..", the probe file, the summary and the free space at the least.
   if (lines.size() < platform::kLinesBeforeOwnEntries + 3) return false;
@@ -74,19 +78,32 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
          is_count_then(lines[summary + 1], platform::kBytesFree);
 }
 
-bool claim_probe_place(common::Runtime& runtime, int channel) {
-  const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
-  if (found && (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength)) {
-    return false;
+ProbeClaim claim_probe_place(common::Runtime& runtime, int channel) {
+  const ProbeClaim users{false, kUsersProbeName};
+  runtime.end_if_stopped();
+  std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
+  if (!found) {
+    const platform::Error made = runtime.create_file(kProbeName, std::string(kProbeMark) + "\r\n");
+    found = runtime.find_entry(kProbeName);
+    // Whatever took the name meanwhile is judged as any file found there.
+    if (!found) {
+      return made == platform::Error::kNone
+                 ? users
+                 : ProbeClaim{false, std::string(platform::error_message(made))};
+    }
   }
+  if (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength) return users;
   // Held before it is read, so that the file judged is the one the listing refills.
-  if (!runtime.hold_file(kProbeName, found)) return false;
-  if (!found) return true;
+  if (runtime.hold_file(kProbeName, found) != platform::Error::kNone) return users;
   runtime.open_input(kProbeName, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));
   runtime.close_channel(channel);
-  return is_probe_listing(lines, runtime.current_directory().dos);
+  if (!is_probe_mark(lines) && !is_probe_listing(lines, runtime.current_directory().dos)) {
+    return users;
+  }
+  runtime.note_own_file(kProbeName);
+  return {true, ""};
 }
 
 }  // namespace sweeper

@@ -81,7 +81,10 @@ Error start_program(const char* path, char* const argv[], char* const envp[],
   sigorset(&after, &saved, &held);
   ::pthread_sigmask(SIG_SETMASK, &after, nullptr);
   if (child > 0 && start_errno != 0) reap(child);
-  if (start_errno != 0) return error_from_errno(start_errno, FileStep::kStartProgram);
+  if (start_errno != 0) {
+    errno = start_errno;  // for whoever reports the failure to the user
+    return error_from_errno(start_errno, FileStep::kStartProgram);
+  }
   *pid = child;
   return Error::kNone;
 }
