@@ -86,14 +86,27 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
       file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
-// The file a "<" names, opened to be read as the command goes.
+// The file a "<" names, read a block at a time as the command goes; or read whole before the
+// command, as it was, when the ">" of the same command line names it too, since that empties
+// it before the command reads it.
 platform::Error open_input_file(const platform::DosView& view, std::string_view name,
-                                platform::UniqueFd* fd) {
+                                const Redirect& output, std::unique_ptr<Input>* input) {
   platform::DosFile file;
   if (platform::Error e = view.find_shown_file(name, &file); e != platform::Error::kNone) {
     return e;
   }
-  return view.open_input(file, fd);
+  platform::DosFile target;
+  if (output.present && view.resolve_file(output.target, &target) == platform::Error::kNone &&
+      view.same_file(file, target)) {
+    std::string text;
+    if (platform::Error e = view.read_file(file, &text); e != platform::Error::kNone) return e;
+    *input = std::make_unique<TextInput>(std::move(text));
+    return platform::Error::kNone;
+  }
+  platform::UniqueFd fd;
+  if (platform::Error e = view.open_input(file, &fd); e != platform::Error::kNone) return e;
+  *input = std::make_unique<FileInput>(std::move(fd));
+  return platform::Error::kNone;
 }
 
 // A message about the command line itself, which never gets as far as a command's output.
@@ -102,9 +115,10 @@ void write_err_line(Streams* streams, std::string_view text) {
 }
 
 // Standard input for a command: `input` gets what a pipe hands on or a "<" file (left empty:
-// the interpreter's own). False, with the message written, when there is none.
-bool take_input(Session* session, Streams* streams, const Redirect& redirect, std::string* piped,
-                std::unique_ptr<Input>* input) {
+// the interpreter's own); `output` is the command's ">". False, with the message written, when
+// there is none.
+bool take_input(Session* session, Streams* streams, const Redirect& redirect,
+                const Redirect& output, std::string* piped, std::unique_ptr<Input>* input) {
   if (!redirect.present) {
     if (piped != nullptr) *input = std::make_unique<TextInput>(std::move(*piped));
     return true;
@@ -121,13 +135,11 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
       return false;
     }
   }
-  platform::UniqueFd fd;
-  if (const platform::Error e = open_input_file(session->view, redirect.target, &fd);
+  if (const platform::Error e = open_input_file(session->view, redirect.target, output, input);
       e != platform::Error::kNone) {
     write_err_line(streams, file_error_message(e));
     return false;
   }
-  *input = std::make_unique<FileInput>(std::move(fd));
   return true;
 }
 
@@ -239,7 +251,9 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     return false;
   }
   std::unique_ptr<Input> input;
-  if (!take_input(&session_, streams_, parsed.input, piped_in, &input)) return false;
+  if (!take_input(&session_, streams_, parsed.input, parsed.redirect, piped_in, &input)) {
+    return false;
+  }
   Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;
   platform::UniqueFd fd;
   if (parsed.redirect.present) {
