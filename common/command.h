@@ -34,7 +34,10 @@ platform::Error find_interpreter(platform::Env& env, std::string* host_path);
 // user's interrupt that ended it (Env::run_interpreter) or a stop signal the utility received
 // too (Env::stop_signal); with neither, the command's error is error_from_signal's. Otherwise
 // *interrupted_by is 0.
+// *interpreter_failed, when given, tells whether the error is one the interpreter handed back
+// (InterpreterEnd::handed_back_failure).
 platform::Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interpreter,
-                            std::string_view command, int* interrupted_by);
+                            std::string_view command, int* interrupted_by,
+                            bool* interpreter_failed = nullptr);
 
 }  // namespace common

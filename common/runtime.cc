@@ -125,8 +125,15 @@ void Runtime::run_command(std::string_view command, Location loc) {
   if (!stops_deferred_) end_if_stopped();
   const StepScope step(*this, {kStartStep});
   int interrupted_by = 0;
-  Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
+  bool interpreter_failed = false;
+  Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by,
+                                &interpreter_failed);
   if (interrupted_by != 0) end_on_signal(interrupted_by);
+  // It started: what failed is the interpreter's going on in the current directory.
+  const StepScope failed_there(
+      *this, interpreter_failed
+                 ? Step{"the interpreter could not go on in", {}, 0, env_.current_directory().host}
+                 : step_);
   check(e, loc);
 }
 

@@ -296,6 +296,7 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
     return noted(received);
   if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) {
     errno = 0;  // the interpreter's failure, not this process's
+    end->handed_back_failure = true;
     return noted(failed);
   }
   end->console = handed_back_console(handed.text);
