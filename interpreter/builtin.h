@@ -108,10 +108,9 @@ struct Session {
   // A question before a file is deleted or replaced is asked: by hand, and the answer comes
   // from the terminal, not from a pipe or a file.
   bool asks_before_changes() const { return surroundings.by_hand() && typed_at_console(); }
-  // Where a command may take long (a directory walked, a file copied), it gives way to Ctrl-C.
-  void check_interrupt() const {
-    if (keyboard != nullptr && keyboard->interrupted()) throw CommandInterrupted{};
-  }
+  // Ctrl-C gave the command line up. Where a command may take long (a directory walked, a
+  // file copied) it looks, and ends.
+  bool interrupted() const { return keyboard != nullptr && keyboard->interrupted(); }
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may

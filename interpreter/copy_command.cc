@@ -162,7 +162,7 @@ bool copy_one(CopyRun* run, std::string_view src) {
 std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files) {
   std::size_t copied = 0;
   for (const platform::DosFile& source : files) {
-    run->session->check_interrupt();
+    if (run->session->interrupted()) break;
     run->output->out_line(source.dos_name);
     platform::DosFile target;
     if (const platform::Error error = target_for(*run, source, &target);
@@ -229,6 +229,8 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
   if (from.device != platform::Device::kNone) {
     const std::string text =
         from.device == platform::Device::kConsole ? read_text(run->session->keyboard) : "";
+    // Its input ended by Ctrl-C: the text typed is given up with the command.
+    if (run->session->interrupted()) return 0;
     if (to.device == platform::Device::kNone) return copy_text_into(run, text);
     if (to.device == platform::Device::kConsole) run->output->out += text;
     return 1;

@@ -134,7 +134,7 @@ bool listed(const platform::DosEntry& entry, const Target& target, const DirOpti
 platform::Error gather(const Session& session, const Target& target, const DirOptions& options,
                        std::vector<Block>* blocks) {
   // A walk of a whole drive takes its time.
-  session.check_interrupt();
+  if (session.interrupted()) return platform::Error::kNone;
   const platform::DosView& view = session.view;
   std::vector<platform::DosEntry> all;
   if (const platform::Error error = view.list(target.dir, &all); error != platform::Error::kNone) {

@@ -126,7 +126,7 @@ void find_in(Input* input, const FindOptions& options, const std::string& headin
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
-    session->check_interrupt();
+    if (session->interrupted()) return;
     ++number;
     if (holds(line, options) == options.invert) continue;
     ++found;
@@ -234,7 +234,8 @@ bool write_sorted(Input* input, std::size_t column, bool reverse, Session* sessi
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
-    session->check_interrupt();
+    // Given up: nothing is written, and nothing is to say.
+    if (session->interrupted()) return true;
     if (!table.add(line)) return false;
   }
   // Equal keys keep their order: the lines' numbers decide between them.
@@ -272,7 +273,7 @@ void run_more(std::string_view args, Session* session, CommandOutput* output) {
   TextLines lines(input);
   std::string line;
   while (lines.next(&line)) {
-    session->check_interrupt();
+    if (session->interrupted()) return;
     pager.page_line(line);
     output->pass_on();
   }

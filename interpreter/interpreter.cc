@@ -213,14 +213,9 @@ std::string Interpreter::prompt() const {
 void Interpreter::run(std::string_view line) {
   // A Ctrl-C that came before the line gives up nothing of it.
   (void)session_.keyboard->take_interrupt();
-  try {
-    run_pipeline(line);
-    // Ctrl-C while the last output was written cut it short.
-    session_.check_interrupt();
-  } catch (const CommandInterrupted&) {
-    session_.input = session_.keyboard;
-    streams_->write_out(session_.keyboard->take_interrupt());
-  }
+  run_pipeline(line);
+  // Also a Ctrl-C while the last output was written, which cut it short.
+  if (session_.interrupted()) streams_->write_out(session_.keyboard->take_interrupt());
 }
 
 void Interpreter::run_pipeline(std::string_view line) {
@@ -271,8 +266,8 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
   // Given up by Ctrl-C: nothing more of what the command gathered is written (a filter has
-  // passed on the blocks before it).
-  session_.check_interrupt();
+  // passed on the blocks before it), and the pipe's later commands don't run.
+  if (session_.interrupted()) return false;
   streams_->write_err(output.err);
   switch (sink) {
     case Sink::kScreen:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/command_scene.h"
@@ -286,6 +287,65 @@ TEST(InterpreterTest, CtrlCGivesUpTheLineAtTheNextLook) {
     interpreter.run("cd NEWDIR");
     EXPECT_EQ(interpreter.current().host, newdir.string());
     EXPECT_EQ(scene.streams.out, "^C\r\n");
+  }
+}
+
+// The user's keyboard that gives `lines` and is pressed Ctrl-C at the read after them.
+class CtrlCAfterLines final : public Input {
+ public:
+  explicit CtrlCAfterLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool read_line(std::string* line) override {
+    if (next_ == lines_.size()) return press();
+    *line = lines_[next_++];
+    return true;
+  }
+  bool read_key() override { return press(); }
+  bool interrupted() override { return pressed_; }
+  std::string take_interrupt() override {
+    pressed_ = false;
+    return "^C\r\n";
+  }
+
+ private:
+  bool press() {
+    pressed_ = true;
+    return false;
+  }
+
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  bool pressed_ = false;
+};
+
+// A read that Ctrl-C ends answers the question as a refusal, and what COPY CON took is given
+// up with the command: nothing on disk changes, and the interpreter goes on.
+TEST(InterpreterTest, CtrlCAtAReadChangesNothing) {
+  const struct {
+    std::string line;
+    std::vector<std::string> typed;
+    std::string file;
+    std::optional<std::string> content;  // none: the file is not there
+  } cases[] = {
+      {"copy a.txt b.txt", {}, "tree/b.txt", "B"},
+      {"del *.*", {}, "tree/a.txt", "A"},
+      {"copy con new.txt", {"typed"}, "tree/new.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    CtrlCAfterLines keyboard(c.typed);
+    Interpreter interpreter(scene.tree.dos_dir("tree"), &scene.streams, &keyboard,
+                            {.stdin_is_console = true});
+    interpreter.run(c.line);
+    EXPECT_TRUE(scene.streams.out.ends_with("^C\r\n")) << scene.streams.out;
+    EXPECT_EQ(scene.streams.err, "");
+    const bool there = std::filesystem::exists(scene.tree.host(c.file));
+    EXPECT_EQ(there, c.content.has_value());
+    if (there && c.content) {
+      EXPECT_EQ(scene.tree.read(c.file), *c.content);
+    }
+    interpreter.run("cd SUB");
+    EXPECT_EQ(interpreter.current().host, scene.tree.host("tree/SUB"));
   }
 }
 

@@ -92,13 +92,14 @@ class FdInput : public interpreter::Input {
     char c = 0;
     bool got = false;
     while ((got = read_byte(&c)) && c != '\n') *line += c;
+    // A line cut short by Ctrl-C is given up with the command.
+    if (platform::interrupt_noted()) return false;
     if (!line->empty() && line->back() == '\r') line->pop_back();
     return got || !line->empty();
   }
   bool read_key() override {
-    const bool got = platform::read_key(STDIN_FILENO);
-    if (platform::interrupt_noted()) throw interpreter::CommandInterrupted{};
-    return got;
+    const bool got = !platform::interrupt_noted() && platform::read_key(STDIN_FILENO);
+    return got && !platform::interrupt_noted();
   }
   bool interrupted() override { return platform::interrupt_noted(); }
   std::string take_interrupt() override {
@@ -113,12 +114,12 @@ class FdInput : public interpreter::Input {
   const bool is_terminal_;
 
   static bool read_byte(char* c) {
-    while (true) {
+    while (!platform::interrupt_noted()) {
       const ssize_t got = ::read(STDIN_FILENO, c, 1);
       if (got >= 0) return got == 1;
       if (errno != EINTR) return false;
-      if (platform::interrupt_noted()) throw interpreter::CommandInterrupted{};
     }
+    return false;
   }
 };
 

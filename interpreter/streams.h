@@ -24,20 +24,22 @@ class Streams {
   virtual ScreenSize screen_size() const = 0;
 };
 
-// Ctrl-C by hand: the running command line is given up where this is thrown, by a read of the
-// user's keyboard or a command's check (Session::check_interrupt), and Interpreter::run takes
-// it. Nothing a command gathered is written; what it did on disk stays as a failure leaves it.
-struct CommandInterrupted {};
-
 // Standard input, shared by the prompt and by the commands that ask the user.
+//
+// Ctrl-C by hand gives up the running command line without unwinding it: from the Ctrl-C on,
+// the user's keyboard answers every read as at the end of its input, so that a question asked
+// meets a refusal (nothing replaced, deleted or changed); the commands that may take long look
+// at interrupted() at their check points and end; and Interpreter::run, seeing it after the
+// command, writes nothing the command gathered. What the command did on disk stays as a failure
+// leaves it.
 class Input {
  public:
   virtual ~Input() = default;
-  // One line without its LF or CR LF end; false at the end of the input with nothing read.
-  // The user's keyboard throws CommandInterrupted at Ctrl-C.
+  // One line without its LF or CR LF end; false at the end of the input with nothing read,
+  // and at Ctrl-C.
   virtual bool read_line(std::string* line) = 0;
   // Waits for one key, taken as it is pressed when the input is a terminal; false at the end
-  // of the input. The user's keyboard throws CommandInterrupted at Ctrl-C.
+  // of the input, and at Ctrl-C.
   virtual bool read_key() = 0;
 
   // Only the user's keyboard, and only where Ctrl-C gives up a command instead of ending the

@@ -89,20 +89,15 @@ CommandLineReader::Result TerminalLineReader::read_command_line(std::string_view
 }
 
 bool TerminalLineReader::read_line(std::string* line) {
+  // The command is given up already: nothing more is shown or read for it.
+  if (platform::interrupt_noted()) return false;
   platform::RawTerminal raw(fd_);
   if (!raw.ok()) return plain_->read_line(line);
-  switch (edit_line(&raw, {}, OnInterrupt::kSignalJob, line)) {
-    case Result::kLine:
-      return true;
-    case Result::kInterrupted:
-      throw CommandInterrupted{};
-    case Result::kEnded:
-      break;
-  }
-  return false;
+  return edit_line(&raw, {}, OnInterrupt::kSignalJob, line) == Result::kLine;
 }
 
 bool TerminalLineReader::read_key() {
+  if (platform::interrupt_noted()) return false;
   platform::RawTerminal raw(fd_);
   if (!raw.ok()) return plain_->read_key();
   const platform::ControlKeys controls = controls_ = raw.controls();
@@ -115,7 +110,7 @@ bool TerminalLineReader::read_key() {
     typed_ahead_.erase(0, press->used);
     switch (press->key) {
       case platform::Key::kInterrupt:
-        if (interrupt_command(&raw, press->used > 0)) throw CommandInterrupted{};
+        if (interrupt_command(&raw, press->used > 0)) return false;
         break;
       case platform::Key::kSuspend:
         raw.stop_process();
