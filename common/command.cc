@@ -34,8 +34,9 @@ Error find_interpreter(platform::Env& env, std::string* host_path) {
 }
 
 Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interpreter,
-                  std::string_view command, int* interrupted_by) {
+                  std::string_view command, int* interrupted_by, bool* interpreter_failed) {
   *interrupted_by = 0;
+  if (interpreter_failed != nullptr) *interpreter_failed = false;
   if (command.size() > kMaxCommandLength) return Error::kIllegalFunctionCall;
   if (interpreter->empty()) {
     if (Error e = find_interpreter(env, interpreter); e != Error::kNone) return e;
@@ -44,7 +45,13 @@ Error run_command(platform::Env& env, ConsoleOutput& output, std::string* interp
   output.before_command();
   platform::InterpreterEnd end;
   const Error started = env.run_interpreter(*interpreter, command, &end);
+  if (interpreter_failed != nullptr) *interpreter_failed = end.handed_back_failure;
   output.after_command(end.console ? &*end.console : nullptr);
+  // The interpreter said nothing of it: its command went well, as far as it knew.
+  if (!end.refused_hand_back.empty()) {
+    output.write_text(end.refused_hand_back);
+    output.end_line();
+  }
   if (started != Error::kNone || end.signal == 0) return started;
   // The command was not finished: the run ends by the user's wish when there was one, otherwise
   // with the report.

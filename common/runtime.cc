@@ -1,8 +1,11 @@
 #include "common/runtime.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,30 @@ using platform::Error;
 
 namespace {
 
+// A text made in place, so that writing it allocates nothing.
+struct FixedText {
+  char bytes[128];
+  std::size_t size = 0;
+
+  void append(std::string_view part) {
+    const std::size_t taken = std::min(part.size(), sizeof bytes - size);
+    std::copy_n(part.data(), taken, bytes + size);
+    size += taken;
+  }
+  std::string_view view() const { return {bytes, size}; }
+};
+
+// The failed allocation's report and its line for the host's user, made when its handler is
+// put in place; and the runtime whose run it ends, when there is one.
+struct FailedAllocation {
+  FixedText report;
+  FixedText host_line;
+  void (*write_stdout)(std::string_view) = nullptr;
+  void (*write_stderr)(std::string_view) = nullptr;
+  Runtime* runtime = nullptr;
+};
+FailedAllocation failed_allocation;
+
 // The host's refusal to make or write a file there (its permissions, a read-only file
 // system), which keeps the subdirectory rather than ending the run.
 // The step of starting the interpreter, whose path is the one COMSPEC gave or the default.
@@ -28,13 +55,58 @@ bool is_refusal(Error error) {
 
 }  // namespace
 
+// The new-handler. Should the report itself meet a failed allocation, the program ends at
+// once, with the same status.
+void end_failed_allocation() {
+  static bool reporting = false;
+  if (reporting) std::_Exit(1);
+  reporting = true;
+  const std::string_view report = failed_allocation.report.view();
+  const std::string_view host_line = failed_allocation.host_line.view();
+  if (failed_allocation.runtime != nullptr) {
+    failed_allocation.runtime->report_and_end(host_line, report);
+  }
+  failed_allocation.write_stderr(host_line);
+  failed_allocation.write_stderr("\n");
+  failed_allocation.write_stdout("\r\n");
+  failed_allocation.write_stdout(report);
+  failed_allocation.write_stdout("\r\n");
+  std::_Exit(1);
+}
+
+void take_failed_allocations(std::string_view module_name,
+                             void (*write_stdout)(std::string_view bytes),
+                             void (*write_stderr)(std::string_view bytes)) {
+  FixedText& report = failed_allocation.report;
+  report.size = 0;
+  report.append(platform::error_message(Error::kOutOfMemory));
+  report.append(" in module ");
+  report.append(module_name);
+  report.append(" at address ");
+  // Nine characters: no allocation.
+  report.append(error_place(std::source_location::current()));
+  FixedText& host_line = failed_allocation.host_line;
+  host_line.size = 0;
+  for (const char c : module_name) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    host_line.append(std::string_view(&lower, 1));
+  }
+  host_line.append(": ");
+  host_line.append(std::strerror(ENOMEM));
+  failed_allocation.write_stdout = write_stdout;
+  failed_allocation.write_stderr = write_stderr;
+  std::set_new_handler(end_failed_allocation);
+}
+
 Runtime::Runtime(platform::Env& env, platform::Console* console, std::string module_name)
     : env_(env),
       stdin_is_console_(env.stdin_is_console()),
       stdout_is_console_(env.stdout_is_console()),
       output_(env, stdout_is_console_ ? console : nullptr),
       channels_(env),
-      module_name_(std::move(module_name)) {}
+      module_name_(std::move(module_name)) {
+  failed_allocation.runtime = this;
+}
 
 void Runtime::clear_screen() {
   output_.clear_screen();
@@ -53,8 +125,15 @@ void Runtime::run_command(std::string_view command, Location loc) {
   if (!stops_deferred_) end_if_stopped();
   const StepScope step(*this, {kStartStep});
   int interrupted_by = 0;
-  Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
+  bool interpreter_failed = false;
+  Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by,
+                                &interpreter_failed);
   if (interrupted_by != 0) end_on_signal(interrupted_by);
+  // It started: what failed is the interpreter's going on in the current directory.
+  const StepScope failed_there(
+      *this, interpreter_failed
+                 ? Step{"the interpreter could not go on in", {}, 0, env_.current_directory().host}
+                 : step_);
   check(e, loc);
 }
 
@@ -237,17 +316,26 @@ void Runtime::end_on_signal(int signal) {
   std::abort();  // end_by_signal never returns; this only tells the compiler so
 }
 
+Runtime::~Runtime() {
+  if (failed_allocation.runtime == this) failed_allocation.runtime = nullptr;
+}
+
 void Runtime::fatal_error(Error error, Location loc) {
-  const std::string line = host_line(error, env_.last_error_number());
+  report_and_end(host_line(error, env_.last_error_number()),
+                 std::string(platform::error_message(error)) + " in module " + module_name_ +
+                     " at address " + error_place(loc));
+}
+
+void Runtime::report_and_end(std::string_view host_line, std::string_view report) {
   if (stdout_is_console_) {
     output_.end_line();
-    output_.write_text(line);
+    output_.write_text(host_line);
   } else {
-    env_.write_stderr(line + "\n");
+    env_.write_stderr(host_line);
+    env_.write_stderr("\n");
   }
   output_.end_line();
-  output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
-                     " at address " + error_place(loc));
+  output_.write_text(report);
   output_.end_line();
   let_go();  // the report is out already; a second failure changes nothing
   if (stdin_is_console_ && stdout_is_console_) {

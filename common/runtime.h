@@ -157,6 +157,10 @@ class Runtime {
   // end_program does, but with exit status 1.
   [[noreturn]] void fatal_error(platform::Error error, Location loc = Location::current());
 
+  // While it lives, a runtime ends its run as fatal_error does with the report that
+  // take_failed_allocations made, once that is in force.
+  ~Runtime();
+
   // The directory current now, shared with the interpreter.
   const platform::DosDir& current_directory() const { return env_.current_directory(); }
   // The host's identity of it (see Env::current_identity).
@@ -199,7 +203,11 @@ class Runtime {
   // Closes every channel and deletes the run's own file, on an end where no one is left to
   // hear of a failure.
   void let_go();
+  // The rest of fatal_error, once its lines are made: `host_line` without its end, then the
+  // report. Allocates nothing of its own, so a failed allocation ends the run through it.
+  [[noreturn]] void report_and_end(std::string_view host_line, std::string_view report);
   [[noreturn]] void finish(int status);
+  friend void end_failed_allocation();
 
   platform::Env& env_;
   const bool stdin_is_console_;
@@ -213,5 +221,14 @@ class Runtime {
   bool stops_deferred_ = false;
   std::optional<platform::DosFile> own_file_;
 };
+
+// Called first in a utility's main: from then on an allocation that fails anywhere in the
+// process ends it with "Out of memory in module <NAME> at address XXXX:XXXX" (7) and exit
+// status 1, never by an abort, after the host's line "<name>: Cannot allocate memory"; through
+// the Runtime's fatal end once there is one, before that handed to `write_stdout` and
+// `write_stderr`. Both are made here, in place, so writing them allocates nothing.
+void take_failed_allocations(std::string_view module_name,
+                             void (*write_stdout)(std::string_view bytes),
+                             void (*write_stderr)(std::string_view bytes));
 
 }  // namespace common

@@ -1,8 +1,12 @@
 #include "common/runtime.h"
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <source_location>
@@ -417,6 +421,79 @@ TEST_F(ScreenRuntimeTest, CommandOutputComesBetweenTheLines) {
   runtime.print_line("copying nfo to dir: A ");
   EXPECT_EQ(console_.command_starts, (std::vector<platform::Position>{{2, 1}}));
   EXPECT_EQ(console_.row_text(3), "copying nfo to dir: A");
+}
+
+// The sanitizers' run-time reserves more address space than any memory limit lets through.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREETOOLS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TREETOOLS_SANITIZED 1
+#endif
+
+// The pages of address space the process holds.
+std::size_t pages_held() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages;
+}
+
+// Takes all the memory the process may still get, under a limit of its address space just
+// above what it holds now, so that every allocation after it fails. Nothing is freed after it.
+void take_all_memory() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = pages_held() * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (1 << 20);
+  ::setrlimit(RLIMIT_AS, &limit);
+  for (std::size_t size = 1 << 20; size > 0; size /= 2) {
+    while (std::malloc(size) != nullptr) {
+    }
+  }
+}
+
+void write_stderr(std::string_view bytes) {
+  (void)!::write(STDERR_FILENO, bytes.data(), bytes.size());
+}
+
+// The report of a failed allocation is made while memory is there: with none left at all, it
+// still goes out whole, through the runtime once there is one and before it without, and the
+// program ends with status 1.
+TEST(FailedAllocationDeathTest, TheReportNeedsNoMemory) {
+#ifdef TREETOOLS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time can't work under a memory limit";
+#endif
+  const std::string report =
+      "^kestovan: Cannot allocate memory\n"
+      "\r\nOut of memory in module KESTOVAN at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$";
+  EXPECT_EXIT(
+      {
+        take_failed_allocations("KESTOVAN", write_stderr, write_stderr);
+        test_support::FakeEnv env;
+        env.stdout_bytes.reserve(256);
+        env.stderr_bytes.reserve(256);
+        Runtime runtime(env, nullptr, "KESTOVAN");
+        take_all_memory();
+        try {
+          ::operator delete(::operator new(64));
+        } catch (const test_support::FakeEnv::Exit& exit) {
+          write_stderr(env.stderr_bytes);
+          write_stderr(env.stdout_bytes);
+          std::_Exit(exit.status);
+        }
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(1), report);
+  EXPECT_EXIT(
+      {
+        take_failed_allocations("KESTOVAN", write_stderr, write_stderr);
+        take_all_memory();
+        ::operator delete(::operator new(64));
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(1), report);
 }
 
 }  // namespace

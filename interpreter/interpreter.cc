@@ -1,6 +1,6 @@
 #include "interpreter/interpreter.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +52,20 @@ void dispatch(std::string_view text, Session* session, CommandOutput* output) {
 // Where a command's standard output goes.
 enum class Sink { kScreen, kNowhere, kFile, kPipe };
 
+CommandOutput::Drain drain_of(Sink sink) {
+  switch (sink) {
+    case Sink::kScreen:
+      return CommandOutput::Drain::kConsole;
+    case Sink::kNowhere:
+      return CommandOutput::Drain::kNowhere;
+    case Sink::kFile:
+      return CommandOutput::Drain::kFile;
+    case Sink::kPipe:
+      break;
+  }
+  return CommandOutput::Drain::kKeep;
+}
+
 // The redirect target that takes output nowhere for a utility, whatever the current directory
 // holds; by hand every device name is a device.
 bool is_nul(std::string_view target) {
@@ -71,14 +85,27 @@ platform::Error open_redirect(const platform::DosView& view, const Redirect& red
       file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
 }
 
-// The whole of the file a "<" names.
-platform::Error read_whole(const platform::DosView& view, std::string_view name,
-                           std::string* text) {
+// The file a "<" names, read a block at a time as the command goes; or read whole before the
+// command, as it was, when the ">" of the same command line names it too, since that empties
+// it before the command reads it.
+platform::Error open_input_file(const platform::DosView& view, std::string_view name,
+                                const Redirect& output, std::unique_ptr<Input>* input) {
   platform::DosFile file;
   if (platform::Error e = view.find_shown_file(name, &file); e != platform::Error::kNone) {
     return e;
   }
-  return view.read_file(file, text);
+  platform::DosFile target;
+  if (output.present && view.resolve_file(output.target, &target) == platform::Error::kNone &&
+      view.same_file(file, target)) {
+    std::string text;
+    if (platform::Error e = view.read_file(file, &text); e != platform::Error::kNone) return e;
+    *input = std::make_unique<TextInput>(std::move(text));
+    return platform::Error::kNone;
+  }
+  platform::UniqueFd fd;
+  if (platform::Error e = view.open_input(file, &fd); e != platform::Error::kNone) return e;
+  *input = std::make_unique<FileInput>(std::move(fd));
+  return platform::Error::kNone;
 }
 
 // A message about the command line itself, which never gets as far as a command's output.
@@ -86,19 +113,20 @@ void write_err_line(Streams* streams, std::string_view text) {
   streams->write_err(std::string(text) + std::string(kLineEnd));
 }
 
-// Standard input for a command: `text` gets what a pipe hands on or a "<" file holds (left
-// empty: the interpreter's own). False, with the message written, when there is none.
-bool take_input(Session* session, Streams* streams, const Redirect& redirect, std::string* piped,
-                std::optional<TextInput>* text) {
+// Standard input for a command: `input` gets what a pipe hands on or a "<" file (left empty:
+// the interpreter's own); `output` is the command's ">". False, with the message written, when
+// there is none.
+bool take_input(Session* session, Streams* streams, const Redirect& redirect,
+                const Redirect& output, std::string* piped, std::unique_ptr<Input>* input) {
   if (!redirect.present) {
-    if (piped != nullptr) text->emplace(std::move(*piped));
+    if (piped != nullptr) *input = std::make_unique<TextInput>(std::move(*piped));
     return true;
   }
   if (session->surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     if (device.device == platform::Device::kConsole) return true;
     if (device.device == platform::Device::kNull) {
-      text->emplace("");
+      *input = std::make_unique<TextInput>("");
       return true;
     }
     if (device.device == platform::Device::kOther) {
@@ -106,13 +134,11 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
       return false;
     }
   }
-  std::string contents;
-  if (const platform::Error e = read_whole(session->view, redirect.target, &contents);
+  if (const platform::Error e = open_input_file(session->view, redirect.target, output, input);
       e != platform::Error::kNone) {
     write_err_line(streams, file_error_message(e));
     return false;
   }
-  text->emplace(std::move(contents));
   return true;
 }
 
@@ -148,6 +174,26 @@ bool open_sink(const Session& session, Streams* streams, const Redirect& redirec
 }
 
 }  // namespace
+
+void CommandOutput::pass_on() {
+  constexpr std::size_t kBlock = 64 * 1024;
+  if (out.size() < kBlock) return;
+  switch (drain) {
+    case Drain::kKeep:
+      return;
+    case Drain::kConsole:
+      show_so_far();
+      return;
+    case Drain::kFile:
+      if (!file_failed) {
+        file_failed = platform::write_all(file, out.data(), out.size()) != platform::Error::kNone;
+      }
+      break;
+    case Drain::kNowhere:
+      break;
+  }
+  out.clear();
+}
 
 Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
                          Surroundings surroundings, Variables variables)
@@ -193,8 +239,10 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     write_err_line(streams_, msg::kInvalidDrive);
     return false;
   }
-  std::optional<TextInput> input;
-  if (!take_input(&session_, streams_, parsed.input, piped_in, &input)) return false;
+  std::unique_ptr<Input> input;
+  if (!take_input(&session_, streams_, parsed.input, parsed.redirect, piped_in, &input)) {
+    return false;
+  }
   Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;
   platform::UniqueFd fd;
   if (parsed.redirect.present) {
@@ -206,11 +254,13 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     output.console = streams_;
     output.on_screen = session_.surroundings.stdout_is_console;
   }
-  session_.input = input ? &*input : session_.keyboard;
+  output.drain = drain_of(sink);
+  output.file = fd.get();
+  session_.input = input ? input.get() : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
-  // Given up by Ctrl-C: nothing of what the command gathered is written, and the pipe's later
-  // commands don't run.
+  // Given up by Ctrl-C: nothing more of what the command gathered is written (a filter has
+  // passed on the blocks before it), and the pipe's later commands don't run.
   if (session_.interrupted()) return false;
   streams_->write_err(output.err);
   switch (sink) {
@@ -226,6 +276,7 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
       break;
   }
   const bool written =
+      !output.file_failed &&
       platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
   const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
   if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);

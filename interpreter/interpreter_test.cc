@@ -1,6 +1,7 @@
 #include "interpreter/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -203,6 +204,39 @@ TEST(InterpreterTest, RedirectOntoALinkOutOfTheTreeIsRefused) {
     EXPECT_EQ(scene.streams.out, "");
     EXPECT_EQ(scene.tree.read("outside.txt"), "kept");
     EXPECT_EQ(std::filesystem::read_symlink(scene.tree.host("tree/out.txt")), target);
+  }
+}
+
+// A file with another name, here outside the tree, is never written under either name: what
+// a redirect or a copy wrote there would show under the other one too.
+TEST(InterpreterTest, AFileWithAnotherHardLinkIsNeverWritten) {
+  const struct {
+    std::string line;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"dir > notes.txt", "", "File creation error\r\n"},
+      {"dir >> notes.txt", "", "File creation error\r\n"},
+      {"copy site.nfo notes.txt", kNoneCopied, "Access denied\r\n"},
+      {"copy site.nfo+ro.txt notes.txt", "SITE.NFO\r\nRO.TXT\r\n" + std::string(kNoneCopied),
+       "Access denied\r\n"},
+      // A copy over a link is refused as over the file the link names.
+      {"copy site.nfo tonotes.txt", kNoneCopied, "Access denied\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    scene.tree.make_file("outside.txt", "kept");
+    ASSERT_EQ(
+        ::link(scene.tree.host("outside.txt").c_str(), scene.tree.host("tree/notes.txt").c_str()),
+        0);
+    scene.tree.make_link("tree/tonotes.txt", "notes.txt");
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.out, c.out);
+    EXPECT_EQ(scene.streams.err, c.err);
+    EXPECT_EQ(scene.tree.read("outside.txt"), "kept");
+    EXPECT_TRUE(std::filesystem::equivalent(scene.tree.host("outside.txt"),
+                                            scene.tree.host("tree/notes.txt")));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "platform/host/handover.h"
 #include "platform/signals/run_signals.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/pause_point.h"
 
 extern char** environ;
 
@@ -136,6 +138,18 @@ std::vector<std::string> user_environment() {
   return entries;
 }
 
+// A failed allocation ends the interpreter with "Out of memory" and exit status 1, never an
+// abort; a program that started it is handed the failure, so that its run ends with that
+// report. Nothing here allocates.
+[[noreturn]] void end_out_of_memory() {
+  constexpr std::string_view kLine = "\r\n";
+  (void)platform::write_all(STDERR_FILENO, interpreter::msg::kOutOfMemory.data(),
+                            interpreter::msg::kOutOfMemory.size());
+  (void)platform::write_all(STDERR_FILENO, kLine.data(), kLine.size());
+  platform::hand_back_failure(platform::Error::kOutOfMemory);
+  ::_exit(1);
+}
+
 // The prompt's lines and every answer come through the line editor when a user types at a
 // terminal that takes escape sequences; otherwise standard input is read line by line.
 bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& surroundings) {
@@ -146,6 +160,7 @@ bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& su
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(end_out_of_memory);
   platform::survive_closed_output();
   platform::fail_writes_past_the_size_limit();
   using Kind = interpreter::Invocation::Kind;
@@ -173,7 +188,15 @@ int main(int argc, char** argv) {
     platform::hand_back_failure(names_failure);
     ::_exit(0);
   }
-  const platform::DosDir incoming = platform::incoming_directory();
+  // The directory handed over may go anywhere before the interpreter looks at it.
+  platform::pause_point("start", invocation.text);
+  platform::DosDir incoming;
+  // The directory the program handed over is no longer the one its path names: a command would
+  // act elsewhere than it means.
+  if (!platform::incoming_directory(&incoming) && surroundings.started_by_program) {
+    platform::hand_back_failure(platform::Error::kPathNotFound);
+    ::_exit(0);
+  }
   platform::DosView view = platform::DosView::of_working_directory(incoming);
   view.use_name_table(names.get());
   std::optional<interpreter::TerminalLineReader> editor;

@@ -28,18 +28,26 @@ struct ProgramRun {
   int status = -1;
 };
 
-// Starts command.com with `args` in `dir`; with a hand-back socket when asked and `extra` in its
-// environment.
+// Starts command.com with `args` in `dir`; with a hand-back socket when asked, `extra` in its
+// environment and, unless it is 0, a limit of its memory in KiB (bash's "ulimit -v").
 ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>& args,
-                         bool handover, std::vector<std::string> extra = {}) {
+                         bool handover, std::vector<std::string> extra = {}, int memory_limit = 0) {
   platform::HandBackSocket back;
   if (handover) {
     EXPECT_EQ(back.open(), platform::Error::kNone);
     extra.push_back(std::string(platform::kHandoverFdVariable) + "=" +
                     std::to_string(back.inherited_end()));
   }
+  std::string program = test_support::built_program("command.com");
+  std::vector<std::string> program_args = args;
+  if (memory_limit != 0) {
+    program_args.insert(
+        program_args.begin(),
+        {"-c", "ulimit -v " + std::to_string(memory_limit) + " && exec \"$0\" \"$@\"", program});
+    program = "/bin/bash";
+  }
   const test_support::ProgramRun run = test_support::run_program(
-      {test_support::built_program("command.com"), args,
+      {program, program_args,
        test_support::environment_with(
            {platform::kCurrentDirVariable, platform::kHandoverFdVariable}, extra),
        dir, false, std::nullopt});
@@ -52,9 +60,19 @@ ProgramRun run_with_args(const std::string& dir, const std::vector<std::string>&
 
 // Starts command.com with "/C" and `command` in `dir`, as the utilities do.
 ProgramRun run_command_com(const std::string& dir, const std::string& command, bool handover,
-                           std::vector<std::string> extra = {}) {
-  return run_with_args(dir, {"/C", command}, handover, std::move(extra));
+                           std::vector<std::string> extra = {}, int memory_limit = 0) {
+  return run_with_args(dir, {"/C", command}, handover, std::move(extra), memory_limit);
 }
+
+// The sanitizers' run-time reserves more address space than any memory limit lets through.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREETOOLS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TREETOOLS_SANITIZED 1
+#endif
 
 TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
   TestTree tree;
@@ -95,6 +113,81 @@ TEST(CommandComTest, TableThatCantBeTakenUpRunsNothing) {
   EXPECT_EQ(platform::handed_back_failure(run.handed_back), platform::Error::kOutOfMemory);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(tree.read("victim.txt"), "kept");
+}
+
+// Under a memory limit below the size of their input, FIND and MORE read it a block at a time
+// and do their work; SORT, which must hold it all, answers "Out of memory" and writes nothing,
+// and the interpreter goes on to its normal end. A pipe holds what TYPE wrote: the allocation
+// that fails there ends the interpreter with "Out of memory" and status 1, never an abort, and
+// the failure is handed back to the program that started it.
+TEST(CommandComTest, FiltersUnderAMemoryLimitBelowTheirInput) {
+#ifdef TREETOOLS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time can't start under a memory limit";
+#endif
+  constexpr int kLimit = 4 * 1024;  // KiB, half the input
+  std::string text;
+  std::size_t holding_seven = 0;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string line = "line " + std::to_string(i * 7919 % 200'000) + " of the input";
+    text += line + std::string(38 - line.size(), '.') + "\r\n";
+    if (line.find('7') != std::string::npos) ++holding_seven;
+  }
+  ASSERT_EQ(text.size(), 8'000'000u);
+  const std::string count = std::to_string(holding_seven);
+  const struct {
+    std::string command;
+    std::string out;
+    std::string err;
+    int status;
+    platform::Error handed_back;
+  } cases[] = {
+      {"find /c \"7\" < big.txt", count + "\r\n", "", 0, platform::Error::kNone},
+      {"find /c \"7\" big.txt", "\r\n---------- BIG.TXT: " + count + "\r\n", "", 0,
+       platform::Error::kNone},
+      {"more < big.txt > copy.txt", "", "", 0, platform::Error::kNone},
+      {"sort < big.txt > sorted.txt", "", "Out of memory\r\n", 0, platform::Error::kNone},
+      {"type big.txt | find /c \"7\"", "", "Out of memory\r\n", 1, platform::Error::kOutOfMemory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    TestTree tree;
+    tree.make_file("big.txt", text);
+    const ProgramRun run = run_command_com(tree.host(""), c.command, true, {}, kLimit);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(platform::handed_back_failure(run.handed_back), c.handed_back);
+    if (c.command.starts_with("more")) {
+      EXPECT_TRUE(tree.read("copy.txt") == text);
+    }
+    if (c.command.starts_with("sort")) {
+      EXPECT_EQ(tree.read("sorted.txt"), "");
+    }
+  }
+}
+
+// The directory a program handed over, moved since (out of the tree, or renamed), is no longer
+// the one its path names: the interpreter runs nothing in it and hands back the failure, so
+// that the command never acts in the directory's new place.
+TEST(CommandComTest, DirectoryMovedSinceTheHandOverRunsNothing) {
+  TestTree tree;
+  tree.make_dir("moved");
+  tree.make_file("moved/victim.txt", "kept");
+  const auto handing_over = [&](const std::string& dos_name, const std::string& host_name) {
+    return std::string(platform::kCurrentDirVariable) + "=" +
+           platform::encode_directory({tree.dos_dir().dos + "\\" + dos_name, tree.host(host_name)});
+  };
+  // "sub" was handed over, and is "moved" by now.
+  const ProgramRun moved =
+      run_command_com(tree.host("moved"), "del victim.txt", true, {handing_over("SUB", "sub")});
+  EXPECT_EQ(platform::handed_back_failure(moved.handed_back), platform::Error::kPathNotFound);
+  EXPECT_EQ(moved.out + moved.err, "");
+  EXPECT_EQ(tree.read("moved/victim.txt"), "kept");
+
+  const ProgramRun there =
+      run_command_com(tree.host("moved"), "del victim.txt", true, {handing_over("MOVED", "moved")});
+  EXPECT_EQ(platform::handed_back_failure(there.handed_back), platform::Error::kNone);
+  EXPECT_FALSE(tree.exists("moved/victim.txt"));
 }
 
 TEST(CommandComTest, StartedByHandPrintsOnlyTheCommandsText) {

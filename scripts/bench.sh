@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised, in build-bench/ or $BUILD_DIR) and prints the table of what
-# one subdirectory costs (options: see `treetools_table --help`), then, in a section of its own,
-# what a terminal that never answers the cursor report costs. The table has rows for the utilities
-# built without child placement too. With --micro first, runs the
-# micro-benchmarks instead, passing the other arguments on.
+# one subdirectory costs (options: see `treetools_table --help`), then, in sections of their own,
+# what a terminal that never answers the cursor report costs and the filters' peak memory. The
+# table has rows for the utilities built without child placement too. With --micro first, runs
+# the micro-benchmarks instead, passing the other arguments on.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-bench}
@@ -15,11 +15,13 @@ if [ "${1:-}" = --micro ]; then
   cmake --build "$build" -j"$(nproc)" --target treetools_bench >/dev/null
   exec "$build/bench/treetools_bench" "$@"
 fi
-cmake --build "$build" -j"$(nproc)" --target treetools_table treetools_silent_terminal >/dev/null
+cmake --build "$build" -j"$(nproc)" --target treetools_table treetools_silent_terminal \
+  treetools_filter_memory >/dev/null
 # The utilities once more without child placement, for the table's rows without it.
 unplaced=$build/unplaced
 cmake -S "$top" -B "$unplaced" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DTREETOOLS_CHILD_PLACEMENT=OFF >/dev/null
 cmake --build "$unplaced" -j"$(nproc)" --target kestovan mireldon >/dev/null
 "$build/bench/treetools_table" --unplaced="$unplaced/bin" "$@"
-exec "$build/bench/treetools_silent_terminal"
+"$build/bench/treetools_silent_terminal"
+exec "$build/bench/treetools_filter_memory"

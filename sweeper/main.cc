@@ -23,6 +23,8 @@ constexpr common::ProgramUsage kUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::take_failed_allocations(sweeper::kModuleName, platform::write_stdout_now,
+                                  platform::write_stderr_now);
   const common::Arguments arguments =
       common::answer_arguments(kUsage, argc, argv, std::cout, std::cerr);
   if (arguments.exit_status) return *arguments.exit_status;

@@ -18,7 +18,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 // A command's text, gathered in memory and written out when the command has ended: standard
 // output (or the redirect file) stays untouched while the command runs, so a listing sent into
-// a file shows that file as it was created, with size 0.
+// a file shows that file as it was created, with size 0. Only the filters pass their output on
+// as they go (pass_on).
 struct CommandOutput {
   std::string out;  // standard output, or the redirect file
   std::string err;  // standard error, never redirected
@@ -57,6 +58,16 @@ struct CommandOutput {
     err.clear();
     out.clear();
   }
+
+  // Where standard output may go before the command ends, for the commands that pass it on as
+  // they go (the filters, so that a large input needs no more memory than a block of their
+  // output): kKeep for a pipe, which hands the whole on. The interpreter sets it.
+  enum class Drain { kKeep, kConsole, kFile, kNowhere };
+  Drain drain = Drain::kKeep;
+  int file = -1;             // the redirect file, for kFile
+  bool file_failed = false;  // a write to it failed: the rest is lost, and the end says so
+  // Passes on what standard output holds once that is a block or more.
+  void pass_on();
 };
 
 // How the interpreter was started, fixed for its run.

@@ -21,6 +21,9 @@ inline constexpr std::string_view kCommandComUsage =
 inline constexpr std::string_view kInterruptMark = "^C";
 inline constexpr std::string_view kSuspendMark = "^Z";
 
+// The end of an interpreter whose allocation failed.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+
 // A command line's redirection.
 inline constexpr std::string_view kFileCreationError = "File creation error";
 inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";

@@ -59,7 +59,9 @@ void run_more(std::string_view args, Session* session, CommandOutput* output);
 void run_find(std::string_view args, Session* session, CommandOutput* output);
 
 // SORT [/R] [/+n] [file]: the lines in the order of their text from column n (1 by default),
-// letters alike in either case, lines of equal keys in their order; /R reverses it.
+// letters alike in either case, lines of equal keys in their order; /R reverses it. It holds
+// the whole input once: when the host refuses the room, it answers "Out of memory" and writes
+// nothing.
 void run_sort(std::string_view args, Session* session, CommandOutput* output);
 
 }  // namespace interpreter

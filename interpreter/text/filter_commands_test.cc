@@ -118,6 +118,27 @@ TEST(FilterCommandsTest, OutputRedirectionInAPipelineAndNoTemporaryFiles) {
   EXPECT_EQ(scene.streams.out, "0\r\nCOPY.TXT\r\nSHORT.TXT\r\nSORTED.TXT\r\nSUB\r\nWORDS.TXT\r\n");
 }
 
+// A filter reads a "<" file as it goes, but one that its own ">" names is emptied before the
+// command runs: it is read whole first, so that its text is what the filter works on.
+TEST(FilterCommandsTest, InputThatTheOutputNamesIsReadBeforeItIsEmptied) {
+  const std::string words = "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n";
+  const struct {
+    std::string line;
+    std::string result;
+  } cases[] = {
+      {"sort < words.txt > words.txt", "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n"},
+      {"find \"apple\" < WORDS.TXT >> words.txt", words + "apple pie\r\n"},
+      {"more < words.txt > words.txt", words},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene(lay_out_text_tree);
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(scene.tree.read("tree/words.txt"), c.result);
+  }
+}
+
 // On the screen of a terminal the user types at, MORE waits for a key after each screenful:
 // the rows less one, a line of more than 80 columns taking two.
 TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {

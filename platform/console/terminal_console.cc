@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kAskCursor = "\x1b[6n";
+// What the console writes between two flushes: a line and the cursor moves around it.
+constexpr std::size_t kOutputRoom = 4096;
 
 // What the signal handlers share with the console in use, which they can reach no other way:
 // the one global of the console (there is one per program). Its modes are set before `active`
@@ -163,6 +165,9 @@ class CursorReportParser {
 
 TerminalConsole::TerminalConsole(ConsoleWaits waits, int in_fd, int out_fd)
     : waits_(waits), in_fd_(in_fd), out_fd_(out_fd), has_screen_(takes_escape_sequences()) {
+  // Taken once, so that writing a line allocates nothing: the report of a failed allocation
+  // still reaches the screen.
+  out_.reserve(kOutputRoom);
   read_size();
   find_terminal();
   if (tty_fd_ >= 0) {

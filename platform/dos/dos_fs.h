@@ -36,6 +36,9 @@ struct DosEntry {
   std::string dos_name;  // upper case, "NAME" or "NAME.EXT"
   EntryKind kind = EntryKind::kFile;
   bool read_only = false;  // a file without its owner's write permission
+  // The names the host knows the entry by: a file of more than one is also another file, in
+  // this tree or outside it, so it is never written.
+  std::uint64_t links = 1;
   std::uint64_t size = 0;  // 0 for directories; a link's own size, never its target's
   std::int64_t mtime = 0;  // seconds since the epoch
   EntryIdentity identity;

@@ -14,7 +14,7 @@ Error check_readable(const DosEntry& entry) {
 }
 
 Error check_writable(const DosEntry& entry) {
-  return refused_unless(entry.kind == EntryKind::kFile && !entry.read_only);
+  return refused_unless(entry.kind == EntryKind::kFile && !entry.read_only && entry.links <= 1);
 }
 
 Error check_deletable(const DosEntry& entry) {

@@ -11,7 +11,8 @@ namespace platform {
 // Reading: a directory or a system entry is refused.
 Error check_readable(const DosEntry& entry);
 // Writing into the file in place, and replacing it by a copy (asked of what a link there
-// leads to): anything but a writable regular file is refused.
+// leads to): anything but a writable regular file with no other hard link is refused, since
+// what is written under one name shows under every other.
 Error check_writable(const DosEntry& entry);
 // Deleting a file that find_shown_file took: a read-only file or a system entry is refused. (A
 // directory the host refuses itself: it never unlinks one as a file.)

@@ -25,6 +25,13 @@ struct InterpreterEnd {
   // What it handed back about its console output; nothing from an interpreter that tells
   // nothing of it.
   std::optional<ConsoleFacts> console;
+  // Why the directory it handed back was not taken, a line for the screen: it is not the
+  // root directory of the run or the subdirectory its name holds now, or it came without
+  // the directory itself. Empty when none was refused.
+  std::string refused_hand_back;
+  // It started and handed back why it could not go on: the error run_interpreter returned is
+  // the interpreter's, not a failure to start it.
+  bool handed_back_failure = false;
 };
 
 class Env {

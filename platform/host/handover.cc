@@ -81,13 +81,29 @@ constexpr std::string_view kFailurePart{"\0failed ", 8};
 
 // Room for the longest hand-back: two paths and the console facts.
 constexpr std::size_t kMessageRoom = 3 * 4096;
+// Descriptors a message may bring: one is a hand-back's, and room for more lets the host hand
+// over the extra ones of another sender, to be closed, rather than take them for a want of
+// descriptors.
+constexpr std::size_t kDescriptorRoom = 16;
+
+// Takes the first descriptor that `c` brings for the directory, when none came before it, and
+// closes every other.
+void take_descriptors(const cmsghdr* c, UniqueFd* dir) {
+  const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+  for (std::size_t i = 0; i < count; ++i) {
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+    UniqueFd received(fd);
+    if (dir->get() < 0) *dir = std::move(received);
+  }
+}
 
 // One message from the socket, without waiting, and the descriptor that came with it. False
 // when none is there.
 Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
   text->resize(kMessageRoom);
   iovec part{text->data(), text->size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  alignas(cmsghdr) char control[CMSG_SPACE(kDescriptorRoom * sizeof(int))];
   msghdr message{};
   message.msg_iov = &part;
   message.msg_iovlen = 1;
@@ -105,12 +121,7 @@ Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
   text->resize(static_cast<std::size_t>(n));
   dir->reset();
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS &&
-        c->cmsg_len == CMSG_LEN(sizeof(int))) {
-      int fd = -1;
-      std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
-      dir->reset(fd);
-    }
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) take_descriptors(c, dir);
   }
   // The host drops a descriptor it can't install here: the process has none to spare.
   if ((message.msg_flags & MSG_CTRUNC) != 0) return error_from_errno(EMFILE, FileStep::kTakeOver);
@@ -163,24 +174,31 @@ bool started_by_program() {
   return handover_fd() >= 0;
 }
 
-DosDir incoming_directory() {
+bool incoming_directory(DosDir* out) {
   const char* passed = std::getenv(kCurrentDirVariable);
   DosDir dir;
-  // Only a path is handed over: it holds when the host names the working directory as it does.
-  if (passed != nullptr && decode_directory(passed, &dir) &&
-      same_path(dir, DosDir{dir.dos, working_directory()})) {
-    return dir;
+  if (passed == nullptr || !decode_directory(passed, &dir)) {
+    *out = working_directory_view();
+    return true;
   }
-  return working_directory_view();
+  // Only a path is handed over: it holds when the host names the working directory as it does.
+  // A working directory the host can't name can't be told from another one either.
+  if (!same_path(dir, DosDir{dir.dos, working_directory()})) {
+    *out = working_directory_view();
+    return false;
+  }
+  *out = std::move(dir);
+  return true;
 }
 
 namespace {
 
 // Sends the interpreter's one message, with the open directory `dir_fd` unless it is -1.
-void send_hand_back(std::string text, int dir_fd) {
+// Nothing here allocates.
+void send_hand_back(std::string_view text, int dir_fd) {
   const int fd = handover_fd();
   if (fd < 0) return;
-  iovec part{text.data(), text.size()};
+  iovec part{const_cast<char*>(text.data()), text.size()};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   msghdr message{};
   message.msg_iov = &part;
@@ -207,11 +225,17 @@ void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console) {
   std::string text = encode_directory(dir);
   text += kConsolePart;
   text += encode_console_facts(console);
-  send_hand_back(std::move(text), dir_fd);
+  send_hand_back(text, dir_fd);
 }
 
+// Made in place, so that a failed allocation can be handed back too.
 void hand_back_failure(Error why) {
-  send_hand_back(std::string(kFailurePart) + std::to_string(static_cast<int>(why)), -1);
+  char text[kFailurePart.size() + 12];
+  std::memcpy(text, kFailurePart.data(), kFailurePart.size());
+  char* const digits = text + kFailurePart.size();
+  const auto [end, ec] = std::to_chars(digits, text + sizeof text, static_cast<int>(why));
+  (void)ec;  // an int always fits
+  send_hand_back(std::string_view(text, static_cast<std::size_t>(end - text)), -1);
 }
 
 Error handed_back_failure(std::string_view handed_back) {

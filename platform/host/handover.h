@@ -16,7 +16,8 @@
 //                      interpreter of the run consults and fills.
 // Started by hand, without these, the interpreter works its directory out from the host, names
 // every entry from the host alone and hands nothing back. An interpreter that can't take up
-// what it was handed runs nothing and hands back only a NUL, "failed " and the error's number.
+// what it was handed (the table, or a directory that is no longer its working directory) runs
+// nothing and hands back only a NUL, "failed " and the error's number.
 #pragma once
 
 #include <memory>
@@ -51,14 +52,17 @@ DosDir working_directory_view();
 std::unique_ptr<NameTable> incoming_name_table(Error* why);
 // Interpreter side: a program started it, handing a directory over (DOS_HANDOVER_FD is set).
 bool started_by_program();
-// Interpreter side: the current directory at start, from the environment when it still
-// matches the working directory, otherwise working_directory_view().
-DosDir incoming_directory();
+// Interpreter side: the current directory at start, from the environment when it names the
+// working directory, otherwise working_directory_view(). False when it names another: the
+// directory handed over has moved since, or another stands under its path, so that a command
+// would act elsewhere than its program means; true when none (or no readable one) was passed.
+bool incoming_directory(DosDir* out);
 // Interpreter side, at its end: hands `dir` and `console` back when a hand-over socket was
 // given, with the open directory `dir_fd` unless it is -1 (the directory it was given).
 void hand_back(const DosDir& dir, int dir_fd, const ConsoleFacts& console);
-// Interpreter side, in place of any command: tells the starting program that its run can't go
-// on, for `why` (no command may run without the run's name table).
+// Interpreter side, in place of any command or of the rest of one: tells the starting program
+// that its run can't go on, for `why` (no command may run without the run's name table, nor
+// go on once an allocation failed). Allocates nothing.
 void hand_back_failure(Error why);
 // The failure an interpreter handed back in place of its command; kNone when it handed back
 // none.

@@ -1,11 +1,14 @@
 #include "platform/host/handover.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,11 +88,12 @@ TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
   struct Case {
     std::optional<std::string> passed;
     DosDir expected;
+    bool still_there;  // the passed directory is the working directory
   } cases[] = {
-      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}},
-      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host},
-      {"garbage", from_host},
-      {std::nullopt, from_host},
+      {encode_directory({"C:\\PASSED", dir_.host()}), {"C:\\PASSED", dir_.host()}, true},
+      {encode_directory({"C:\\PASSED", dir_.host("elsewhere")}), from_host, false},
+      {"garbage", from_host, true},
+      {std::nullopt, from_host, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.passed.value_or("(unset)"));
@@ -98,7 +102,9 @@ TEST_F(HandoverEnvTest, OnlyTheInterpreterTrustsThePassedPathWhileCurrent) {
     } else {
       ::unsetenv(kCurrentDirVariable);
     }
-    EXPECT_EQ(fields(incoming_directory()), fields(c.expected));
+    DosDir incoming;
+    EXPECT_EQ(incoming_directory(&incoming), c.still_there);
+    EXPECT_EQ(fields(incoming), fields(c.expected));
     EXPECT_EQ(fields(working_directory_view()), fields(from_host));
   }
 }
@@ -236,6 +242,47 @@ TEST_F(HandoverEnvTest, ReceiveTakesTheLastMessageAndLeavesNone) {
   EXPECT_EQ(dir.dos, "C:\\LAST");
   ASSERT_EQ(socket.receive(&handed), Error::kNone);
   EXPECT_EQ(handed.text, "");
+}
+
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Another sender may bring more than the one descriptor of a hand-back: the first is taken for
+// the directory and the others are closed, so that a run of many interpreters never runs out.
+TEST_F(HandoverEnvTest, ExtraDescriptorsOfAHandBackAreClosed) {
+  HandBackSocket socket;
+  ASSERT_EQ(socket.open(), Error::kNone);
+  std::vector<UniqueFd> sent;
+  for (int i = 0; i < 3; ++i) {
+    sent.emplace_back(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_GE(sent.back().get(), 0);
+  }
+  const std::size_t before = open_descriptors();
+  std::string text = encode_directory({"C:\\TREE", "/tree"});
+  iovec part{text.data(), text.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* c = CMSG_FIRSTHDR(&message);
+  c->cmsg_level = SOL_SOCKET;
+  c->cmsg_type = SCM_RIGHTS;
+  c->cmsg_len = CMSG_LEN(3 * sizeof(int));
+  for (int i = 0; i < 3; ++i) {
+    const int fd = sent[static_cast<std::size_t>(i)].get();
+    std::memcpy(CMSG_DATA(c) + i * sizeof(int), &fd, sizeof fd);
+  }
+  ASSERT_GT(::sendmsg(socket.inherited_end(), &message, 0), 0);
+
+  HandedBack handed;
+  ASSERT_EQ(socket.receive(&handed), Error::kNone);
+  EXPECT_EQ(handed.text, text);
+  EXPECT_TRUE(same_directory_fd(handed.dir.get(), sent[0].get()));
+  EXPECT_EQ(open_descriptors(), before + 1);
 }
 
 // A failure handed back in place of a command names its error; any other message names none,

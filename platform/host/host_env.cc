@@ -296,10 +296,13 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
     return noted(received);
   if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) {
     errno = 0;  // the interpreter's failure, not this process's
+    end->handed_back_failure = true;
     return noted(failed);
   }
   end->console = handed_back_console(handed.text);
-  if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return noted(taken);
+  if (Error taken = take_over(std::move(handed), &end->refused_hand_back); taken != Error::kNone) {
+    return noted(taken);
+  }
   // A table the interpreter could not grow ends the run before any later step relies on it.
   errno = 0;
   return noted(names_failure());
@@ -326,16 +329,27 @@ bool HostEnv::current_identity(DirIdentity* out) const {
   return directory_id(view_.current_handle(), out);
 }
 
-Error HostEnv::take_over(HandedBack handed) {
+Error HostEnv::take_over(HandedBack handed, std::string* refusal) {
   DosDir dir;
   if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
   if (same_path(dir, view_.current())) return Error::kNone;
   // Without the directory itself, or with another than the step may lead to, the process
-  // stays where it was.
-  if (handed.dir.get() < 0) return Error::kNone;
+  // stays where it was. A DOS path that decodes holds DOS names only, fit for the screen.
+  const std::string refused = "Directory handed back refused - " + dir.dos;
+  if (handed.dir.get() < 0) {
+    *refusal = refused + ": it came without the directory";
+    return Error::kNone;
+  }
   const Error e = view_.take_over(dir, std::move(handed.dir), root_);
-  return e == Error::kPathNotFound ? Error::kNone : e;
+  if (e != Error::kPathNotFound) return e;
+  *refusal = refused + ": not the directory of that name now";
+  return Error::kNone;
+}
+
+void write_stdout_now(std::string_view bytes) {
+  // Nothing to do when standard output is gone; the utility goes on as on a console.
+  (void)write_all(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 Error HostEnv::noted(Error error) {
@@ -343,13 +357,16 @@ Error HostEnv::noted(Error error) {
   return error;
 }
 
-void HostEnv::write_stderr(std::string_view bytes) {
+void write_stderr_now(std::string_view bytes) {
   (void)write_all(STDERR_FILENO, bytes.data(), bytes.size());  // nowhere else to say it
 }
 
+void HostEnv::write_stderr(std::string_view bytes) {
+  write_stderr_now(bytes);
+}
+
 void HostEnv::write_stdout(std::string_view bytes) {
-  // Nothing to do when standard output is gone; the utility goes on as on a console.
-  (void)write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+  write_stdout_now(bytes);
 }
 
 void HostEnv::exit(int status) {

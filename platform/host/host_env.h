@@ -20,6 +20,11 @@
 
 namespace platform {
 
+// Write to standard output and to standard error at once, as HostEnv does; also before there
+// is one.
+void write_stdout_now(std::string_view bytes);
+void write_stderr_now(std::string_view bytes);
+
 class HostEnv final : public Env {
  public:
   // Notes whether standard input and output are terminals, and the current directory: the DOS
@@ -99,8 +104,9 @@ class HostEnv final : public Env {
   Error open_hand_back();
   // Takes over the directory an interpreter handed back when it is the root directory of the
   // run or a subdirectory of it (see DosView::take_over); otherwise the process stays where it
-  // was. Only a failure of the host to take it (no descriptor or memory to spare) is an error.
-  Error take_over(HandedBack handed);
+  // was, and *refusal says why. Only a failure of the host to take it (no descriptor or memory
+  // to spare) is an error.
+  Error take_over(HandedBack handed, std::string* refusal);
 
   // Why the run can't go on with its name table: it could not be made or handed on, or it
   // could not grow (NameTable::failure).

@@ -130,6 +130,7 @@ TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment
 // when the directory that came with the text is, by identity, the one that stands there now: a
 // directory moved out of the tree or put in another's place is never taken under the tree's
 // name, nor any other spelling of a path.
+// A directory text that is refused gets the reason for the screen.
 TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
   fs::create_directory(path("sub"));
   fs::create_directory(path("sub/deeper"));
@@ -137,6 +138,8 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
   fs::create_directory_symlink("sub", path("linked"));
   test_support::TempDir outside("host_env_outside");
   const DosDir sub{start_.dos + "\\SUB", path("sub")};
+  constexpr const char* kWithout = ": it came without the directory";
+  constexpr const char* kNotIt = ": not the directory of that name now";
   // A stand-in that hands back `dos` and `host` with the directory `sent` (none when empty).
   auto handing = [&](const std::string& dos, const std::string& host, const std::string& sent) {
     std::string body = "STAND_IN_DOS='" + dos + "' STAND_IN_HOST='" + host + "' ";
@@ -148,25 +151,26 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
     DosDir from;
     std::string body;
     bool moves;
+    const char* refused;  // why the hand-back was refused, as the line says; "" for none
   } cases[] = {
-      {"nothing handed back", start_, "exit 0", false},
-      {"crashed", start_, "kill -KILL $$", false},
-      {"not a directory text", start_, handing("junk", path("sub"), path("sub")), false},
-      {"the subdirectory", start_, handing(sub.dos, sub.host, sub.host), true},
-      {"no directory sent", start_, handing(sub.dos, sub.host, ""), false},
-      {"another directory sent", start_, handing(sub.dos, sub.host, path("other")), false},
+      {"nothing handed back", start_, "exit 0", false, ""},
+      {"crashed", start_, "kill -KILL $$", false, ""},
+      {"not a directory text", start_, handing("junk", path("sub"), path("sub")), false, ""},
+      {"the subdirectory", start_, handing(sub.dos, sub.host, sub.host), true, ""},
+      {"no directory sent", start_, handing(sub.dos, sub.host, ""), false, kWithout},
+      {"another directory sent", start_, handing(sub.dos, sub.host, path("other")), false, kNotIt},
       {"two levels down", start_,
-       handing(sub.dos + "\\DEEPER", path("sub/deeper"), path("sub/deeper")), false},
-      {"through ..", start_, handing(sub.dos, path("sub/.."), start_.host), false},
-      {"through .", start_, handing(start_.dos + "\\.", path("."), start_.host), false},
+       handing(sub.dos + "\\DEEPER", path("sub/deeper"), path("sub/deeper")), false, kNotIt},
+      {"through ..", start_, handing(sub.dos, path("sub/.."), start_.host), false, kNotIt},
+      {"through .", start_, handing(start_.dos + "\\.", path("."), start_.host), false, ""},
       {"through a link", start_, handing(start_.dos + "\\LINKED", path("linked"), path("sub")),
-       false},
-      {"trailing slash", start_, handing(sub.dos, path("sub") + "/", sub.host), false},
+       false, kNotIt},
+      {"trailing slash", start_, handing(sub.dos, path("sub") + "/", sub.host), false, kNotIt},
       {"out of the tree", start_,
-       handing("C:\\OUTSIDE", outside.path().string(), outside.path().string()), false},
-      {"back to the root", sub, handing(start_.dos, start_.host, start_.host), true},
+       handing("C:\\OUTSIDE", outside.path().string(), outside.path().string()), false, kNotIt},
+      {"back to the root", sub, handing(start_.dos, start_.host, start_.host), true, ""},
       {"root named, another directory sent", sub,
-       handing(start_.dos, start_.host, path("sub/deeper")), false},
+       handing(start_.dos, start_.host, path("sub/deeper")), false, kNotIt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,6 +184,8 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
       ASSERT_EQ(env_->current_directory().host, c.from.host);
     }
     ASSERT_EQ(env_->run_interpreter(make_script("interpreter", c.body), "cd", &end_), Error::kNone);
+    EXPECT_TRUE(end_.refused_hand_back.ends_with(c.refused)) << end_.refused_hand_back;
+    EXPECT_EQ(end_.refused_hand_back.empty(), *c.refused == '\0') << end_.refused_hand_back;
     const DosDir expected = !c.moves ? c.from : c.from.host == start_.host ? sub : start_;
     EXPECT_EQ(env_->current_directory().dos, expected.dos);
     EXPECT_EQ(env_->current_directory().host, expected.host);

@@ -323,7 +323,7 @@ Error DosView::change_directory(std::string_view dos_path) {
   if (Error e = platform::resolve_directory(current_, dos_path, &target); e != Error::kNone) {
     return resource_error_or(e, Error::kPathNotFound);
   }
-  pause_point("enter");
+  pause_point("enter", dos_path);
   if (::fchdir(target.fd.get()) != 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   current_ = std::move(target);
   return Error::kNone;

@@ -63,6 +63,7 @@ DosEntry entry_from_status(std::string host_name, const HostStatus& status) {
   const bool holds_bytes = entry.kind == EntryKind::kFile || entry.kind == EntryKind::kLink;
   entry.size = holds_bytes ? static_cast<std::uint64_t>(st.st_size) : 0;
   entry.mtime = static_cast<std::int64_t>(st.st_mtime);
+  entry.links = static_cast<std::uint64_t>(st.st_nlink);
   entry.identity = identity_of(status);
   return entry;
 }

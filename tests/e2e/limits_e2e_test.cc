@@ -3,6 +3,7 @@
 // nothing outside the root.
 #include <sys/stat.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,66 @@ TEST_P(FileSizeLimitTest, TableThatCantGrowEndsTheRunAfterTheListing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FileSizeLimitTest,
+                         testing::Values(Program{"kestovan", "KESTOVAN"},
+                                         Program{"mireldon", "MIRELDON"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The sanitizers' run-time reserves more address space than any memory limit lets through.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREETOOLS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TREETOOLS_SANITIZED 1
+#endif
+
+class MemoryLimitTest : public testing::TestWithParam<Program> {
+ protected:
+  // A run of the program in a fresh tree under "ulimit -v" of `kib`.
+  test_support::ProgramRun run_under(int kib) const {
+    TreeRun tree;
+    fs::create_directory(tree.root() / "EMPTY");
+    fs::create_directory(tree.root() / "FULL");
+    write_file(tree.root() / "FULL" / "keep.txt", "kept\r\n");
+    write_file(tree.root() / "site.nfo", "info\r\n");
+    return run_limited(tree, GetParam().name, "ulimit -v " + std::to_string(kib));
+  }
+};
+
+// Just below the memory a whole run needs, the allocation that fails is the utility's or an
+// interpreter's, at its start or later: each run that fails ends with the "Out of memory"
+// report and status 1, never by an abort. Further down, the host can't even load the program
+// (127).
+TEST_P(MemoryLimitTest, AFailedAllocationEndsTheRunWithTheReport) {
+#ifdef TREETOOLS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time can't start under a memory limit";
+#endif
+  // About the least limit a whole run needs, to 16 KiB.
+  int enough = 64 * 1024;
+  for (int too_little = 1024; enough - too_little > 16;) {
+    const int middle = (too_little + enough) / 2;
+    (run_under(middle).status == 0 ? enough : too_little) = middle;
+  }
+  const std::regex report("(.|\r|\n)*\r\nOut of memory in module " +
+                          std::string(GetParam().module) +
+                          " at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+  int reports = 0;
+  for (int kib = enough - 16; kib > enough - 1024; kib -= 16) {
+    SCOPED_TRACE(kib);
+    const test_support::ProgramRun run = run_under(kib);
+    // Not loaded: main never started. Or enough after all: the memory a run takes varies a
+    // little with where the host places its parts.
+    if (run.status == 127 || run.status == 0) continue;
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(std::regex_match(run.out, report)) << run.out;
+    ++reports;
+  }
+  EXPECT_GT(reports, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimitTest,
                          testing::Values(Program{"kestovan", "KESTOVAN"},
                                          Program{"mireldon", "MIRELDON"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -23,6 +23,7 @@ const Program kPrograms[] = {{"kestovan", "KESTOVAN"}, {"mireldon", "MIRELDON"}}
 enum class Planted {
   kLink,         // "filelist.lst" is a link to it, outside the root
   kReadOnly,     // "filelist.lst" is a read-only file holding it
+  kHardLink,     // "filelist.lst" is another name of a file outside the root holding it
   kInterpreter,  // the interpreter writes it in place of its own listing
 };
 
@@ -79,6 +80,11 @@ TEST_P(PlantedListingTest, EndsTheRunSafely) {
       fs::permissions(tree_.root() / "filelist.lst", fs::perms::owner_read);
       tree_.wrap_interpreter();
       break;
+    case Planted::kHardLink:
+      write_file(tree_.base() / "planted.lst", listing);
+      fs::create_hard_link(tree_.base() / "planted.lst", tree_.root() / "filelist.lst");
+      tree_.wrap_interpreter();
+      break;
     case Planted::kInterpreter:
       write_file(tree_.base() / "planted.lst", listing);
       tree_.wrap_interpreter(
@@ -103,19 +109,21 @@ TEST_P(PlantedListingTest, EndsTheRunSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlantedListingTest,
-    testing::Combine(testing::ValuesIn(kPrograms),
-                     testing::Values(PlantCase{"link_redirect", Planted::kLink, false,
-                                               "Path/File access error"},
-                                     PlantCase{"link_mark_then_path", Planted::kLink, true,
-                                               "Path/File access error"},
-                                     PlantCase{"read_only_redirect", Planted::kReadOnly, false,
-                                               "Path/File access error"},
-                                     PlantCase{"read_only_mark_then_path", Planted::kReadOnly, true,
-                                               "Path/File access error"},
-                                     PlantCase{"interpreter_redirect", Planted::kInterpreter, false,
-                                               "Illegal function call"},
-                                     PlantCase{"interpreter_mark_then_path", Planted::kInterpreter,
-                                               true, "Illegal function call"})),
+    testing::Combine(
+        testing::ValuesIn(kPrograms),
+        testing::Values(
+            PlantCase{"link_redirect", Planted::kLink, false, "Path/File access error"},
+            PlantCase{"link_mark_then_path", Planted::kLink, true, "Path/File access error"},
+            PlantCase{"read_only_redirect", Planted::kReadOnly, false, "Path/File access error"},
+            PlantCase{"read_only_mark_then_path", Planted::kReadOnly, true,
+                      "Path/File access error"},
+            PlantCase{"hard_link_redirect", Planted::kHardLink, false, "Path/File access error"},
+            PlantCase{"hard_link_mark_then_path", Planted::kHardLink, true,
+                      "Path/File access error"},
+            PlantCase{"interpreter_redirect", Planted::kInterpreter, false,
+                      "Illegal function call"},
+            PlantCase{"interpreter_mark_then_path", Planted::kInterpreter, true,
+                      "Illegal function call"})),
     [](const auto& param_info) {
       return std::string(std::get<0>(param_info.param).name) + "_" +
              std::get<1>(param_info.param).what;

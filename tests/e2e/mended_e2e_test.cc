@@ -65,8 +65,12 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
   RunResult run = tree_.run(GetParam().name);
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::is_directory(moved / "WORK"));
-  // The report begins with the host's line, named after the program.
-  std::size_t at = run.output.find(std::string(GetParam().name) + ": Path not found in ");
+  // The interpreter of "cd.." finds its directory no longer where its path leads: it runs
+  // nothing and hands back "Path not found". The report begins with the host's line, named
+  // after the program.
+  std::size_t at =
+      run.output.find(std::string(GetParam().name) + ": the interpreter could not go on in " +
+                      (tree_.root() / "WORK").string() + ": Path not found\n");
   ASSERT_NE(at, std::string::npos) << run.output;
   EXPECT_TRUE(is_output_then_report(run.output, run.output.substr(0, at), "Path not found",
                                     GetParam().module));

@@ -56,6 +56,11 @@ TEST_F(NothingLostTest, UsersProbeFileIsKeptAndALeftOverProbeIsProbedOver) {
   fs::rename(tree_.root() / "LINKED" / "dirtemp.tmp", tree_.root() / "LINKED" / "listing");
   fs::create_symlink("listing", tree_.root() / "LINKED" / "dirtemp.tmp");
   const std::string listing = read_file(tree_.root() / "LINKED" / "listing");
+  // Nor is one with another name: refilled, it would change under that name too.
+  fs::create_directory(tree_.root() / "HARDLNK");
+  leave_probe_behind(tree_.root() / "HARDLNK");
+  fs::create_hard_link(tree_.root() / "HARDLNK" / "dirtemp.tmp", tree_.root() / "other.lst");
+  const std::string linked = read_file(tree_.root() / "other.lst");
 
   RunResult run = tree_.run("kestovan");
   // Each subdirectory that holds the user's file is kept with its line, so the run says so.
@@ -69,6 +74,8 @@ TEST_F(NothingLostTest, UsersProbeFileIsKeptAndALeftOverProbeIsProbedOver) {
   EXPECT_TRUE(fs::is_regular_file(tree_.root() / "RDONLY" / "dirtemp.tmp"));
   EXPECT_TRUE(fs::is_symlink(tree_.root() / "LINKED" / "dirtemp.tmp"));
   EXPECT_EQ(read_file(tree_.root() / "LINKED" / "listing"), listing);
+  EXPECT_EQ(read_file(tree_.root() / "other.lst"), linked);
+  EXPECT_TRUE(fs::equivalent(tree_.root() / "HARDLNK" / "dirtemp.tmp", tree_.root() / "other.lst"));
   EXPECT_FALSE(fs::exists(tree_.root() / "LEFT"));
   EXPECT_EQ(log(), "LEFT  is an empty dir...deleting\r\n");
   EXPECT_NE(run.output.find(" 1  empty directories found\r\n"), std::string::npos) << run.output;

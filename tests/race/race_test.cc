@@ -431,6 +431,8 @@ struct NameRaceCase {
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
   int status;                      // the run's exit status: 1 when it kept a subdirectory
+  // `replaced` is moved out of ROOT, beside it, instead, with what it holds.
+  bool moved_out = false;
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -449,6 +451,10 @@ class NameRaceTest : public testing::TestWithParam<NameRaceCase> {
   // Makes the user's entry under the name, in place of whatever is there.
   void replace(const NameRaceCase& c) {
     const fs::path path = root() / c.replaced;
+    if (c.moved_out) {
+      fs::rename(path, base_.path() / "MOVED");
+      return;
+    }
     fs::remove_all(path);
     if (c.by_directory) {
       fs::create_directory(path);
@@ -510,6 +516,31 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "Invalid directory\r\nS  kept: not entered\r\n",
                      1},
+        // Nor takes the utility a directory that "cd" entered just before another took its
+        // name: the hand-back is refused, the screen says why, and the subdirectory is kept.
+        NameRaceCase{"entered_then_replaced",
+                     "mireldon",
+                     {"S"},
+                     {"S/site.nfo"},
+                     "enter:S",
+                     "S",
+                     true,
+                     {},
+                     ": not the directory of that name now\r\nS  kept: not entered\r\n",
+                     1},
+        // A subdirectory moved out of the tree after the run took it over gets no command
+        // in its new place: the interpreter runs nothing there and the run ends.
+        NameRaceCase{"moved_out_after_cd",
+                     "mireldon",
+                     {"S"},
+                     {"S/site.nfo"},
+                     "start:del site.nfo",
+                     "S",
+                     false,
+                     {},
+                     "Path not found",
+                     1,
+                     true},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
         // neither written over nor deleted, and its subdirectory is kept with its line.
         NameRaceCase{"probe_made_before_listing",

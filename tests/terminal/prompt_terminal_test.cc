@@ -276,7 +276,13 @@ TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
     ASSERT_NE(prompt, shown.rend()) << pty.dump();
     ASSERT_LT(prompt + 2, shown.rend()) << pty.dump();
     EXPECT_EQ(*(prompt + 1), "") << pty.dump();
-    EXPECT_TRUE((prompt + 2)->ends_with("^C")) << *(prompt + 2);
+    // The terminal throws away the output it holds at Ctrl-C, which can end between a line's
+    // "\r" and its "\n": its echo "^C" then stands at the start of that line's row.
+    if (c.moment == Moment::kBlockedWriting) {
+      EXPECT_NE((prompt + 2)->find("^C"), std::string::npos) << *(prompt + 2);
+    } else {
+      EXPECT_TRUE((prompt + 2)->ends_with("^C")) << *(prompt + 2);
+    }
     EXPECT_NE(std::find(shown.end() - (prompt - shown.rbegin()), shown.end(), "KEEP=kept"),
               shown.end())
         << pty.dump();
