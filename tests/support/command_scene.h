@@ -75,4 +75,12 @@ enum class LineOrder { kAsWritten, kAny };
 void run_command_cases(const std::vector<CommandCase>& cases, LineOrder order,
                        const TreeLayout& layout = lay_out_file_tree);
 
+// Runs each case of a command whose output follows the host's directory order.
+inline void run_cases(const std::vector<CommandCase>& cases) {
+  run_command_cases(cases, LineOrder::kAny);
+}
+
+// Typed by hand at the terminal.
+inline const interpreter::Surroundings kByHand{.stdin_is_console = true};
+
 }  // namespace test_support
