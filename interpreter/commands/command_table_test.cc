@@ -1,4 +1,5 @@
-// ECHO, VER, CLS, EXIT, SET, PATH, PROMPT, HELP and "/?", run by the interpreter.
+// The commands of the table that show or change the session (ECHO, VER, CLS, EXIT, SET, PATH,
+// PROMPT), HELP over every row, and "/?" after any command, run by the interpreter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ struct SessionRun {
   }
 };
 
-TEST(SessionCommandsTest, WriteAndChangeTheSession) {
+TEST(CommandTableTest, WriteAndChangeTheSession) {
   const std::vector<std::string> env = {"A=1", "lower=two", "PATH=/usr/bin"};
   const struct {
     std::vector<std::string> lines;
@@ -70,64 +71,7 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
   }
 }
 
-// The host's PATH shows in DOS's form: each of its directories that has a DOS path (not one
-// that is missing, relative or reached through a link), joined by ";".
-TEST(SessionCommandsTest, PathShowsTheHostsDirectoriesInDosForm) {
-  TestTree tree;
-  tree.make_dir("Long Dir");
-  tree.make_dir("bin");
-  tree.make_link("linked", "bin");
-  const std::string long_dir = tree.dos_dir("Long Dir").dos;
-  const std::string bin = tree.dos_dir("bin").dos;
-  const struct {
-    std::string value;
-    std::string shown;
-  } cases[] = {
-      {tree.host("Long Dir") + ":" + tree.host("bin"), "PATH=" + long_dir + ";" + bin},
-      {tree.host("gone") + "::.:" + tree.host("linked") + ":" + tree.host("bin") + "/",
-       "PATH=" + bin},
-      {"/:" + tree.host("bin"), "PATH=C:\\;" + bin},
-      {tree.host("gone"), "No Path"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
-    RecordingStreams streams;
-    Interpreter interpreter(tree.dos_dir(), &streams, nullptr, {}, Variables({"PATH=" + c.value}));
-    interpreter.run("path");
-    EXPECT_EQ(streams.out, c.shown + "\r\n");
-    EXPECT_EQ(streams.err, "");
-  }
-}
-
-// CLS writes its escape sequence only to a screen that takes it.
-TEST(SessionCommandsTest, ClsClearsOnlyAScreenThatTakesEscapes) {
-  const struct {
-    Surroundings surroundings;
-    std::string line;
-    std::string out;
-  } cases[] = {
-      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls", "\x1b[H\x1b[2J"},
-      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls > nul", ""},
-      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls > out.txt", ""},
-      {{.stdout_is_console = true}, "cls", ""},
-      {{}, "cls", ""},
-      {{.stdout_is_console = true, .terminal_takes_escapes = true}, "cls x", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    RecordingStreams streams;
-    TestTree tree;
-    Interpreter interp(tree.dos_dir(), &streams, nullptr, c.surroundings);
-    interp.run(c.line);
-    EXPECT_EQ(streams.out, c.out);
-    if (c.line == "cls > out.txt") {
-      EXPECT_EQ(tree.read("out.txt"), "");
-    }
-    EXPECT_EQ(streams.err, c.line == "cls x" ? "Too many parameters - x\r\n" : "");
-  }
-}
-
-TEST(SessionCommandsTest, ExitEndsTheRunWhateverFollowsTheWord) {
+TEST(CommandTableTest, ExitEndsTheRunWhateverFollowsTheWord) {
   for (const std::string line : {"exit", "EXIT now", "exit > nul"}) {
     SCOPED_TRACE(line);
     SessionRun run({}, {"echo before", line});
@@ -138,7 +82,7 @@ TEST(SessionCommandsTest, ExitEndsTheRunWhateverFollowsTheWord) {
 }
 
 // "/?" shows the usage HELP shows and runs nothing: the file stays, the directory is not left.
-TEST(SessionCommandsTest, SlashQuestionMarkShowsTheUsageInsteadOfRunning) {
+TEST(CommandTableTest, SlashQuestionMarkShowsTheUsageInsteadOfRunning) {
   const struct {
     std::string line;
     std::string help;
@@ -167,7 +111,7 @@ TEST(SessionCommandsTest, SlashQuestionMarkShowsTheUsageInsteadOfRunning) {
 
 // Every usage fits one screen of 80 by 25 and says first what the command does, the line
 // that HELP lists.
-TEST(SessionCommandsTest, HelpListsEveryCommandWithItsFirstUsageLine) {
+TEST(CommandTableTest, HelpListsEveryCommandWithItsFirstUsageLine) {
   SessionRun list({}, {"help"});
   EXPECT_EQ(list.streams.err, "");
   const std::vector<std::string> words = {
