@@ -26,7 +26,7 @@
 #include "interpreter/commands/type_command.h"
 #include "interpreter/commands/ver_command.h"
 #include "interpreter/commands/vol_command.h"
-#include "interpreter/text/filter_commands.h"
+#include "interpreter/text/sort_command.h"
 
 namespace interpreter {
 namespace {

@@ -1,5 +1,5 @@
 // Pipes, "<" and the filters MORE, FIND and SORT, run by the interpreter against a scratch tree.
-#include "interpreter/text/filter_commands.h"
+#include "interpreter/text/sort_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "interpreter/text/filter_commands.h"
+#include "interpreter/text/sort_command.h"
 
 #include <algorithm>
 #include <charconv>
