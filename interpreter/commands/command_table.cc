@@ -26,6 +26,8 @@
 #include "interpreter/commands/type_command.h"
 #include "interpreter/commands/ver_command.h"
 #include "interpreter/commands/vol_command.h"
+#include "interpreter/text/find_command.h"
+#include "interpreter/text/more_command.h"
 #include "interpreter/text/sort_command.h"
 
 namespace interpreter {
