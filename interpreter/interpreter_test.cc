@@ -16,8 +16,10 @@ namespace interpreter {
 namespace {
 
 using test_support::CommandScene;
+using test_support::lay_out_text_tree;
 using test_support::LineOrder;
 using test_support::run_cases;
+using test_support::run_text_cases;
 
 constexpr char kNoneCopied[] = "        0 file(s) copied\r\n";
 
@@ -481,6 +483,73 @@ TEST(InterpreterTest, DeviceNamesByHandAndForAUtility) {
       {"dir /b > nul", "", "", {{"tree/nul", std::nullopt}}, "", {.started_by_program = true}},
       {"echo x > con", "", "", {{"tree/con", "x \r\n"}}, "", {.started_by_program = true}},
   });
+}
+
+TEST(InterpreterTest, PipesAndInputRedirection) {
+  run_text_cases({
+      {"type words.txt | find \"apple\"", "apple pie\r\n"},
+      {"type words.txt | sort | find /n \"p\"", "[1]Apple\r\n[2]apple pie\r\n[5]pear\r\n"},
+      {"dir /b | sort /r", "WORDS.TXT\r\nSUB\r\nSHORT.TXT\r\n"},
+      {"echo hello|find \"ell\"", "hello\r\n"},
+      {"find \"a\" < words.txt | find /c \"p\"", "2\r\n"},
+      {"sort < nosuch.txt", "", "File not found\r\n"},
+      {"sort < SUB", "", "Access denied\r\n"},
+      {"dir |", "", "Syntax error\r\n"},
+      {"| sort", "", "Syntax error\r\n"},
+      {"sort <", "", "Syntax error\r\n"},
+      // Errors go straight to standard error; only the output passes on.
+      {"type nosuch.txt | sort", "", "File not found - nosuch.txt\r\n"},
+      {"bogus | sort", "", "Bad command or file name\r\n"},
+  });
+}
+
+TEST(InterpreterTest, OutputRedirectionInAPipelineAndNoTemporaryFiles) {
+  CommandScene scene(lay_out_text_tree);
+  scene.run({"type words.txt | sort > sorted.txt"});
+  scene.run({"type words.txt > copy.txt | find /c \"a\""});
+  EXPECT_EQ(scene.tree.read("tree/sorted.txt"),
+            "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n");
+  EXPECT_EQ(scene.tree.read("tree/copy.txt"), scene.tree.read("tree/words.txt"));
+  EXPECT_EQ(scene.streams.out, "0\r\n");
+  EXPECT_EQ(scene.streams.err, "");
+  scene.run({"dir /b /a /on"});
+  EXPECT_EQ(scene.streams.out, "0\r\nCOPY.TXT\r\nSHORT.TXT\r\nSORTED.TXT\r\nSUB\r\nWORDS.TXT\r\n");
+}
+
+// A filter reads a "<" file as it goes, but one that its own ">" names is emptied before the
+// command runs: it is read whole first, so that its text is what the filter works on.
+TEST(InterpreterTest, InputThatTheOutputNamesIsReadBeforeItIsEmptied) {
+  const std::string words = "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n";
+  const struct {
+    std::string line;
+    std::string result;
+  } cases[] = {
+      {"sort < words.txt > words.txt", "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n"},
+      {"find \"apple\" < WORDS.TXT >> words.txt", words + "apple pie\r\n"},
+      {"more < words.txt > words.txt", words},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene(lay_out_text_tree);
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(scene.tree.read("tree/words.txt"), c.result);
+  }
+}
+
+// The keys of a pause come from the user's own input, not from the pipe that feeds the
+// command: with none left, DIR /P goes on without pausing again.
+TEST(InterpreterTest, PausesTakeTheirKeysFromTheUsersInput) {
+  CommandScene scene(lay_out_text_tree);
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
+  scene.run({"type words.txt | dir /p"}, "", terminal);
+  std::size_t pauses = 0;
+  for (std::size_t at = 0; (at = scene.streams.out.find("Press any key", at)) != std::string::npos;
+       ++at) {
+    ++pauses;
+  }
+  EXPECT_EQ(pauses, 1u) << scene.streams.out;
 }
 
 }  // namespace
