@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/timed_run.h"
-#include "interpreter/listing_layout.h"
+#include "interpreter/commands/listing_layout.h"
 
 namespace bench {
 namespace {

@@ -7,6 +7,8 @@
 # in TREETOOLS_LAYER_HEADERS. The folder of a library takes that library's rooms; a source of
 # another target in the same folder (a program's main.cc, a test program's file) takes its own
 # target's. The folders of tests, fuzz targets and benchmarks may use every room.
+#
+# The host's own headers (POSIX's) are for platform/, the programs' main.cc and the tests only.
 
 set(treetools_free_folders tests fuzz bench)
 
@@ -112,12 +114,17 @@ function(treetools_layer_check)
       get_filename_component(source_dir ${source} DIRECTORY)
       if(NOT type STREQUAL "STATIC_LIBRARY" AND source_dir STREQUAL dir)
         string(APPEND rules "file ${file} ${room_text}\n")
+        # A program's main wires in the host, and a test may look at the host itself.
+        if(source MATCHES "/(main|[a-z0-9_]+_test)\\.cc$")
+          string(APPEND rules "host ${file}\n")
+        endif()
       endif()
     endforeach()
   endforeach()
   foreach(free IN LISTS treetools_free_folders)
     string(APPEND rules "free ${free}/\n")
   endforeach()
+  string(APPEND rules "host platform/\n")
   set(roots platform common interpreter sweeper spreader ${treetools_free_folders})
   foreach(root IN LISTS roots)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*.h)

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/command_line.h"
+#include "interpreter/builtin/command_line.h"
 
 namespace {
 

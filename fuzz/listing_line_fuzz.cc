@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/walk.h"
-#include "interpreter/listing_layout.h"
+#include "interpreter/commands/listing_layout.h"
 #include "platform/dos/dos_name.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "interpreter/command_line.h"
-#include "interpreter/command_table.h"
-#include "interpreter/file_messages.h"
-#include "interpreter/messages.h"
-#include "interpreter/prompt_text.h"
-#include "interpreter/text_input.h"
+#include "interpreter/builtin/command_line.h"
+#include "interpreter/builtin/file_messages.h"
+#include "interpreter/builtin/messages.h"
+#include "interpreter/commands/command_table.h"
+#include "interpreter/text/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
@@ -203,11 +202,6 @@ Interpreter::Interpreter(platform::DosView view, Streams* streams, Input* input,
   session_.surroundings = surroundings;
   session_.keyboard = input != nullptr ? input : &ended_input_;
   session_.input = session_.keyboard;
-}
-
-std::string Interpreter::prompt() const {
-  const std::string pattern = session_.variables.get("PROMPT");
-  return prompt_text(pattern.empty() ? kDefaultPrompt : pattern, current().dos, read_clock());
 }
 
 void Interpreter::run(std::string_view line) {

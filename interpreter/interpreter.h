@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "interpreter/builtin.h"
-#include "interpreter/streams.h"
-#include "interpreter/variables.h"
+#include "interpreter/builtin/builtin.h"
+#include "interpreter/builtin/streams.h"
+#include "interpreter/builtin/variables.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/view/dos_view.h"
 
@@ -47,9 +47,8 @@ class Interpreter {
   const platform::DosDir& current() const { return session_.view.current(); }
   // The handle on the current directory (-1 for none), which the interpreter keeps.
   int current_handle() const { return session_.view.current_handle(); }
-  // The prompt to show before the next line: PROMPT's text with its codes, "$P$G" when it is
-  // not set.
-  std::string prompt() const;
+  // The session's variables, PROMPT's text among them.
+  const Variables& variables() const { return session_.variables; }
   // ECHO OFF hides the prompt.
   bool echo() const { return session_.echo; }
   // EXIT has run: no further line is to be read.

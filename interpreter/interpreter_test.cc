@@ -9,16 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/dos_name.h"
 #include "tests/support/command_scene.h"
 
 namespace interpreter {
 namespace {
 
 using test_support::CommandScene;
+using test_support::lay_out_text_tree;
+using test_support::LineOrder;
+using test_support::run_cases;
+using test_support::run_text_cases;
 
 constexpr char kNoneCopied[] = "        0 file(s) copied\r\n";
 
-// The DEL and COPY rows stand in file_commands_test.cc.
+// The DEL and COPY rows stand in del_command_test.cc and copy_command_test.cc.
 TEST(InterpreterTest, BadCommandsAndBlankLines) {
   test_support::run_command_cases(
       {
@@ -347,6 +352,204 @@ TEST(InterpreterTest, CtrlCAtAReadChangesNothing) {
     interpreter.run("cd SUB");
     EXPECT_EQ(interpreter.current().host, scene.tree.host("tree/SUB"));
   }
+}
+
+// A name in double quotes is one argument, and each of its parts may be the host name as the
+// host spells it, for every command that takes a file or a directory and for redirections.
+TEST(InterpreterTest, QuotedNamesMayBeHostNames) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string in_dir_alias = platform::dos_alias("In Dir.txt", 1);
+  test_support::run_command_cases(
+      {
+          {"type \"My Document.txt\"", "M", "", {}},
+          {"type \"Long Dir\\In Dir.txt\"", "I", "", {}},
+          {"type \"Long Dir\"\\\"In Dir.txt\"", "I", "", {}},
+          {"type \"" + std::string("C:") + "\\\"",
+           "",
+           "Invalid filename or file not found\r\n",
+           {}},
+          // The exact spelling, not the entry that owns the DOS name.
+          {"type \"upper.txt\"", "u", "", {}},
+          {"type UPPER.TXT", "U", "", {}},
+          {"type \"My Document.txt", "M", "", {}},
+          {"type \"No Such.txt\"", "", "File not found - \"No Such.txt\"\r\n", {}},
+          {"type \"*.txt\"", "", "Invalid filename or file not found\r\n", {}},
+          {"copy \"My Document.txt\" \"Long Dir\"",
+           one,
+           "",
+           {{"tree/Long Dir/My Document.txt", "M"}, {"tree/My Document.txt", "M"}}},
+          {"copy a.txt \"New Name.txt\"", one, "", {{"tree/New Name.txt", "A"}}},
+          {"copy \"My Document.txt\"+a.txt \"J+K.txt\"",
+           platform::dos_alias("My Document.txt", 1) + "\r\nA.TXT\r\n" + one,
+           "",
+           {{"tree/J+K.txt", "MA\x1a"}}},
+          {"del \"My Document.txt\"", "", "", {{"tree/My Document.txt", std::nullopt}}},
+          {"del \"Long Dir\\*.txt\"", "", "", {{"tree/Long Dir/In Dir.txt", std::nullopt}}},
+          {"ren \"My Document.txt\" \"Your Document.txt\"",
+           "",
+           "",
+           {{"tree/Your Document.txt", "M"}, {"tree/My Document.txt", std::nullopt}}},
+          {"ren a.txt \"upper.txt\"",
+           "",
+           "Duplicate file name or file not found\r\n",
+           {{"tree/a.txt", "A"}, {"tree/upper.txt", "u"}}},
+          {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
+          {"md \"  \"", "", "Unable to create directory\r\n", {{"tree/  ", std::nullopt}}},
+          {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
+          {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\In Dir.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\*.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
+          {"sort < \"My Document.txt\"", "M\r\n", "", {}},
+          {"sort /r \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"find \"M\" \"My Document.txt\"", "\r\n---------- MY DOCUMENT.TXT\r\nM\r\n", "", {}},
+      },
+      LineOrder::kAny, [](const test_support::TestTree& tree) {
+        test_support::lay_out_file_tree(tree);
+        tree.make_file("tree/My Document.txt", "M");
+        tree.make_file("tree/UPPER.TXT", "U");
+        tree.make_file("tree/upper.txt", "u");
+        tree.make_dir("tree/Long Dir");
+        tree.make_file("tree/Long Dir/In Dir.txt", "I");
+        tree.make_dir("tree/Void Dir");
+      });
+}
+
+// Drive C: is the only drive: any other, as a command or in a path, is refused before the
+// command does anything.
+TEST(InterpreterTest, OtherDrives) {
+  const std::string invalid = "Invalid drive specification\r\n";
+  run_cases({
+      {"c:", "", "", {}},
+      {"C:  ", "", "", {}},
+      {"d:", "", invalid, {}},
+      {"A:\\x", "", invalid, {}},
+      {"vol d:", "", invalid, {}},
+      {"dir e:\\", "", invalid, {}},
+      {"dir /a:d z:", "", invalid, {}},
+      {"cd d:\\tmp", "", invalid, {}},
+      {"md d:new", "", invalid, {{"tree/new", std::nullopt}}},
+      {"del d:a.txt", "", invalid, {{"tree/a.txt", "A"}}},
+      {"copy a.txt d:\\b.txt", "", invalid, {}},
+      {"copy a.txt+d:b.txt c.txt", "", invalid, {{"tree/c.txt", std::nullopt}}},
+      {"ren d:a.txt b.txt", "", invalid, {{"tree/a.txt", "A"}}},
+      {"type q:a.txt", "", invalid, {}},
+      {"dir > d:list.txt", "", invalid, {{"tree/list.txt", std::nullopt}}},
+      {"sort < e:\\in.txt", "", invalid, {}},
+      // A switch with a colon, C: and text that is no path are not drives.
+      {"dir /a:d /b", "EMPTY\r\nGAMES\r\nNEWDIR\r\nSUB\r\nTOOLS\r\n", "", {}},
+      {"type c:a.txt", "A", "", {}},
+      {"echo d:", "d:\r\n", "", {}},
+  });
+}
+
+// By hand, device names are devices for COPY, TYPE and redirections, and ordinary entries for
+// the other commands; for a utility they are ordinary entries everywhere but in "> NUL".
+TEST(InterpreterTest, DeviceNamesByHandAndForAUtility) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string none = "        0 file(s) copied\r\n";
+  run_cases({
+      {"copy a.txt nul", one, "", {{"tree/nul", std::nullopt}}},
+      {"copy a.txt SUB\\Nul.Txt", one, "", {{"tree/SUB/nul.txt", std::nullopt}}},
+      {"copy a.txt con", "A" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy *.doc con", "C.DOC\r\nC" + one, "", {{"tree/con", std::nullopt}}},
+      {"copy a.txt+b.txt con", "A.TXT\r\nAB.TXT\r\nB" + one, "", {}},
+      {"copy con new.txt", one, "", {{"tree/new.txt", "typed\r\nline"}}, "typed\nline\x1a\nnot\n"},
+      {"copy CON: new.txt", one, "", {{"tree/new.txt", "to the end\r\n"}}, "to the end\n"},
+      {"copy nul a.txt", one, "", {{"tree/a.txt", ""}}},
+      {"copy con", none, "Required parameter missing\r\n", {}, "x\n"},
+      {"copy a.txt prn",
+       none,
+       "Write fault error writing device PRN\r\n",
+       {{"tree/prn", std::nullopt}}},
+      {"copy com1 a.txt", none, "Read fault error reading device COM1\r\n", {{"tree/a.txt", "A"}}},
+      {"copy con ro.txt", none, "Access denied\r\n", {{"tree/ro.txt", "R"}}, "x\n"},
+      {"type con", "one\r\ntwo\r\n", "", {}, "one\ntwo\n"},
+      {"type NUL.TXT", "", "", {}},
+      {"type lpt1", "", "Read fault error reading device LPT1\r\n", {}},
+      {"echo x > con", "x \r\n", "", {{"tree/con", std::nullopt}}},
+      {"echo x > aux",
+       "",
+       "Write fault error writing device AUX\r\n",
+       {{"tree/aux", std::nullopt}}},
+      {"sort < con", "a\r\nb\r\n", "", {}, "b\na\n"},
+      {"sort < nul", "", "", {}, "b\na\n"},
+      {"md nul", "", "", {{"tree/nul", ""}}},
+      {"md SUB\\con.txt", "", "", {{"tree/SUB/con.txt", ""}}},
+      // A utility's names are entries, only "> NUL" goes nowhere.
+      {"copy a.txt nul", one, "", {{"tree/nul", "A"}}, "", {.started_by_program = true}},
+      {"copy a.txt con", one, "", {{"tree/con", "A"}}, "", {.started_by_program = true}},
+      {"dir /b > nul", "", "", {{"tree/nul", std::nullopt}}, "", {.started_by_program = true}},
+      {"echo x > con", "", "", {{"tree/con", "x \r\n"}}, "", {.started_by_program = true}},
+  });
+}
+
+TEST(InterpreterTest, PipesAndInputRedirection) {
+  run_text_cases({
+      {"type words.txt | find \"apple\"", "apple pie\r\n"},
+      {"type words.txt | sort | find /n \"p\"", "[1]Apple\r\n[2]apple pie\r\n[5]pear\r\n"},
+      {"dir /b | sort /r", "WORDS.TXT\r\nSUB\r\nSHORT.TXT\r\n"},
+      {"echo hello|find \"ell\"", "hello\r\n"},
+      {"find \"a\" < words.txt | find /c \"p\"", "2\r\n"},
+      {"sort < nosuch.txt", "", "File not found\r\n"},
+      {"sort < SUB", "", "Access denied\r\n"},
+      {"dir |", "", "Syntax error\r\n"},
+      {"| sort", "", "Syntax error\r\n"},
+      {"sort <", "", "Syntax error\r\n"},
+      // Errors go straight to standard error; only the output passes on.
+      {"type nosuch.txt | sort", "", "File not found - nosuch.txt\r\n"},
+      {"bogus | sort", "", "Bad command or file name\r\n"},
+  });
+}
+
+TEST(InterpreterTest, OutputRedirectionInAPipelineAndNoTemporaryFiles) {
+  CommandScene scene(lay_out_text_tree);
+  scene.run({"type words.txt | sort > sorted.txt"});
+  scene.run({"type words.txt > copy.txt | find /c \"a\""});
+  EXPECT_EQ(scene.tree.read("tree/sorted.txt"),
+            "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n");
+  EXPECT_EQ(scene.tree.read("tree/copy.txt"), scene.tree.read("tree/words.txt"));
+  EXPECT_EQ(scene.streams.out, "0\r\n");
+  EXPECT_EQ(scene.streams.err, "");
+  scene.run({"dir /b /a /on"});
+  EXPECT_EQ(scene.streams.out, "0\r\nCOPY.TXT\r\nSHORT.TXT\r\nSORTED.TXT\r\nSUB\r\nWORDS.TXT\r\n");
+}
+
+// A filter reads a "<" file as it goes, but one that its own ">" names is emptied before the
+// command runs: it is read whole first, so that its text is what the filter works on.
+TEST(InterpreterTest, InputThatTheOutputNamesIsReadBeforeItIsEmptied) {
+  const std::string words = "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n";
+  const struct {
+    std::string line;
+    std::string result;
+  } cases[] = {
+      {"sort < words.txt > words.txt", "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n"},
+      {"find \"apple\" < WORDS.TXT >> words.txt", words + "apple pie\r\n"},
+      {"more < words.txt > words.txt", words},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene(lay_out_text_tree);
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(scene.tree.read("tree/words.txt"), c.result);
+  }
+}
+
+// The keys of a pause come from the user's own input, not from the pipe that feeds the
+// command: with none left, DIR /P goes on without pausing again.
+TEST(InterpreterTest, PausesTakeTheirKeysFromTheUsersInput) {
+  CommandScene scene(lay_out_text_tree);
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
+  scene.run({"type words.txt | dir /p"}, "", terminal);
+  std::size_t pauses = 0;
+  for (std::size_t at = 0; (at = scene.streams.out.find("Press any key", at)) != std::string::npos;
+       ++at) {
+    ++pauses;
+  }
+  EXPECT_EQ(pauses, 1u) << scene.streams.out;
 }
 
 }  // namespace

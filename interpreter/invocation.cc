@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "interpreter/messages.h"
+#include "interpreter/builtin/messages.h"
 #include "platform/version.h"
 
 namespace interpreter {

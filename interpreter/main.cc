@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/builtin/messages.h"
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
-#include "interpreter/messages.h"
-#include "interpreter/prompt_loop.h"
-#include "interpreter/terminal_line_reader.h"
+#include "interpreter/prompt/prompt_loop.h"
+#include "interpreter/prompt/terminal_line_reader.h"
 #include "platform/console/terminal_input.h"
 #include "platform/dos/console_facts.h"
 #include "platform/host/handover.h"

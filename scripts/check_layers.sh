@@ -8,9 +8,12 @@
 #   file PATH ROOM...     the rooms of one file, before its folder's (a program's or test's own)
 #   free DIR/             files that may use every room (tests, fuzz targets, benchmarks), before
 #                         any other rule
+#   host DIR/ | host PATH files outside the free folders that may include the host's own
+#                         headers (POSIX's: unistd.h, fcntl.h, sys/..., dirent.h, ...)
 #   check PATH            a file to check
 #   top NAME...           the first parts of the project's own include paths
-# where a ROOM is a folder ending in "/" or one header. Every include is read whether it is
+# where a ROOM is a folder ending in "/" (its own files, not those of the folders below it) or
+# one header. Every include is read whether it is
 # written with quotes or angle brackets, and whether "#" or "include" is indented; a path that
 # is not plain ("..", ".", an empty part or a leading "/") is refused, since it could name one
 # room while it leads into another.
@@ -20,6 +23,7 @@ cd "$2"
 
 declare -A folder_rooms file_rooms
 free=()
+host=()
 checked=()
 top=()
 while read -r kind path rest; do
@@ -27,6 +31,7 @@ while read -r kind path rest; do
     folder) folder_rooms[$path]=$rest ;;
     file) file_rooms[$path]=$rest ;;
     free) free+=("$path") ;;
+    host) host+=("$path") ;;
     check) checked+=("$path") ;;
     top) top=($path $rest) ;;
   esac
@@ -46,6 +51,23 @@ rooms_of() {
   [[ -v folder_rooms[$dir] ]] && echo "${folder_rooms[$dir]}"
   return 0
 }
+
+# True when `file` may include the host's own headers: a free folder's, or one of the host
+# rules'.
+may_use_host() {
+  local file=$1 place
+  for place in "${free[@]}" "${host[@]}"; do
+    if [[ $place == */ ]]; then
+      [[ $file == "$place"* ]] && return 0
+    else
+      [[ $file == "$place" ]] && return 0
+    fi
+  done
+  return 1
+}
+
+# The headers of the host's own interface, which only the platform and the mains may use.
+host_header_pattern='^(unistd|fcntl|dirent|termios|signal|poll|pthread|spawn|pwd|grp|sched|dlfcn|fnmatch|glob|libgen|syslog|utime|semaphore|netdb|ftw|pty|utmp)\.h$|^(sys|arpa|netinet|net|linux)/'
 
 # True for a path of the project's own: its first part is one of the top folders.
 is_own() {
@@ -81,7 +103,13 @@ for file in "${checked[@]}"; do
     quote=${BASH_REMATCH[1]}
     included=${BASH_REMATCH[2]}
     # A system header; every quoted include is one of the project's own.
-    [[ $quote == "<" ]] && ! is_own "$included" && continue
+    if [[ $quote == "<" ]] && ! is_own "$included"; then
+      if [[ $included =~ $host_header_pattern ]] && ! may_use_host "$file"; then
+        echo "$file: includes $included, a host header outside platform/ and the mains" >&2
+        wrong=1
+      fi
+      continue
+    fi
     if ! is_plain "$included"; then
       echo "$file: includes $included, a path that is not plain" >&2
       wrong=1
@@ -91,7 +119,8 @@ for file in "${checked[@]}"; do
     ok=0
     for room in $rooms; do
       if [[ $room == */ ]]; then
-        [[ $included == "$room"* ]] && ok=1 && break
+        # A folder's room holds its own files; a folder below it is a room of its own.
+        [[ $included == "$room"* && ${included#"$room"} != */* ]] && ok=1 && break
       else
         [[ $included == "$room" ]] && ok=1 && break
       fi

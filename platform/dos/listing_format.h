@@ -1,5 +1,5 @@
 // The facts of DIR's long listing that the utilities read it by: the interpreter's layout
-// (interpreter/listing_layout.h) writes them, and the walk over the listed subdirectories
+// (interpreter/commands/listing_layout.h) writes them, and the walk over the listed subdirectories
 // (common/walk.h) and the sweep's check of a left-over probe file (sweeper/probe_file.h) read
 // them.
 #pragma once

@@ -19,8 +19,13 @@ case_of() {
   cat >"$scratch/rules" <<RULES
 folder low/ low/
 folder high/ high/ low/
+folder host/ host/
+folder high/sub/ high/sub/ high/ low/
 file high/main.cc high/ low/ host/
 free tests/
+host host/
+host high/main.cc
+host high/top_test.cc
 check low/base.h
 check high/top.h
 check $file
@@ -39,9 +44,15 @@ RULES
 
 case_of upward_allowed high/a.cc '#include "low/base.h"' ok
 case_of own_room low/a.cc '#include "low/base.h"' ok
-case_of system_header low/a.cc '#include <unistd.h>' ok
+case_of system_header low/a.cc '#include <vector>' ok
+case_of host_header_in_host host/a.cc '#include <unistd.h>' ok
+case_of host_header_in_main high/main.cc '#include <sys/stat.h>' ok
+case_of host_header_in_test high/top_test.cc '#include <fcntl.h>' ok
+case_of host_header_in_tests tests/a.cc '#include <termios.h>' ok
 case_of main_wires_host high/main.cc '#include "host/env.h"' ok
 case_of tests_use_every_room tests/a.cc '#include "host/env.h"' ok
+case_of room_above_uses_below high/sub/a.cc '#include "high/top.h"' ok
+case_of folder_below_is_another_room high/a.cc '#include "high/sub/x.h"' "which its layer may not use"
 case_of wrong_way low/a.cc '#include "high/top.h"' "which its layer may not use"
 case_of angle_brackets low/a.cc '#include <high/top.h>' "which its layer may not use"
 case_of indented low/a.cc '  #  include "high/top.h"' "which its layer may not use"
@@ -52,4 +63,9 @@ case_of dot_part low/a.cc '#include "low/./base.h"' "not plain"
 case_of empty_part low/a.cc '#include "low//base.h"' "not plain"
 case_of absolute low/a.cc '#include "/low/base.h"' "not plain"
 case_of no_room other/a.cc '#include "low/base.h"' "in no folder"
+case_of host_header_unistd low/a.cc '#include <unistd.h>' "a host header"
+for header in fcntl.h sys/stat.h dirent.h termios.h signal.h; do
+  case_of "host_header $header" high/a.cc "  #  include <$header>" "a host header"
+done
+case_of host_header_quoted high/a.cc '#include "sys/types.h"' "which its layer may not use"
 exit $failed

@@ -83,4 +83,18 @@ void run_command_cases(const std::vector<CommandCase>& cases, LineOrder order,
   }
 }
 
+void lay_out_text_tree(const TestTree& tree) {
+  tree.make_dir("tree");
+  tree.make_file("tree/words.txt", "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n");
+  tree.make_file("tree/short.txt", std::string("one\ntwo") + '\x1a' + "\nthree\n");
+  tree.make_dir("tree/SUB");
+  tree.make_file("tree/SUB/x.txt", "x\r\n");
+}
+
+void run_text_cases(const std::vector<TextCase>& cases) {
+  std::vector<CommandCase> commands;
+  for (const TextCase& c : cases) commands.push_back({c.line, c.out, c.err, {}, c.input});
+  run_command_cases(commands, LineOrder::kAsWritten, lay_out_text_tree);
+}
+
 }  // namespace test_support

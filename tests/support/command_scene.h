@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/builtin.h"
+#include "interpreter/builtin/builtin.h"
 #include "interpreter/interpreter.h"
 #include "tests/support/cwd_guard.h"
 #include "tests/support/recording_streams.h"
@@ -74,5 +74,29 @@ enum class LineOrder { kAsWritten, kAny };
 // entries.
 void run_command_cases(const std::vector<CommandCase>& cases, LineOrder order,
                        const TreeLayout& layout = lay_out_file_tree);
+
+// Runs each case of a command whose output follows the host's directory order.
+inline void run_cases(const std::vector<CommandCase>& cases) {
+  run_command_cases(cases, LineOrder::kAny);
+}
+
+// The tree of the filter tests: tree/ words.txt, short.txt (text ending at a Ctrl-Z), SUB/
+// (x.txt).
+void lay_out_text_tree(const TestTree& tree);
+
+// A filter's case: a command line run from "tree" in the text tree, with the interpreter's
+// own standard input.
+struct TextCase {
+  std::string line;
+  std::string out;
+  std::string err = "";
+  std::string input = "";
+};
+
+// Runs each case in a fresh scene of the text tree; the output is compared as written.
+void run_text_cases(const std::vector<TextCase>& cases);
+
+// Typed by hand at the terminal.
+inline const interpreter::Surroundings kByHand{.stdin_is_console = true};
 
 }  // namespace test_support

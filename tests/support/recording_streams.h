@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/streams.h"
-#include "interpreter/text_input.h"
+#include "interpreter/builtin/streams.h"
+#include "interpreter/text/text_input.h"
 
 namespace interpreter {
 
