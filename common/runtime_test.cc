@@ -18,6 +18,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/fake_env.h"
+#include "tests/support/sanitized.h"
 
 namespace common {
 namespace {
@@ -422,16 +423,6 @@ TEST_F(ScreenRuntimeTest, CommandOutputComesBetweenTheLines) {
   EXPECT_EQ(console_.command_starts, (std::vector<platform::Position>{{2, 1}}));
   EXPECT_EQ(console_.row_text(3), "copying nfo to dir: A");
 }
-
-// The sanitizers' run-time reserves more address space than any memory limit lets through.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TREETOOLS_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TREETOOLS_SANITIZED 1
-#endif
 
 // The pages of address space the process holds.
 std::size_t pages_held() {

@@ -13,6 +13,7 @@
 #include "platform/version.h"
 #include "tests/support/built_program.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/test_tree.h"
 
 namespace interpreter {
@@ -63,16 +64,6 @@ ProgramRun run_command_com(const std::string& dir, const std::string& command, b
                            std::vector<std::string> extra = {}, int memory_limit = 0) {
   return run_with_args(dir, {"/C", command}, handover, std::move(extra), memory_limit);
 }
-
-// The sanitizers' run-time reserves more address space than any memory limit lets through.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TREETOOLS_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TREETOOLS_SANITIZED 1
-#endif
 
 TEST(CommandComTest, HandsBackTheDirectoryItLeavesCurrent) {
   TestTree tree;

@@ -12,6 +12,7 @@
 #include "tests/e2e/report_match.h"
 #include "tests/e2e/tree_run.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sanitized.h"
 
 namespace e2e {
 namespace {
@@ -135,16 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, FileSizeLimitTest,
                          testing::Values(Program{"kestovan", "KESTOVAN"},
                                          Program{"mireldon", "MIRELDON"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-
-// The sanitizers' run-time reserves more address space than any memory limit lets through.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TREETOOLS_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TREETOOLS_SANITIZED 1
-#endif
 
 class MemoryLimitTest : public testing::TestWithParam<Program> {
  protected:
