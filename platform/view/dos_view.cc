@@ -15,6 +15,7 @@
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/kernel_calls.h"
 #include "platform/view/new_file.h"
 #include "platform/view/pause_point.h"
 
@@ -582,8 +583,8 @@ Error DosView::rename_to(const DosFile& file, const std::string& host_name,
   if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
     return Error::kFileAlreadyExists;
   }
-  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),
-                  RENAME_NOREPLACE) != 0) {
+  if (kernel_rename(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),
+                    kRenameNoReplace) != 0) {
     return error_from_errno(errno, FileStep::kRename);
   }
   return Error::kNone;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/view/kernel_calls.h"
 #include "platform/view/pause_point.h"
 
 namespace platform {
@@ -134,8 +135,8 @@ Error NewFile::rewrite_named() {
 
 Error NewFile::rename_temporary(const std::string& name, bool exclusive) {
   if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
-  if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
-                  exclusive ? RENAME_NOREPLACE : 0) != 0) {
+  if (kernel_rename(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
+                    exclusive ? kRenameNoReplace : 0) != 0) {
     return errno == EEXIST && exclusive ? Error::kPathFileAccessError
                                         : error_from_errno(errno, FileStep::kOpenOutput);
   }
