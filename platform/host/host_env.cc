@@ -167,11 +167,10 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
 
   pid_t pid = 0;
   sigset_t saved;
-  ::pthread_sigmask(SIG_SETMASK, nullptr, &saved);
   // The child is born on this CPU and shares it with this process until the wait returns.
   placement_.narrow();
   Error e = start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_,
-                          interrupts(), &pid);
+                          interrupts(), &pid, &saved);
   if (e == Error::kNone) end->signal = wait_for(pid);
   placement_.restore();
   discard_pending(interrupts());
