@@ -164,6 +164,7 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
     // Settled at the first start, once the utility has set its handlers up.
     child_defaults_ = signals_changed(user_ignored_);
   }
+  interpreter_file_.hold(host_path);
 
   pid_t pid = 0;
   sigset_t saved;
