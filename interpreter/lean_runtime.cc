@@ -31,8 +31,42 @@ std::new_handler installed_handler = nullptr;
   ::_exit(1);
 }
 
+// The first small allocations come from one static area, one after the other, and are never
+// given back: a start makes a few dozen, of a handful of sizes, which the C library would
+// spread over a fresh mapped page per size, each a system call and two page faults. The area
+// stays small, so what it never reuses is little; once it is used up, everything comes from
+// the C library.
+class StartArea {
+ public:
+  void* take(std::size_t size) noexcept {
+    const std::size_t rounded = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > kLargest || kSize - used_ < rounded) return nullptr;
+    void* memory = bytes_ + used_;
+    used_ += rounded;
+    return memory;
+  }
+  bool holds(const void* memory) const noexcept {
+    const auto* byte = static_cast<const unsigned char*>(memory);
+    return byte >= bytes_ && byte < bytes_ + kSize;
+  }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kLargest = 4096;
+  alignas(kAlign) unsigned char bytes_[kSize];
+  std::size_t used_ = 0;
+};
+
+StartArea start_area;
+
 void* try_allocate(std::size_t size) noexcept {
+  if (void* memory = start_area.take(size)) return memory;
   return std::malloc(size == 0 ? 1 : size);
+}
+
+void release(void* memory) noexcept {
+  if (!start_area.holds(memory)) std::free(memory);
 }
 
 template <typename Number>
@@ -92,22 +126,22 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 }
 
 void operator delete(void* memory) noexcept {
-  std::free(memory);
+  release(memory);
 }
 void operator delete[](void* memory) noexcept {
-  std::free(memory);
+  release(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
+  release(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
+  release(memory);
 }
 void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  release(memory);
 }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  release(memory);
 }
 
 _LIBCPP_BEGIN_NAMESPACE_STD
