@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/dos/end_of_text.h"
+
 namespace common {
 namespace {
 
 using platform::Error;
-
-constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ Error ChannelTable::peek(Channel& ch, bool* have, char* byte) {
       continue;
     }
     // Nothing from the Ctrl-Z on is ever returned.
-    ch.at_end = next == kCtrlZ;
+    ch.at_end = next == platform::kEndOfText;
     if (!ch.at_end) {
       *have = true;
       *byte = next;
@@ -157,6 +157,11 @@ Error ChannelTable::close_all() {
     if (first == Error::kNone) first = e;
   }
   return first;
+}
+
+std::string ChannelTable::host_path(int channel) const {
+  const auto it = channels_.find(channel);
+  return it != channels_.end() ? it->second.file.host_path : std::string();
 }
 
 }  // namespace common

@@ -56,6 +56,8 @@ class ChannelTable {
   platform::Error close_all();
 
   bool is_open(int channel) const { return channels_.contains(channel); }
+  // The host path of the file open on `channel`, "" when none is.
+  std::string host_path(int channel) const;
 
  private:
   enum class Mode { kInput, kOutput };

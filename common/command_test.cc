@@ -46,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 // A value that is neither a host path nor a DOS path from the root of its drive would be looked
-// up in the tree being treated: it is never started. Nor is one that does not resolve.
+// up in the tree being treated: it is never started. Nor is one that does not resolve. A host
+// path counts only from "/": "bin/command.com" would start a program of the tree.
 TEST(FindInterpreterTest, ValueNotFromTheRootCantBeStarted) {
-  for (const char* value : {"SHELL.COM", "C:SHELL.COM", "..\\SHELL.COM", "SUB\\SHELL.COM",
-                            ".\\SHELL.COM", "", "\\*.COM", "D:\\SHELL.COM"}) {
+  for (const char* value :
+       {"SHELL.COM", "C:SHELL.COM", "..\\SHELL.COM", "SUB\\SHELL.COM", ".\\SHELL.COM", "",
+        "\\*.COM", "D:\\SHELL.COM", "bin/command.com", "./command.com"}) {
     test_support::FakeEnv env;
     env.environment_block = {std::string("COMSPEC=") + value};
     std::string host_path;

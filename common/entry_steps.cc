@@ -1,20 +1,26 @@
 #include "common/entry_steps.h"
 
 namespace common {
-bool enter_entry(Runtime& runtime, const platform::DosDir& root, std::string_view name) {
-  runtime.run_command("cd " + std::string(name));
-  const platform::DosDir& now = runtime.current_directory();
-  if (platform::is_child_of(now, root, name)) return true;
-  // Neither in the entry nor still in the root: every later step would act elsewhere.
-  if (!platform::same_directory(now, root)) runtime.fatal_error(platform::Error::kPathNotFound);
-  return false;
-}
 
-void return_to_root(Runtime& runtime, const platform::DosDir& root) {
-  runtime.run_command("cd..");
-  if (!platform::same_directory(runtime.current_directory(), root)) {
+// The interpreter hands back only a directory that is, by the host's identity, the root or the
+// subdirectory its path names one level below it (HostEnv::take_over): the root is told by its
+// identity, the entry by its name.
+bool enter_entry(Runtime& runtime, const RootDir& root, std::string_view name) {
+  runtime.run_command("cd " + std::string(name));
+  if (runtime.in_directory(root.identity)) {
+    runtime.keep_entry(name, kNotEntered);
+    return false;
+  }
+  // Neither in the entry nor still in the root: every later step would act elsewhere.
+  if (!platform::is_child_of(runtime.current_directory(), root.dir, name)) {
     runtime.fatal_error(platform::Error::kPathNotFound);
   }
+  return true;
+}
+
+void return_to_root(Runtime& runtime, const RootDir& root) {
+  runtime.run_command("cd..");
+  if (!runtime.in_directory(root.identity)) runtime.fatal_error(platform::Error::kPathNotFound);
 }
 
 }  // namespace common

@@ -1,7 +1,10 @@
 #include "common/runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/command.h"
 #include "common/error_place.h"
@@ -11,6 +14,19 @@
 namespace common {
 
 using platform::Error;
+
+namespace {
+
+// The host's refusal to make or write a file there (its permissions, a read-only file
+// system), which keeps the subdirectory rather than ending the run.
+// The step of starting the interpreter, whose path is the one COMSPEC gave or the default.
+constexpr std::string_view kStartStep = "cannot start";
+
+bool is_refusal(Error error) {
+  return error == Error::kPathFileAccessError || error == Error::kPermissionDenied;
+}
+
+}  // namespace
 
 Runtime::Runtime(platform::Env& env, platform::Console* console, std::string module_name)
     : env_(env),
@@ -34,36 +50,55 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
-  if (int signal = env_.stop_signal(); signal != 0) end_on_signal(signal);
+  if (!stops_deferred_) end_if_stopped();
+  const StepScope step(*this, {kStartStep});
   int interrupted_by = 0;
   Error e = common::run_command(env_, output_, &interpreter_, command, &interrupted_by);
   if (interrupted_by != 0) end_on_signal(interrupted_by);
   check(e, loc);
 }
 
+void Runtime::end_if_stopped() {
+  if (int signal = env_.stop_signal(); signal != 0) end_on_signal(signal);
+}
+
 void Runtime::open_input(std::string_view name, int channel, Location loc) {
+  const StepScope step(*this, {"cannot open", name});
   check(channels_.open_input(name, channel), loc);
 }
 
 void Runtime::open_output(std::string_view name, int channel, Location loc) {
+  const StepScope step(*this, {"cannot write", name});
   check(channels_.open_output(name, channel), loc);
 }
 
+bool Runtime::open_held_input(std::string_view name, int channel, Location loc) {
+  const StepScope step(*this, {"cannot open", name});
+  const Error opened = channels_.open_input(name, channel);
+  if (opened == Error::kPathFileAccessError) return false;
+  check(opened, loc);
+  return true;
+}
+
 std::string Runtime::read_line(int channel, Location loc) {
+  const StepScope step(*this, {"cannot read", {}, channel});
   std::string line;
   check(channels_.read_line(channel, &line), loc);
   return line;
 }
 
 void Runtime::write_line(int channel, std::string_view text, Location loc) {
+  const StepScope step(*this, {"cannot write", {}, channel});
   check(channels_.write_line(channel, text), loc);
 }
 
 void Runtime::close_channel(int channel, Location loc) {
+  const StepScope step(*this, {"cannot close", {}, 0, channels_.host_path(channel)});
   check(channels_.close_channel(channel), loc);
 }
 
 void Runtime::empty_file(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot empty", name});
   platform::DosFile file;
   check(env_.resolve_file(platform::to_upper(name), &file), loc);
   if (!file.exists) return;
@@ -75,12 +110,14 @@ void Runtime::empty_file(std::string_view name, Location loc) {
 }
 
 bool Runtime::end_of_file(int channel, Location loc) {
+  const StepScope step(*this, {"cannot read", {}, channel});
   bool at_end = false;
   check(channels_.end_of_file(channel, &at_end), loc);
   return at_end;
 }
 
 std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
   platform::DosFile file;
   check(env_.resolve_file(name, &file), loc);
   if (!file.exists) return std::nullopt;
@@ -88,49 +125,131 @@ std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Loc
 }
 
 bool Runtime::is_writable(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
   platform::DosFile file;
   check(env_.resolve_file(name, &file), loc);
   return env_.check_writable(file) == Error::kNone;
 }
 
-bool Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
-                        Location loc) {
+Error Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
+                         Location loc) {
+  const StepScope step(*this, {"cannot create", name});
   platform::DosFile file;
   const Error named = env_.resolve_file(name, &file);
-  if (named == Error::kPathFileAccessError) return false;
+  if (named == Error::kPathFileAccessError) return Error::kFileAlreadyExists;
   check(named, loc);
   if (file.exists != found.has_value() ||
       (found && !platform::same_entry(file.entry.identity, found->identity))) {
-    return false;
+    return Error::kFileAlreadyExists;
   }
   const Error held = env_.hold_file(file);
-  if (held == Error::kFileAlreadyExists) return false;
+  if (held == Error::kFileAlreadyExists || is_refusal(held)) return held;
   check(held, loc);
+  return Error::kNone;
+}
+
+std::optional<platform::DosEntry> Runtime::find_entry_below(std::string_view path, Location loc) {
+  const StepScope step(*this, {"cannot look up", path});
+  platform::DosFile file;
+  const Error named = env_.resolve_file(path, &file);
+  if (named == Error::kPathNotFound) return std::nullopt;
+  check(named, loc);
+  if (!file.exists) return std::nullopt;
+  return file.entry;
+}
+
+std::uint64_t Runtime::readable_size(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot open", name});
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  std::uint64_t size = 0;
+  check(file.exists ? env_.readable_size(file, &size) : Error::kFileNotFound, loc);
+  return size;
+}
+
+bool Runtime::has_room(std::string_view name, std::uint64_t size, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
+  platform::DosFile file;
+  const Error named = env_.resolve_file(name, &file);
+  if (named == Error::kPathNotFound) return true;
+  check(named, loc);
+  const Error room = env_.check_room(file, size);
+  if (room == Error::kDiskFull) return false;
+  check(room, loc);
   return true;
 }
 
-void Runtime::remove_directory(std::string_view name, Location loc) {
-  check(env_.remove_directory(name), loc);
+Error Runtime::create_file(std::string_view name, std::string_view contents, Location loc) {
+  const StepScope step(*this, {"cannot create", name});
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  if (file.exists) return Error::kPathFileAccessError;
+  const Error made = env_.create_file(file, contents);
+  if (is_refusal(made)) return made;
+  check(made, loc);
+  return Error::kNone;
+}
+
+void Runtime::note_own_file(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  if (file.exists) own_file_ = file;
+}
+
+Error Runtime::remove_directory(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot remove", name});
+  const Error removed = env_.remove_directory(name);
+  if (removed == Error::kPathFileAccessError || removed == Error::kPathNotFound) return removed;
+  check(removed, loc);
+  return Error::kNone;
+}
+
+Error Runtime::removal_refusal(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
+  const Error refused = env_.check_removable(name);
+  if (refused == Error::kPathFileAccessError || refused == Error::kPathNotFound) return refused;
+  check(refused, loc);
+  return Error::kNone;
+}
+
+bool Runtime::may_copy_onto(std::string_view name, Location loc) {
+  const StepScope step(*this, {"cannot look up", name});
+  platform::DosFile file;
+  check(env_.resolve_file(name, &file), loc);
+  return env_.check_copy_target(file) == Error::kNone;
+}
+
+void Runtime::keep_entry(std::string_view name, std::string_view reason) {
+  print_line(std::string(name) + " kept: " + std::string(reason));
+  kept_ = true;
 }
 
 void Runtime::end_program(Location loc) {
   check(channels_.close_all(), loc);
-  finish(0);
+  finish(kept_ ? 1 : 0);
 }
 
 void Runtime::end_on_signal(int signal) {
-  (void)channels_.close_all();  // the user asked to stop; there is no one to report a failure to
+  let_go();  // the user asked to stop; there is no one to report a failure to
   output_.restore();
   env_.end_by_signal(signal);
   std::abort();  // end_by_signal never returns; this only tells the compiler so
 }
 
 void Runtime::fatal_error(Error error, Location loc) {
+  const std::string line = host_line(error, env_.last_error_number());
+  if (stdout_is_console_) {
+    output_.end_line();
+    output_.write_text(line);
+  } else {
+    env_.write_stderr(line + "\n");
+  }
   output_.end_line();
   output_.write_text(std::string(platform::error_message(error)) + " in module " + module_name_ +
                      " at address " + error_place(loc));
   output_.end_line();
-  (void)channels_.close_all();  // the report is out already; a second failure changes nothing
+  let_go();  // the report is out already; a second failure changes nothing
   if (stdin_is_console_ && stdout_is_console_) {
     output_.end_line();
     output_.write_text("Hit any key to return to system");
@@ -138,6 +257,51 @@ void Runtime::fatal_error(Error error, Location loc) {
     output_.end_line();
   }
   finish(1);  // so that whoever started the run can tell it failed
+}
+
+std::string Runtime::host_line(Error error, int error_number) {
+  const std::string reason =
+      error_number != 0 ? std::strerror(error_number) : std::string(platform::error_message(error));
+  std::string program = platform::to_lower(module_name_);
+  if (step_.what.empty()) {
+    return program + ": " + reason + " in " + env_.current_directory().host;
+  }
+  std::string line = program + ": " + std::string(step_.what);
+  if (const std::string path = path_of_step(); !path.empty()) line += " " + path;
+  line += ": " + reason;
+  // The interpreter is looked for where COMSPEC says, or at the root of the drive without it.
+  const bool starting = step_.what == kStartStep;
+  const std::vector<std::string> environment =
+      starting ? env_.environment() : std::vector<std::string>{};
+  if (starting &&
+      std::none_of(environment.begin(), environment.end(),
+                   [](const std::string& entry) { return entry.starts_with("COMSPEC="); })) {
+    line += " (set COMSPEC)";
+  }
+  return line;
+}
+
+std::string Runtime::path_of_step() {
+  if (!step_.path.empty()) return step_.path;
+  if (step_.channel != 0) return channels_.host_path(step_.channel);
+  if (step_.what == kStartStep) {
+    if (!interpreter_.empty()) return interpreter_;
+    for (const std::string& entry : env_.environment()) {
+      if (entry.starts_with("COMSPEC=")) return entry.substr(8);
+    }
+    return "/COMMAND.COM";
+  }
+  if (step_.name.empty()) return {};
+  platform::DosFile file;
+  if (env_.resolve_file(step_.name, &file) == Error::kNone) return file.host_path;
+  return platform::join_host(env_.current_directory().host, platform::to_lower(step_.name));
+}
+
+void Runtime::let_go() {
+  (void)channels_.close_all();  // see the callers
+  // Nothing after this end would delete it; another entry under its name by now is kept.
+  if (own_file_) (void)env_.delete_file(*own_file_);
+  own_file_.reset();
 }
 
 void Runtime::check(Error error, const Location& loc) {

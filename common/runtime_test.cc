@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <source_location>
@@ -179,6 +180,64 @@ TEST_F(RedirectedRuntimeTest, DiskFullAtTheEndIsReported) {
       << env_.stdout_bytes;
 }
 
+// The host's line of a report names the program, the step, the path and the host's reason (the
+// message where the host gave none), and goes to standard error when the output is redirected.
+struct HostLineCase {
+  const char* what;
+  std::function<void(test_support::FakeEnv&, Runtime&)> step;
+  const char* line;
+};
+
+class HostLineTest : public testing::TestWithParam<HostLineCase> {};
+
+TEST_P(HostLineTest, NamesStepPathAndReason) {
+  test_support::FakeEnv env;
+  Runtime runtime(env, nullptr, "KESTOVAN");
+  EXPECT_EQ(run([&] { GetParam().step(env, runtime); }), 1);
+  EXPECT_EQ(env.stderr_bytes, std::string(GetParam().line) + "\n");
+  EXPECT_TRUE(env.stdout_bytes.starts_with("\r\n")) << env.stdout_bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostLineTest,
+    testing::Values(
+        HostLineCase{
+            "no_interpreter",
+            [](test_support::FakeEnv& e, Runtime& r) {
+              e.start_result = Error::kIllegalFunctionCall;
+              e.error_number = ENOENT;
+              r.run_command("cd");
+            },
+            "kestovan: cannot start /command.com: No such file or directory (set COMSPEC)"},
+        HostLineCase{"named_interpreter",
+                     [](test_support::FakeEnv& e, Runtime& r) {
+                       e.environment_block = {"COMSPEC=/bin/cmd"};
+                       e.start_result = Error::kIllegalFunctionCall;
+                       e.error_number = EACCES;
+                       r.run_command("cd");
+                     },
+                     "kestovan: cannot start /bin/cmd: Permission denied"},
+        HostLineCase{"reason_not_known",
+                     [](test_support::FakeEnv&, Runtime& r) { r.open_input("f.lst", 1); },
+                     "kestovan: cannot open /tree/f.lst: File not found"},
+        HostLineCase{"read_past_end",
+                     [](test_support::FakeEnv& e, Runtime& r) {
+                       e.files["/tree/f.lst"] = "";
+                       r.open_input("f.lst", 1);
+                       r.read_line(1);
+                     },
+                     "kestovan: cannot read /tree/f.lst: Input past end of file"},
+        HostLineCase{"write_refused",
+                     [](test_support::FakeEnv& e, Runtime& r) {
+                       e.disk_room = 0;
+                       e.error_number = ENOSPC;
+                       r.open_output("k.log", 5);
+                       r.write_line(5, "x");
+                       r.close_channel(5);
+                     },
+                     "kestovan: cannot close /tree/k.log: No space left on device"}),
+    test_support::CaseName());
+
 // The error number each facility ends the run with, shown by its message.
 struct FailureCase {
   const char* what;
@@ -222,24 +281,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, FacilityFailureTest,
                                                        r.read_line(1);
                                                      },
                                                      "Input past end of file"},
-                                         FailureCase{"remove_denied",
+                                         FailureCase{"remove_without_descriptors",
                                                      [](test_support::FakeEnv& e, Runtime& r) {
-                                                       e.remove_result =
-                                                           Error::kPathFileAccessError;
-                                                       r.remove_directory("SUB ");
+                                                       e.remove_result = Error::kTooManyFiles;
+                                                       (void)r.remove_directory("SUB ");
                                                      },
-                                                     "Path/File access error"},
-                                         FailureCase{"remove_missing",
-                                                     [](test_support::FakeEnv& e, Runtime& r) {
-                                                       e.remove_result = Error::kPathNotFound;
-                                                       r.remove_directory("SUB ");
-                                                     },
-                                                     "Path not found"}),
+                                                     "Too many files"}),
                          test_support::CaseName());
 
 TEST_F(RedirectedRuntimeTest, RemoveDirectoryPassesTheNameExactly) {
-  runtime_.remove_directory("games ");
+  EXPECT_EQ(runtime_.remove_directory("games "), Error::kNone);
   EXPECT_EQ(env_.removed, std::vector<std::string>{"games "});
+}
+
+// A removal the host refuses (the directory holds something, a mount point in use, the name no
+// longer holds) is the subdirectory's, not the run's: it comes back, and the run goes on.
+TEST_F(RedirectedRuntimeTest, RemoveDirectoryGivesTheHostsRefusalBack) {
+  for (Error refusal : {Error::kPathFileAccessError, Error::kPathNotFound}) {
+    env_.remove_result = refusal;
+    EXPECT_EQ(run([&] { EXPECT_EQ(runtime_.remove_directory("SUB "), refusal); }), std::nullopt);
+  }
+  EXPECT_EQ(env_.stdout_bytes, "");
+}
+
+// The room for a copy: the size limit, and the free room with the old copy's own size.
+TEST_F(RedirectedRuntimeTest, HasRoomCountsTheOldFileAsFreed) {
+  env_.files["/tree/site.nfo"] = std::string(10, 'o');
+  env_.disk_room = 5;
+  env_.size_limit = 20;
+  EXPECT_TRUE(runtime_.has_room("SITE.NFO", 15));
+  EXPECT_FALSE(runtime_.has_room("SITE.NFO", 16));
+  EXPECT_FALSE(runtime_.has_room("NEW.NFO", 6));
+  EXPECT_FALSE(runtime_.has_room("SITE.NFO", 21));
+}
+
+// A kept subdirectory gets its line, and the run ends with status 1 however it goes on.
+TEST_F(RedirectedRuntimeTest, AKeptEntryMakesTheEndStatusOne) {
+  EXPECT_EQ(run([&] { runtime_.end_program(); }), 0);
+  EXPECT_EQ(run([&] {
+              runtime_.keep_entry("SUB ", "Access denied");
+              runtime_.print_line("done");
+              runtime_.end_program();
+            }),
+            1);
+  EXPECT_EQ(env_.stdout_bytes, "SUB  kept: Access denied\r\ndone\r\n");
 }
 
 class ScreenRuntimeTest : public testing::Test {
@@ -263,13 +348,16 @@ TEST_F(ScreenRuntimeTest, FatalErrorOnTheScreenWaitsForAKey) {
             1);
   EXPECT_EQ(console_.row_text(1), "root directory:");
   EXPECT_EQ(console_.row_text(2), "");
-  EXPECT_EQ(console_.row_text(3),
+  // At a terminal the host's line stands on the console, just above the report.
+  EXPECT_EQ(console_.row_text(3), "kestovan: Path not found in /tree");
+  EXPECT_EQ(console_.row_text(4),
             "Path not found in module KESTOVAN at address " + error_place(at));
-  EXPECT_EQ(console_.row_text(4), "");
-  EXPECT_EQ(console_.row_text(5), "Hit any key to return to system");
+  EXPECT_EQ(console_.row_text(5), "");
+  EXPECT_EQ(console_.row_text(6), "Hit any key to return to system");
   EXPECT_EQ(console_.key_waits, 1);
-  EXPECT_EQ(console_.restored_at, (platform::Position{6, 1}));
+  EXPECT_EQ(console_.restored_at, (platform::Position{7, 1}));
   EXPECT_EQ(env_.stdout_bytes, "");
+  EXPECT_EQ(env_.stderr_bytes, "");
 }
 
 TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
@@ -277,8 +365,9 @@ TEST_F(ScreenRuntimeTest, RedirectedInputMeansNoWait) {
   Runtime runtime(env_, &console_, "KESTOVAN");
   EXPECT_EQ(run([&] { runtime.fatal_error(Error::kDiskFull); }), 1);
   EXPECT_EQ(console_.key_waits, 0);
-  EXPECT_EQ(console_.row_text(2).substr(0, 9), "Disk full");
-  EXPECT_EQ(console_.row_text(4), "");
+  EXPECT_EQ(console_.row_text(2), "kestovan: Disk full in /tree");
+  EXPECT_EQ(console_.row_text(3).substr(0, 9), "Disk full");
+  EXPECT_EQ(console_.row_text(5), "");
 }
 
 TEST_F(ScreenRuntimeTest, InterruptedCommandLeavesTheConsoleBelowItsOutput) {
@@ -309,8 +398,10 @@ TEST_F(ScreenRuntimeTest, ConsoleWithoutAScreenGetsPlainLines) {
               runtime.fatal_error(Error::kDiskFull, at);
             }),
             1);
-  EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n\r\nDisk full in module KESTOVAN at address " +
-                                   error_place(at) + "\r\n\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(env_.stdout_bytes,
+            "root directory:\r\n\r\nkestovan: Disk full in /tree\r\nDisk full in module KESTOVAN "
+            "at address " +
+                error_place(at) + "\r\n\r\nHit any key to return to system\r\n");
   EXPECT_EQ(console_.command_starts.size(), 1u);
   EXPECT_EQ(console_.told.size(), 1u);
   EXPECT_EQ(console_.key_waits, 1);

@@ -28,7 +28,11 @@ ListingLine classify_listing_line(std::string_view line) {
 }
 
 void Walk::start_walk() {
-  root_ = runtime_.current_directory();
+  root_.dir = runtime_.current_directory();
+  // A root the host can't tell again could never be told from elsewhere.
+  if (!runtime_.current_identity(&root_.identity)) {
+    runtime_.fatal_error(platform::Error::kPathNotFound);
+  }
   runtime_.clear_screen();
   runtime_.print_line("root directory:");
   runtime_.run_command("cd");
@@ -44,7 +48,7 @@ void Walk::start_walk() {
 // Neither command changes directory; if the interpreter left the run elsewhere, the listing
 // and every step after it would be of another directory.
 void Walk::check_in_root() {
-  if (!platform::same_directory(runtime_.current_directory(), root_)) {
+  if (!runtime_.in_directory(root_.identity)) {
     runtime_.fatal_error(platform::Error::kPathNotFound);
   }
 }

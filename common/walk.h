@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/entry_steps.h"
 #include "common/runtime.h"
 #include "platform/dos/dos_fs.h"
 
@@ -57,13 +58,13 @@ class Walk {
   std::optional<std::string> next_entry();
 
   // The root directory: the one current when the walk started.
-  const platform::DosDir& root() const { return root_; }
+  const RootDir& root() const { return root_; }
 
  private:
   void check_in_root();
 
   Runtime& runtime_;
-  platform::DosDir root_;
+  RootDir root_;
 };
 
 }  // namespace common

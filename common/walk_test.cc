@@ -132,7 +132,7 @@ TEST_F(WalkTest, HandsOutDirectoriesInListingOrder) {
   EXPECT_EQ(walk_all(), (std::vector<std::string>{"ZED ", "ABC "}));
   EXPECT_EQ(commands_, (std::vector<std::string>{"cd", "dir *. > filelist.lst"}));
   EXPECT_EQ(env_.stdout_bytes, "root directory:\r\n");
-  EXPECT_EQ(walk_.root().host, "/tree");
+  EXPECT_EQ(walk_.root().dir.host, "/tree");
 }
 
 TEST(WalkMoveTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
@@ -147,10 +147,24 @@ TEST(WalkMoveTest, InterpreterThatMovesTheRunEndsItBeforeTheListingIsRead) {
           listing({"ZED          <DIR>         01-02-24  10:00a"});
     };
     EXPECT_THROW(walk.start_walk(), test_support::FakeEnv::Exit);
-    EXPECT_EQ(walk.root().host, "/tree");
+    EXPECT_EQ(walk.root().dir.host, "/tree");
     EXPECT_TRUE(env.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
         << env.stdout_bytes;
   }
+}
+
+// The root's path alone does not make the root: another directory put in its place is not it.
+TEST(WalkMoveTest, RootReplacedUnderItsPathEndsTheRunBeforeTheListingIsRead) {
+  test_support::FakeEnv env;
+  Runtime runtime{env, nullptr, "KESTOVAN"};
+  Walk walk{runtime};
+  env.on_command = [&](std::string_view command) {
+    if (command == "cd") env.identities["/tree"] = {5, 5};
+    env.files["/tree/filelist.lst"] = listing({"ZED          <DIR>         01-02-24  10:00a"});
+  };
+  EXPECT_THROW(walk.start_walk(), test_support::FakeEnv::Exit);
+  EXPECT_TRUE(env.stdout_bytes.starts_with("root directory:\r\n\r\nPath not found in module"))
+      << env.stdout_bytes;
 }
 
 TEST_F(WalkTest, ListingThatCantBeEmptiedEndsTheRunBeforeTheListingCommand) {

@@ -1,6 +1,6 @@
 // The interpreter's command-line parser over arbitrary lines: the pipeline's commands, the
 // redirections, the command word and the arguments it takes out are pieces of the line, split
-// as command_line.h says.
+// as command_line.h says, a quoted name whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,9 +22,21 @@ std::string unquoted(std::string_view text) {
   return out;
 }
 
+// `text` with what stands between double quotes made letters: blanks and marks there belong to
+// a name.
+std::string masked(std::string_view text) {
+  std::string out(text);
+  bool quoted = false;
+  for (char& c : out) {
+    if (c == '"') quoted = !quoted;
+    if (quoted && c != '"') c = 'x';
+  }
+  return out;
+}
+
 void check_target(std::string_view line, const interpreter::Redirect& redirect) {
   if (!redirect.present) return;
-  if (redirect.target.find_first_of(" <>|") != std::string::npos) std::abort();
+  if (masked(redirect.target).find_first_of(" <>|") != std::string::npos) std::abort();
   if (line.find(redirect.target) == std::string_view::npos) std::abort();
 }
 
@@ -70,11 +82,15 @@ void check_words(std::string_view command) {
   }
   std::string joined;
   for (std::string_view word : interpreter::split_arguments(parts.args)) {
-    if (word.empty() || word.find(' ') != std::string_view::npos) std::abort();
+    if (word.empty() || masked(word).find(' ') != std::string::npos) std::abort();
     joined += word;
   }
-  std::string unblanked(parts.args);
-  std::erase(unblanked, ' ');
+  // The words are the arguments without the blanks outside quotes.
+  std::string unblanked;
+  const std::string mask = masked(parts.args);
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] != ' ') unblanked += parts.args[i];
+  }
   if (joined != unblanked) std::abort();
   const std::string_view trimmed = interpreter::trim_blanks(parts.args);
   if (trimmed.starts_with(' ') || trimmed.ends_with(' ')) std::abort();

@@ -22,8 +22,9 @@ constexpr platform::DirIdentity kDir{1, 2};
 constexpr platform::DirIdentity kOtherDir{1, 3};
 
 platform::NamedEntry entry(int i) {
-  return {"NAME" + std::to_string(i), "host name " + std::to_string(i), 1,
-          static_cast<std::uint64_t>(100 + i), 0100000};
+  return {"NAME" + std::to_string(i),
+          "host name " + std::to_string(i),
+          {1, static_cast<std::uint64_t>(100 + i), 0100000}};
 }
 
 // What the table gives out is a DOS name and a name in one directory, however damaged the file.
@@ -44,7 +45,7 @@ void use(platform::NameTable& table) {
   const platform::NamedEntry added = entry(99);
   if (table.record(kOtherDir, added) &&
       (!table.find(kOtherDir, added.dos_name, &found) || found.host_name != added.host_name ||
-       found.ino != added.ino)) {
+       found.identity.inode != added.identity.inode)) {
     std::abort();
   }
 }

@@ -67,7 +67,13 @@ struct Surroundings {
   bool stdout_is_console = false;
   // The terminal on standard output takes escape sequences (TERM is set and not "dumb").
   bool terminal_takes_escapes = false;
-  int screen_rows = 25;
+
+  // The one answer to "typed by hand, or run for a utility": by hand the user's settings
+  // (DIRCMD, COPYCMD), the device names and the questions apply; a utility's run stays as the
+  // utility knows it.
+  bool by_hand() const { return !started_by_program; }
+  // By hand with the interpreter's own input at a terminal: someone is there to answer.
+  bool user_at_terminal() const { return by_hand() && stdin_is_console; }
 };
 
 // What the commands share beyond their arguments, kept from one command line to the next.
@@ -88,6 +94,12 @@ struct Session {
 
   // The command's standard input is the terminal the user types at.
   bool typed_at_console() const { return surroundings.stdin_is_console && input == keyboard; }
+  // A question before a file is deleted or replaced is asked: by hand, and the answer comes
+  // from the terminal, not from a pipe or a file.
+  bool asks_before_changes() const { return surroundings.by_hand() && typed_at_console(); }
+  // Ctrl-C gave the command line up. Where a command may take long (a directory walked, a
+  // file copied) it looks, and ends.
+  bool interrupted() const { return keyboard != nullptr && keyboard->interrupted(); }
 };
 
 // A built-in command: `args` is the command line after the command word, as typed (it may

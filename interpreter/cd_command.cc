@@ -7,7 +7,8 @@ namespace interpreter {
 
 void run_cd(std::string_view args, Session* session, CommandOutput* output) {
   const std::string_view path = trim_blanks(args);
-  if (path.empty()) {
+  // A drive alone asks for its current directory; C: is the only one there is.
+  if (path.empty() || is_drive_word(path)) {
     output->out_line(session->view.current().dos);
     return;
   }

@@ -49,7 +49,10 @@ ParsedLine parse_redirect(std::string_view line) {
     }
     while (pos < line.size() && line[pos] == ' ') ++pos;
     const std::size_t start = pos;
-    while (pos < line.size() && !ends_target(line[pos])) ++pos;
+    // A name in double quotes holds its blanks and marks.
+    for (bool inside = false; pos < line.size() && (inside || !ends_target(line[pos])); ++pos) {
+      if (line[pos] == '"') inside = !inside;
+    }
     redirect.target = line.substr(start, pos - start);
     if (redirect.target.empty()) parsed.syntax_error = true;
   }
@@ -87,9 +90,11 @@ std::vector<std::string_view> split_arguments(std::string_view args) {
       ++pos;
       continue;
     }
-    const std::size_t end = std::min(args.find(' ', pos), args.size());
-    words.push_back(args.substr(pos, end - pos));
-    pos = end;
+    const std::size_t start = pos;
+    for (bool inside = false; pos < args.size() && (inside || args[pos] != ' '); ++pos) {
+      if (args[pos] == '"') inside = !inside;
+    }
+    words.push_back(args.substr(start, pos - start));
   }
   return words;
 }

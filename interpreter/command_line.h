@@ -23,8 +23,8 @@ struct ParsedLine {
 };
 
 // Takes "> name", ">> name" and "< name" out of `line`, wherever they stand; a name ends at a
-// blank, a "<", ">" or "|", or the end of the line. Marks inside double quotes are text, as
-// FIND's string may hold them. Everything else is kept as it is.
+// blank, a "<", ">" or "|" outside double quotes, or the end of the line. Marks inside double
+// quotes are text, as FIND's string may hold them. Everything else is kept as it is.
 ParsedLine parse_redirect(std::string_view line);
 
 // The commands of a pipeline, "a | b | c", split at each "|" outside double quotes; a line
@@ -40,7 +40,8 @@ struct CommandWord {
 // that "cd..", "cd\", "dir\tmp" and "path=C:\" name their command.
 CommandWord split_command_word(std::string_view command);
 
-// The blank-separated words of `args`, without their blanks.
+// The blank-separated words of `args`, without their blanks; a blank inside double quotes is
+// part of its word ("My Document.txt" in quotes is one word, quotes kept).
 std::vector<std::string_view> split_arguments(std::string_view args);
 
 // `text` without the blanks at its start and end.

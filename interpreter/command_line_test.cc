@@ -28,6 +28,9 @@ TEST(ParseRedirectTest, TakesTheRedirectionOutWherever) {
       {"find \">x\" >out", "find \">x\" ", true, false, "out", false},
       {"dir >", "dir ", true, false, "", true},
       {"dir > a > b", "dir  > b", true, false, "a", true},
+      {"dir > \"My List.txt\" /b", "dir  /b", true, false, "\"My List.txt\"", false},
+      {"type a >\"Sub Dir\"\\\"x|y\"|more", "type a |more", true, false, "\"Sub Dir\"\\\"x|y\"",
+       false},
   };
   for (const RedirectCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -95,6 +98,11 @@ TEST(SplitArgumentsTest, DropsEveryBlank) {
             (std::vector<std::string_view>{"site.nfo", "GAMES"}));
   EXPECT_EQ(split_arguments("a  b"), (std::vector<std::string_view>{"a", "b"}));
   EXPECT_TRUE(split_arguments("   ").empty());
+  // A blank inside double quotes belongs to its word.
+  EXPECT_EQ(split_arguments(" \"My Document.txt\" sub\\\"A B\"x c "),
+            (std::vector<std::string_view>{"\"My Document.txt\"", "sub\\\"A B\"x", "c"}));
+  EXPECT_EQ(split_arguments("\"open to the end"),
+            (std::vector<std::string_view>{"\"open to the end"}));
 }
 
 TEST(TrimBlanksTest, BothEnds) {

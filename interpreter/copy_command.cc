@@ -9,20 +9,18 @@
 #include "interpreter/command_line.h"
 #include "interpreter/confirm.h"
 #include "interpreter/file_messages.h"
+#include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 
 namespace interpreter {
 namespace {
 
-constexpr char kEndOfText = '\x1a';
-
 std::string copied_line(std::size_t files) {
-  std::string count = std::to_string(files);
-  return std::string(9 - std::min<std::size_t>(count.size(), 9), ' ') + count +
-         std::string(msg::kFilesCopied);
+  return files_count(files) + std::string(msg::kCopied);
 }
 
 // The switches COPY takes, from COPYCMD and then from the command line, later ones winning.
@@ -61,7 +59,7 @@ struct Destination {
   bool given = false;
   bool is_directory = false;
   platform::DosDir dir;  // the directory the copies go into
-  std::string pattern;   // for a DEST with wildcards: how the copies are named
+  std::string pattern;   // for a DEST with wildcards, as typed: how the copies are named
   std::string_view typed;
 };
 
@@ -87,21 +85,21 @@ platform::Error find_destination(const platform::DosView& view, std::string_view
   }
   const platform::PathParts parts = platform::split_last_part(typed);
   if (platform::has_wildcards(parts.last)) {
-    out->pattern = platform::to_upper(parts.last);
+    out->pattern = std::string(parts.last);
     if (parts.directory.empty()) return platform::Error::kNone;
     return view.resolve_directory(parts.directory, &out->dir);
   }
   return platform::Error::kNone;
 }
 
-// The file a copy of `source` (its DOS name) becomes.
-platform::Error target_for(const CopyRun& run, std::string_view source, platform::DosFile* target) {
+// The file a copy of `source` becomes: in a directory, or named by a wildcard target, it is
+// named after the source's host name; a target typed as a name is that name.
+platform::Error target_for(const CopyRun& run, const platform::DosFile& source,
+                           platform::DosFile* target) {
   const Destination& dest = run.dest;
-  if (!dest.pattern.empty()) {
-    return run.view.resolve_file_in(dest.dir, platform::rename_by_pattern(source, dest.pattern),
-                                    target);
+  if (!dest.given || dest.is_directory || !dest.pattern.empty()) {
+    return run.view.resolve_copy_target(dest.dir, source, dest.pattern, target);
   }
-  if (!dest.given || dest.is_directory) return run.view.resolve_file_in(dest.dir, source, target);
   return run.view.resolve_file(dest.typed, target);
 }
 
@@ -152,7 +150,7 @@ bool copy_one(CopyRun* run, std::string_view src) {
     return false;
   }
   platform::DosFile target;
-  if (const platform::Error error = target_for(*run, source.dos_name, &target);
+  if (const platform::Error error = target_for(*run, source, &target);
       error != platform::Error::kNone) {
     run->output->err_line(file_error_message(error));
     return false;
@@ -164,9 +162,10 @@ bool copy_one(CopyRun* run, std::string_view src) {
 std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files) {
   std::size_t copied = 0;
   for (const platform::DosFile& source : files) {
+    if (run->session->interrupted()) break;
     run->output->out_line(source.dos_name);
     platform::DosFile target;
-    if (const platform::Error error = target_for(*run, source.dos_name, &target);
+    if (const platform::Error error = target_for(*run, source, &target);
         error != platform::Error::kNone) {
       run->output->err_line(file_error_message(error));
       continue;
@@ -180,7 +179,7 @@ std::size_t copy_each(CopyRun* run, const std::vector<platform::DosFile>& files)
 // among later sources is left out, as its content would be gone before it is read.
 std::size_t combine(CopyRun* run, const std::vector<std::vector<platform::DosFile>>& parts) {
   platform::DosFile target;
-  if (const platform::Error error = target_for(*run, parts.front().front().dos_name, &target);
+  if (const platform::Error error = target_for(*run, parts.front().front(), &target);
       error != platform::Error::kNone) {
     run->output->err_line(file_error_message(error));
     return 0;
@@ -230,6 +229,8 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
   if (from.device != platform::Device::kNone) {
     const std::string text =
         from.device == platform::Device::kConsole ? read_text(run->session->keyboard) : "";
+    // Its input ended by Ctrl-C: the text typed is given up with the command.
+    if (run->session->interrupted()) return 0;
     if (to.device == platform::Device::kNone) return copy_text_into(run, text);
     if (to.device == platform::Device::kConsole) run->output->out += text;
     return 1;
@@ -254,7 +255,7 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
       continue;
     }
     if (run->mode == platform::CopyMode::kText)
-      text.resize(std::min(text.find(kEndOfText), text.size()));
+      text.resize(std::min(text.find(platform::kEndOfText), text.size()));
     if (to.device == platform::Device::kConsole) run->output->out += text;
     ++copied;
   }
@@ -262,24 +263,40 @@ std::size_t copy_device(CopyRun* run, const std::vector<std::string_view>& sourc
   return sources.size() > 1 ? std::min<std::size_t>(copied, 1) : copied;
 }
 
+// The positions of the "+" that join sources: those outside double quotes.
+std::vector<std::size_t> joining_pluses(std::string_view text) {
+  std::vector<std::size_t> pluses;
+  bool inside = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '"') inside = !inside;
+    if (text[at] == '+' && !inside) pluses.push_back(at);
+  }
+  return pluses;
+}
+
 // "a + b" is "a+b".
 std::string joined_sources(std::string_view args) {
-  std::string text(args);
-  for (std::size_t plus = text.find('+'); plus != std::string::npos; plus = text.find('+', plus)) {
+  std::string text;
+  std::size_t from = 0;
+  for (const std::size_t plus : joining_pluses(args)) {
+    if (plus < from) continue;
     std::size_t start = plus;
-    while (start > 0 && text[start - 1] == ' ') --start;
-    std::size_t end = plus + 1;
-    while (end < text.size() && text[end] == ' ') ++end;
-    text.replace(start, end - start, "+");
-    plus = start + 1;
+    while (start > from && args[start - 1] == ' ') --start;
+    text += args.substr(from, start - from);
+    text += '+';
+    from = plus + 1;
+    while (from < args.size() && args[from] == ' ') ++from;
   }
+  text += args.substr(from);
   return text;
 }
 
 std::vector<std::string_view> split_sources(std::string_view word) {
   std::vector<std::string_view> parts;
-  for (std::size_t start = 0; start <= word.size();) {
-    const std::size_t plus = std::min(word.find('+', start), word.size());
+  std::size_t start = 0;
+  std::vector<std::size_t> ends = joining_pluses(word);
+  ends.push_back(word.size());
+  for (const std::size_t plus : ends) {
     if (plus > start) parts.push_back(word.substr(start, plus - start));
     start = plus + 1;
   }
@@ -289,7 +306,7 @@ std::vector<std::string_view> split_sources(std::string_view word) {
 }  // namespace
 
 void run_copy(std::string_view args, Session* session, CommandOutput* output) {
-  const bool by_hand = !session->surroundings.started_by_program;
+  const bool by_hand = session->surroundings.by_hand();
   CopySwitches switches;
   std::string rest;
   if (by_hand && !take_switches(session->variables.get("COPYCMD"), &switches, &rest, output)) {
@@ -309,8 +326,7 @@ void run_copy(std::string_view args, Session* session, CommandOutput* output) {
   const platform::CopyMode mode = switches.text.value_or(sources.size() > 1)
                                       ? platform::CopyMode::kText
                                       : platform::CopyMode::kBinary;
-  const bool ask =
-      by_hand && session->typed_at_console() && !switches.replace_silently.value_or(false);
+  const bool ask = session->asks_before_changes() && !switches.replace_silently.value_or(false);
   CopyRun run{session, session->view, {}, mode, ask, output};
   const std::string_view typed_dest = words.size() > 1 ? words[1] : std::string_view();
   if (const platform::Error error = find_destination(run.view, typed_dest, &run.dest);

@@ -7,13 +7,14 @@
 
 namespace interpreter {
 
-// "copy SRC DEST": when DEST names a directory the copy goes into it under SRC's own name,
-// otherwise DEST is the file to write; without DEST the target is SRC's name in the current
-// directory. An existing target is replaced in place (its host spelling kept); a new one gets
-// the lower-case DOS name. A failed copy leaves no partial file.
+// "copy SRC DEST": when DEST names a directory the copy goes into it under SRC's own host name,
+// otherwise DEST is the file to write; without DEST the target is SRC's host name in the
+// current directory. An existing target is replaced in place (its host spelling kept); a new
+// one named by DEST gets DEST's name in lower case. A copy of one source keeps its
+// modification time. A failed copy leaves no partial file.
 //
 // With wildcards SRC selects files (never a directory or a system entry), each
-// copied as above or named from DEST's own wildcards the way REN names them ("copy *.txt
+// copied as above or named from DEST's own wildcards the way REN names host names ("copy *.txt
 // *.bak"), and each named on standard output. Sources joined by "+" ("copy a.txt+b.txt
 // c.txt"), or a wildcard source with a plain file as DEST, go one after the other into one
 // file: DEST, or without it the first source. Either way the count follows: "        N file(s)

@@ -29,7 +29,7 @@ void show_and_ask(std::string_view args, const ClockQuestion& q, Session* sessio
     return;
   }
   output->out_line(std::string(q.current) + q.shown(read_clock()));
-  if (session->surroundings.started_by_program || !session->surroundings.stdin_is_console) return;
+  if (!session->surroundings.user_at_terminal()) return;
   output->out += q.question;
   output->show_so_far();
   std::string answer;

@@ -43,7 +43,7 @@ void run_del(std::string_view args, Session* session, CommandOutput* output) {
   platform::DosDir dir;
   if (session->view.resolve_directory(words[0], &dir) == platform::Error::kNone) {
     // A utility's "del NAME" never empties the subdirectory of that name.
-    if (session->surroundings.started_by_program || !session->typed_at_console()) {
+    if (!session->asks_before_changes()) {
       report(platform::Error::kPathFileAccessError, output);
       return;
     }

@@ -10,6 +10,8 @@
 #include "interpreter/dir_switches.h"
 #include "interpreter/listing_layout.h"
 #include "interpreter/messages.h"
+#include "interpreter/pager.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
@@ -45,7 +47,16 @@ bool resolve_target(std::string_view arg, const platform::DosView& view, Target*
     return true;
   }
   const platform::PathParts parts = platform::split_last_part(arg);
-  target->pattern = listing_pattern(parts.last);
+  const std::string last = platform::unquoted(parts.last);
+  platform::DosFile file;
+  // A quoted name may be a host name, which only the view's lookup can tell.
+  if (last.size() != parts.last.size() && !platform::has_wildcards(last) &&
+      view.resolve_file(arg, &file) == platform::Error::kNone && file.exists) {
+    target->dir = file.dir;
+    target->pattern = file.dos_name;
+    return true;
+  }
+  target->pattern = listing_pattern(last);
   target->dir = view.current();
   return parts.directory.empty() ||
          view.resolve_directory(parts.directory, &target->dir) == platform::Error::kNone;
@@ -120,8 +131,11 @@ bool listed(const platform::DosEntry& entry, const Target& target, const DirOpti
 // The block of `target.dir`, when anything in it is listed, then with /S those of every
 // directory below it, in the listing's order. Links are never entered. A subdirectory that
 // can't be read is passed over; the listed directory itself gives the reason.
-platform::Error gather(const platform::DosView& view, const Target& target,
-                       const DirOptions& options, std::vector<Block>* blocks) {
+platform::Error gather(const Session& session, const Target& target, const DirOptions& options,
+                       std::vector<Block>* blocks) {
+  // A walk of a whole drive takes its time.
+  if (session.interrupted()) return platform::Error::kNone;
+  const platform::DosView& view = session.view;
   std::vector<platform::DosEntry> all;
   if (const platform::Error error = view.list(target.dir, &all); error != platform::Error::kNone) {
     return error;
@@ -143,7 +157,7 @@ platform::Error gather(const platform::DosView& view, const Target& target,
     if (!entry.is_directory()) continue;
     const Target below{platform::child_dir(target.dir, entry.dos_name, entry.host_name),
                        target.pattern};
-    (void)gather(view, below, options, blocks);
+    (void)gather(session, below, options, blocks);
   }
   return platform::Error::kNone;
 }
@@ -230,27 +244,20 @@ std::string_view directory_at(const std::vector<BlockStart>& starts, std::size_t
   return dir;
 }
 
-// /P on the screen: a pause after each screenful but the last, shown before the key is read,
-// and after the key the line naming the directory the listing goes on in, the first of the
-// next screenful. At the end of the input the rest goes out without pausing.
+// /P on the screen: a pause after each screenful but the last (pager.h), and after it the line
+// naming the directory the listing goes on in, the first of the next screenful.
 void write_paged(std::string_view text, const std::vector<BlockStart>& starts, Session* session,
                  CommandOutput* output) {
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
-  std::size_t lines = 0;
+  Pager pager({msg::kPressAnyKey, false}, true, session, output);
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find(kLineEnd, start)) != std::string_view::npos;) {
-    output->out += text.substr(start, end + kLineEnd.size() - start);
-    start = end + kLineEnd.size();
-    if (++lines % page != 0 || start == text.size()) continue;
-    output->out += msg::kPressAnyKey;
-    output->show_so_far();
-    // The keys come from the user's own input, also when a pipe or "<" feeds DIR.
-    if (!session->keyboard->read_key()) break;
-    output->out += kLineEnd;
-    output->out_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
-                     ")");
-    ++lines;
+  for (std::size_t end; (end = text.find(kLineEnd, start)) != std::string_view::npos;
+       start = end + kLineEnd.size()) {
+    const std::string_view line = text.substr(start, end - start);
+    if (pager.make_room(line)) {
+      pager.write_line(std::string(msg::kContinuing) + std::string(directory_at(starts, start)) +
+                       ")");
+    }
+    pager.write_line(line);
   }
   output->out += text.substr(start);
 }
@@ -262,7 +269,7 @@ bool take_options(std::string_view args, const Session& session, DirOptions* opt
   std::string error;
   std::vector<std::string> preset_words;  // only switches count in DIRCMD
   const bool ok =
-      (session.surroundings.started_by_program ||
+      (!session.surroundings.by_hand() ||
        parse_dir_arguments(session.variables.get("DIRCMD"), options, &preset_words, &error)) &&
       parse_dir_arguments(args, options, parameters, &error);
   if (!ok) {
@@ -288,7 +295,7 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
     return;
   }
   std::vector<Block> blocks;
-  if (const platform::Error error = gather(session->view, target, options, &blocks);
+  if (const platform::Error error = gather(*session, target, options, &blocks);
       error != platform::Error::kNone) {
     output->err_line(platform::error_message(error));
     return;

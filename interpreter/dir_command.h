@@ -19,7 +19,8 @@ namespace interpreter {
 // directories in brackets; /B gives only the names (with /S each with its path); /L shows
 // them in lower case; /S lists every directory below as well, links never entered, each in a
 // block with its own count and "Total files listed:" above the totals; /P pauses after each
-// screenful with "Press any key to continue . . ." when standard output is the screen. When
+// screenful (pager.h) with "Press any key to continue . . ." when standard output is the
+// screen. When
 // nothing matches, the five heading lines (none with /B) are followed by "File not found", on
 // the listing's own stream. A path part that does not resolve gives "Path not found" on
 // standard error and no listing at all.

@@ -402,8 +402,9 @@ class WatchingInput : public Input {
 };
 
 TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
-  const Surroundings screen{.stdout_is_console = true, .screen_rows = 5};
+  const Surroundings screen{.stdout_is_console = true};
   RecordingStreams streams;
+  streams.screen = {5, 80};
   WatchingInput input(&streams, 10);
   Interpreter interp(tree_.dos_dir("tree"), &streams, &input, screen);
   interp.run("dir /p /b /on");
@@ -416,8 +417,8 @@ TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
 
   // With /S each pause names the directory whose lines follow it; that line starts a page.
   RecordingStreams deep;
-  Interpreter deep_interp(tree_.dos_dir("tree"), &deep, &input,
-                          {.stdout_is_console = true, .screen_rows = 4});
+  deep.screen = {4, 80};
+  Interpreter deep_interp(tree_.dos_dir("tree"), &deep, &input, screen);
   deep_interp.run("dir /p /b /s /on");
   const std::string pause = "Press any key to continue . . .\r\n(continuing ";
   EXPECT_EQ(deep.out, top + "\\A.DOC\r\n" + top + "\\B.TXT\r\n" + top + "\\C.TXT\r\n" + pause +
@@ -427,14 +428,19 @@ TEST_F(DirSwitchesListingTest, PauseWaitsAfterEachScreenfulOnlyOnTheScreen) {
 
   // The end of the input ends the pauses, not the listing.
   RecordingStreams ended;
+  ended.screen = {5, 80};
   Interpreter no_keys(tree_.dos_dir("tree"), &ended, nullptr, screen);
   no_keys.run("dir /p /b /on");
-  EXPECT_EQ(ended.out, first + "SUB\r\n");
+  EXPECT_EQ(ended.out, first + "\r\n(continuing " + top + ")\r\nSUB\r\n");
 
   // Redirected, or not a terminal: no pause.
-  EXPECT_EQ(run("dir /p /b /on", {}, {.screen_rows = 5}).out,
-            "A.DOC\r\nB.TXT\r\nC.TXT\r\nRO.TXT\r\nSUB\r\n");
+  RecordingStreams away;
+  away.screen = {5, 80};
+  Interpreter not_on_screen(tree_.dos_dir("tree"), &away, &input);
+  not_on_screen.run("dir /p /b /on");
+  EXPECT_EQ(away.out, "A.DOC\r\nB.TXT\r\nC.TXT\r\nRO.TXT\r\nSUB\r\n");
   RecordingStreams quiet;
+  quiet.screen = {5, 80};
   Interpreter redirected(tree_.dos_dir("tree"), &quiet, &input, screen);
   redirected.run("dir /p /b /on > list.txt");
   EXPECT_EQ(tree_.read("tree/list.txt"),

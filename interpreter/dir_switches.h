@@ -1,4 +1,4 @@
-// The switches of DIR in their MS-DOS 6.22 form: /W, /B, /P, /L, /S, /A[[:]attributes] and
+// The switches of DIR in their classic DOS form: /W, /B, /P, /L, /S, /A[[:]attributes] and
 // /O[[:]order], each turned off again by "/-" and the letter (so that a switch preset in
 // DIRCMD can be overridden). Pure functions on text.
 #pragma once

@@ -17,11 +17,6 @@ bool take_path(std::string_view args, std::string_view* path, CommandOutput* out
   return true;
 }
 
-// `dir` is the current directory or holds it.
-bool holds_current(const platform::DosDir& dir, const platform::DosDir& current) {
-  return current.host == dir.host || current.host.starts_with(dir.host + "/") || dir.is_root();
-}
-
 }  // namespace
 
 void run_md(std::string_view args, Session* session, CommandOutput* output) {
@@ -36,10 +31,17 @@ void run_rd(std::string_view args, Session* session, CommandOutput* output) {
   std::string_view path;
   if (!take_path(args, &path, output)) return;
   platform::DosDir dir;
-  if (session->view.resolve_directory(path, &dir) == platform::Error::kNone &&
-      holds_current(dir, session->view.current())) {
-    output->err_line(std::string(msg::kRemovingCurrent) + std::string(path));
-    return;
+  bool holds = false;
+  if (session->view.resolve_directory(path, &dir) == platform::Error::kNone) {
+    // A directory that can't be told from the current one is never removed.
+    if (session->view.holds_current(dir, &holds) != platform::Error::kNone) {
+      output->err_text(msg::kNotRemovable);
+      return;
+    }
+    if (holds) {
+      output->err_line(std::string(msg::kRemovingCurrent) + std::string(path));
+      return;
+    }
   }
   if (session->view.remove_directory_at(path) != platform::Error::kNone) {
     output->err_text(msg::kNotRemovable);

@@ -3,102 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/interpreter.h"
-#include "tests/support/cwd_guard.h"
-#include "tests/support/recording_streams.h"
-#include "tests/support/test_tree.h"
+#include "platform/dos/dos_name.h"
+#include "tests/support/command_scene.h"
 
 namespace interpreter {
 namespace {
 
-// tree/ a.txt "A", b.txt "B", c.doc "C", ro.txt "R" (read-only), link.txt -> a.txt,
-//       pipe.txt (a FIFO, a system entry), SUB/ (x.txt "X"), EMPTY/
-struct Scene {
-  Scene() {
-    tree.make_dir("tree");
-    tree.make_file("tree/a.txt", "A");
-    tree.make_file("tree/b.txt", "B");
-    tree.make_file("tree/c.doc", "C");
-    tree.make_file("tree/ro.txt", "R");
-    tree.make_read_only("tree/ro.txt");
-    tree.make_link("tree/link.txt", "a.txt");
-    tree.make_fifo("tree/pipe.txt");
-    tree.make_dir("tree/SUB");
-    tree.make_file("tree/SUB/x.txt", "X");
-    tree.make_dir("tree/EMPTY");
-  }
+using test_support::CommandCase;
+using test_support::CommandScene;
+using test_support::EntryCheck;
+using test_support::LineOrder;
 
-  void run(const std::string& line, const std::string& input = "", Surroundings surroundings = {},
-           std::string_view start = "tree") {
-    ScriptedInput keys(input);
-    Interpreter interp(tree.dos_dir(start), &streams, &keys, surroundings);
-    interp.run(line);
-  }
-
-  test_support::TestTree tree;
-  RecordingStreams streams;
-  test_support::CwdGuard cwd_guard;  // restored before the tree goes
-};
-
-// The entry `rel` holds `contents`; nullopt: there is no such entry. Of an entry that is not a
-// file (or a link to one), a directory or a FIFO, only its being there is checked.
-struct Check {
-  std::string rel;
-  std::optional<std::string> contents;
-};
-
-struct Case {
-  std::string line;
-  std::string out;
-  std::string err;
-  std::vector<Check> checks;
-  std::string input = "";
-  Surroundings surroundings = {};
-};
-
-// The lines of `text` in order of their bytes: the host's directory order is no concern here.
-std::vector<std::string> sorted_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) lines.push_back(text.substr(start) + " (no line end)");
-  std::sort(lines.begin(), lines.end());
-  return lines;
+void run_cases(const std::vector<CommandCase>& cases) {
+  test_support::run_command_cases(cases, LineOrder::kAny);
 }
 
-void run_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line + " [" + c.input + "]");
-    Scene scene;
-    scene.run(c.line, c.input, c.surroundings);
-    EXPECT_EQ(sorted_lines(scene.streams.out), sorted_lines(c.out));
-    EXPECT_EQ(scene.streams.err, c.err);
-    for (const Check& check : c.checks) {
-      SCOPED_TRACE(check.rel);
-      const bool is_file = std::filesystem::is_regular_file(scene.tree.host(check.rel));
-      EXPECT_EQ(scene.tree.exists(check.rel), check.contents.has_value());
-      if (check.contents && is_file) {
-        EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
-      }
-    }
-  }
-}
-
+constexpr char kNoneCopied[] = "        0 file(s) copied\r\n";
+constexpr char kOneCopied[] = "        1 file(s) copied\r\n";
 constexpr char kAsk[] = "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n";
 // At a terminal the user's Enter ends the line.
 constexpr char kAskAtTerminal[] = "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
 const Surroundings kByHand{.stdin_is_console = true};
-const std::vector<Check> kAllKept = {{"tree/a.txt", "A"},     {"tree/b.txt", "B"},
-                                     {"tree/c.doc", "C"},     {"tree/link.txt", "A"},
-                                     {"tree/SUB/x.txt", "X"}, {"tree/ro.txt", "R"}};
-const std::vector<Check> kFilesGone = {
+const std::vector<EntryCheck> kAllKept = {{"tree/a.txt", "A"},     {"tree/b.txt", "B"},
+                                          {"tree/c.doc", "C"},     {"tree/link.txt", "A"},
+                                          {"tree/SUB/x.txt", "X"}, {"tree/ro.txt", "R"}};
+const std::vector<EntryCheck> kFilesGone = {
     {"tree/a.txt", std::nullopt},    {"tree/b.txt", std::nullopt}, {"tree/c.doc", std::nullopt},
     {"tree/link.txt", std::nullopt}, {"tree/ro.txt", "R"},         {"tree/pipe.txt", ""},
     {"tree/SUB/x.txt", "X"}};
@@ -149,65 +86,261 @@ TEST(FileCommandsTest, Del) {
        "y\n",
        kByHand},
       {"del SUB", kAskAtTerminal, "", {{"tree/SUB/x.txt", "X"}}, "n\n", kByHand},
+      {"del site.nfo", "", "", {{"tree/site.nfo", std::nullopt}}},
+      {"ERASE SITE.NFO", "", "", {{"tree/site.nfo", std::nullopt}}},
+      {"del missing.txt", "", "File not found\r\n", {}},
+      {"del pipe", "", "Access denied\r\n", {{"tree/PIPE", ""}}},
+      {"del ro.txt", "", "Access denied\r\n", {{"tree/ro.txt", "R"}}},
+      {"del GAMES", "", "Access denied\r\n", {{"tree/GAMES/Site.nfo", "old"}}},
+      {"del *.nfo", "", "", {{"tree/site.nfo", std::nullopt}, {"tree/link.nfo", std::nullopt}}},
+      {"del link.nfo", "", "", {{"tree/link.nfo", std::nullopt}, {"tree/site.nfo", "info"}}},
+      {"del", "", "Required parameter missing\r\n", {}},
   });
 }
 
+// Joined files are text unless /B says otherwise: each ends at its first Ctrl-Z and the copy
+// with one. A single file is binary unless /A says otherwise.
 TEST(FileCommandsTest, Copy) {
-  const std::string none = "        0 file(s) copied\r\n";
-  run_cases({
+  const std::string none = kNoneCopied;
+  const std::string one = kOneCopied;
+  const std::string end = "\x1a";
+  test_support::run_command_cases(
+      {
+          {"copy *.txt SUB",
+           "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
+           "",
+           {{"tree/SUB/a.txt", "A"},
+            {"tree/SUB/b.txt", "B"},
+            {"tree/SUB/link.txt", "A"},
+            {"tree/SUB/ro.txt", "R"},
+            {"tree/SUB/pipe.txt", std::nullopt},
+            {"tree/a.txt", "A"}}},
+          {"copy *.txt *.bak",
+           "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
+           "",
+           {{"tree/a.bak", "A"},
+            {"tree/b.bak", "B"},
+            {"tree/link.bak", "A"},
+            {"tree/ro.bak", "R"}}},
+          {"copy SUB\\*.* .", "X.TXT\r\n        1 file(s) copied\r\n", "", {{"tree/x.txt", "X"}}},
+          {"copy a.txt+b.txt ab.txt",
+           "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
+           "",
+           {{"tree/ab.txt", "AB\x1a"}, {"tree/a.txt", "A"}}},
+          {"copy a.txt + b.txt",
+           "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
+           "",
+           {{"tree/a.txt", "AB\x1a"}, {"tree/b.txt", "B"}}},
+          {"copy b.txt+*.doc SUB\\both.dat",
+           "B.TXT\r\nC.DOC\r\n        1 file(s) copied\r\n",
+           "",
+           {{"tree/SUB/both.dat", "BC\x1a"}}},
+          {"copy *.doc one.dat",
+           "C.DOC\r\n        1 file(s) copied\r\n",
+           "",
+           {{"tree/one.dat", "C"}}},
+          // The copy takes the link's place; the file it named is not written.
+          {"copy SUB\\*.txt link.txt",
+           "X.TXT\r\n        1 file(s) copied\r\n",
+           "",
+           {{"tree/link.txt", "X"}, {"tree/a.txt", "A"}}},
+          {"copy a.txt+b.txt ro.txt",
+           "A.TXT\r\nB.TXT\r\n" + none,
+           "Access denied\r\n",
+           {{"tree/ro.txt", "R"}}},
+          {"copy *.xyz SUB", none, "File not found - *.xyz\r\n", {}},
+          {"copy a.txt+nosuch.txt c.txt",
+           none,
+           "File not found - nosuch.txt\r\n",
+           {{"tree/c.txt", std::nullopt}, {"tree/c.doc", "C"}}},
+          {"copy *.txt NOSUCH\\*.bak", none, "Path not found\r\n", {}},
+          {"copy *.doc",
+           "C.DOC\r\n" + none,
+           "File cannot be copied onto itself\r\n",
+           {{"tree/c.doc", "C"}}},
+          {"copy *.doc ro.*", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/ro.doc", "C"}}},
+          {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
+          {"copy a.txt *.+", none, "File not found\r\n", {{"tree/a.+", std::nullopt}}},
+          // "+" alone names no source.
+          {"copy", "", "Required parameter missing\r\n", {}},
+          {"copy + ", "", "Required parameter missing\r\n", {}},
+          // The copy takes the link's place; the file it pointed to is not written.
+          {"copy GAMES\\SITE.NFO link.nfo",
+           kOneCopied,
+           "",
+           {{"tree/link.nfo", "old"}, {"tree/site.nfo", "info"}}},
+          {"copy site.nfo GAMES ",
+           kOneCopied,
+           "",
+           {{"tree/GAMES/Site.nfo", "info"}, {"tree/GAMES/site.nfo", std::nullopt}}},
+          {"COPY site.nfo NEWDIR", kOneCopied, "", {{"tree/NEWDIR/site.nfo", "info"}}},
+          {"copy site.nfo NEWDIR\\Copy.Txt", kOneCopied, "", {{"tree/NEWDIR/copy.txt", "info"}}},
+          {"copy site.nfo other.nfo", kOneCopied, "", {{"tree/other.nfo", "info"}}},
+          {"copy nosuch.nfo GAMES", kNoneCopied, "File not found - nosuch.nfo\r\n", {}},
+          {"copy pipe NEWDIR",
+           kNoneCopied,
+           "Access denied\r\n",
+           {{"tree/NEWDIR/pipe", std::nullopt}}},
+          {"copy site.nfo TOOLS",
+           kNoneCopied,
+           "Access denied\r\n",
+           {{"tree/TOOLS/SITE.NFO", "old"}}},
+          {"copy site.nfo", kNoneCopied, "File cannot be copied onto itself\r\n", {}},
+          {"copy site.nfo SITE.NFO",
+           kNoneCopied,
+           "File cannot be copied onto itself\r\n",
+           {{"tree/site.nfo", "info"}}},
+          {"copy GAMES NEWDIR", kNoneCopied, "Directories cannot be copied\r\n", {}},
+          {"copy site.nfo NOSUCH\\X.NFO", kNoneCopied, "Path not found\r\n", {}},
+          {"copy s*.nfo GAMES",
+           "SITE.NFO\r\n" + std::string(kOneCopied),
+           "",
+           {{"tree/GAMES/Site.nfo", "info"}, {"tree/GAMES/site.nfo", std::nullopt}}},
+          {"copy t.asc+b.txt j.txt",
+           "T.ASC\r\nB.TXT\r\n" + one,
+           "",
+           {{"tree/j.txt", "oneB" + end}}},
+          {"copy /b t.asc+b.txt j.txt",
+           "T.ASC\r\nB.TXT\r\n" + one,
+           "",
+           {{"tree/j.txt", "one" + end + "twoB"}}},
+          {"copy t.asc j.txt", one, "", {{"tree/j.txt", "one" + end + "two"}}},
+          {"copy /a t.asc j.txt", one, "", {{"tree/j.txt", "one" + end}}},
+          {"copy t.asc j.txt /v", one, "", {{"tree/j.txt", "one" + end + "two"}}},
+          {"copy /x t.asc j.txt", "", "Invalid switch - /x\r\n", {{"tree/j.txt", std::nullopt}}},
+      },
+      LineOrder::kAny, [](const test_support::TestTree& tree) {
+        test_support::lay_out_file_tree(tree);
+        tree.make_file("tree/t.asc", "one\x1atwo");
+      });
+}
+
+// A copy into a directory, or named by a wildcard target, takes its source's host name, one
+// that replaces a file keeps that file's spelling, and a target typed as a name is that name in
+// lower case. One source's copy keeps its modification time; joined ones get the time of the
+// copy.
+TEST(FileCommandsTest, CopyKeepsHostNamesAndTimes) {
+  constexpr std::int64_t kOld = 1000000000;
+  struct NameCase {
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::pair<std::string, std::string>> after;
+    std::vector<std::string> absent;
+    bool time_kept;
+  };
+  const std::vector<NameCase> cases = {
       {"copy *.txt SUB",
-       "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
-       "",
-       {{"tree/SUB/a.txt", "A"},
-        {"tree/SUB/b.txt", "B"},
-        {"tree/SUB/link.txt", "A"},
-        {"tree/SUB/ro.txt", "R"},
-        {"tree/SUB/pipe.txt", std::nullopt},
-        {"tree/a.txt", "A"}}},
+       {},
+       {{"tree/SUB/My Document.txt", "M"}, {"tree/SUB/UPPER.TXT", "U"}, {"tree/SUB/a.txt", "A"}},
+       {"tree/SUB/upper.txt"},
+       true},
       {"copy *.txt *.bak",
-       "A.TXT\r\nB.TXT\r\nLINK.TXT\r\nRO.TXT\r\n        4 file(s) copied\r\n",
-       "",
-       {{"tree/a.bak", "A"}, {"tree/b.bak", "B"}, {"tree/link.bak", "A"}, {"tree/ro.bak", "R"}}},
-      {"copy SUB\\*.* .", "X.TXT\r\n        1 file(s) copied\r\n", "", {{"tree/x.txt", "X"}}},
-      {"copy a.txt+b.txt ab.txt",
-       "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
-       "",
-       {{"tree/ab.txt", "AB\x1a"}, {"tree/a.txt", "A"}}},
-      {"copy a.txt + b.txt",
-       "A.TXT\r\nB.TXT\r\n        1 file(s) copied\r\n",
-       "",
-       {{"tree/a.txt", "AB\x1a"}, {"tree/b.txt", "B"}}},
-      {"copy b.txt+*.doc SUB\\both.dat",
-       "B.TXT\r\nC.DOC\r\n        1 file(s) copied\r\n",
-       "",
-       {{"tree/SUB/both.dat", "BC\x1a"}}},
-      {"copy *.doc one.dat", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/one.dat", "C"}}},
-      // The copy takes the link's place; the file it named is not written.
-      {"copy SUB\\*.txt link.txt",
-       "X.TXT\r\n        1 file(s) copied\r\n",
-       "",
-       {{"tree/link.txt", "X"}, {"tree/a.txt", "A"}}},
-      {"copy a.txt+b.txt ro.txt",
-       "A.TXT\r\nB.TXT\r\n" + none,
-       "Access denied\r\n",
-       {{"tree/ro.txt", "R"}}},
-      {"copy *.xyz SUB", none, "File not found - *.xyz\r\n", {}},
-      {"copy a.txt+nosuch.txt c.txt",
-       none,
-       "File not found - nosuch.txt\r\n",
-       {{"tree/c.txt", std::nullopt}, {"tree/c.doc", "C"}}},
-      {"copy *.txt NOSUCH\\*.bak", none, "Path not found\r\n", {}},
-      {"copy *.doc",
-       "C.DOC\r\n" + none,
-       "File cannot be copied onto itself\r\n",
-       {{"tree/c.doc", "C"}}},
-      {"copy *.doc ro.*", "C.DOC\r\n        1 file(s) copied\r\n", "", {{"tree/ro.doc", "C"}}},
-      {"copy a.txt *.old", "        1 file(s) copied\r\n", "", {{"tree/a.old", "A"}}},
-      {"copy a.txt *.+", none, "File not found\r\n", {{"tree/a.+", std::nullopt}}},
-      // "+" alone names no source.
-      {"copy", "", "Required parameter missing\r\n", {}},
-      {"copy + ", "", "Required parameter missing\r\n", {}},
-  });
+       {},
+       {{"tree/My Document.bak", "M"}, {"tree/UPPER.bak", "U"}},
+       {"tree/upper.bak"},
+       true},
+      {"copy UPPER.TXT SUB",
+       {{"tree/SUB/upper.txt", "old"}},
+       {{"tree/SUB/upper.txt", "U"}},
+       {"tree/SUB/UPPER.TXT"},
+       true},
+      {"copy M*.txt SUB",
+       {{"tree/SUB/My Document.txt", "old"}},
+       {{"tree/SUB/My Document.txt", "M"}},
+       {"tree/SUB/" + platform::to_lower(platform::dos_alias("My Document.txt", 1))},
+       true},
+      {"copy SUB\\Other.TXT",
+       {{"tree/SUB/Other.TXT", "O"}},
+       {{"tree/Other.TXT", "O"}},
+       {"tree/other.txt"},
+       true},
+      {"copy UPPER.TXT New.Txt", {}, {{"tree/new.txt", "U"}}, {"tree/New.Txt"}, true},
+      {"copy UPPER.TXT+a.txt SUB\\j.txt", {}, {{"tree/SUB/j.txt", "UA\x1a"}}, {}, false},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    scene.tree.make_file("tree/My Document.txt", "M");
+    scene.tree.make_file("tree/UPPER.TXT", "U");
+    for (const auto& [rel, contents] : c.before) scene.tree.make_file(rel, contents);
+    for (const char* rel : {"tree/My Document.txt", "tree/UPPER.TXT", "tree/a.txt"}) {
+      scene.tree.set_mtime(rel, kOld);
+    }
+    if (!c.before.empty()) scene.tree.set_mtime(c.before.front().first, kOld);
+    scene.run({c.line});
+    EXPECT_EQ(scene.streams.err, "");
+    for (const auto& [rel, contents] : c.after) {
+      SCOPED_TRACE(rel);
+      ASSERT_TRUE(scene.tree.exists(rel));
+      EXPECT_EQ(scene.tree.read(rel), contents);
+      EXPECT_EQ(std::filesystem::last_write_time(scene.tree.host(rel)) ==
+                    std::filesystem::last_write_time(scene.tree.host("tree/a.txt")),
+                c.time_kept);
+    }
+    for (const std::string& rel : c.absent) EXPECT_FALSE(scene.tree.exists(rel)) << rel;
+  }
+}
+
+// A name in double quotes is one argument, and each of its parts may be the host name as the
+// host spells it, for every command that takes a file or a directory and for redirections.
+TEST(FileCommandsTest, QuotedNamesMayBeHostNames) {
+  const std::string one = "        1 file(s) copied\r\n";
+  const std::string in_dir_alias = platform::dos_alias("In Dir.txt", 1);
+  test_support::run_command_cases(
+      {
+          {"type \"My Document.txt\"", "M", "", {}},
+          {"type \"Long Dir\\In Dir.txt\"", "I", "", {}},
+          {"type \"Long Dir\"\\\"In Dir.txt\"", "I", "", {}},
+          {"type \"" + std::string("C:") + "\\\"",
+           "",
+           "Invalid filename or file not found\r\n",
+           {}},
+          // The exact spelling, not the entry that owns the DOS name.
+          {"type \"upper.txt\"", "u", "", {}},
+          {"type UPPER.TXT", "U", "", {}},
+          {"type \"My Document.txt", "M", "", {}},
+          {"type \"No Such.txt\"", "", "File not found - \"No Such.txt\"\r\n", {}},
+          {"type \"*.txt\"", "", "Invalid filename or file not found\r\n", {}},
+          {"copy \"My Document.txt\" \"Long Dir\"",
+           one,
+           "",
+           {{"tree/Long Dir/My Document.txt", "M"}, {"tree/My Document.txt", "M"}}},
+          {"copy a.txt \"New Name.txt\"", one, "", {{"tree/New Name.txt", "A"}}},
+          {"copy \"My Document.txt\"+a.txt \"J+K.txt\"",
+           platform::dos_alias("My Document.txt", 1) + "\r\nA.TXT\r\n" + one,
+           "",
+           {{"tree/J+K.txt", "MA\x1a"}}},
+          {"del \"My Document.txt\"", "", "", {{"tree/My Document.txt", std::nullopt}}},
+          {"del \"Long Dir\\*.txt\"", "", "", {{"tree/Long Dir/In Dir.txt", std::nullopt}}},
+          {"ren \"My Document.txt\" \"Your Document.txt\"",
+           "",
+           "",
+           {{"tree/Your Document.txt", "M"}, {"tree/My Document.txt", std::nullopt}}},
+          {"ren a.txt \"upper.txt\"",
+           "",
+           "Duplicate file name or file not found\r\n",
+           {{"tree/a.txt", "A"}, {"tree/upper.txt", "u"}}},
+          {"md \"New Dir\"", "", "", {{"tree/New Dir", ""}}},
+          {"md \"  \"", "", "Unable to create directory\r\n", {{"tree/  ", std::nullopt}}},
+          {"rd \"Void Dir\"", "", "", {{"tree/Void Dir", std::nullopt}}},
+          {"dir /b \"Long Dir\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\In Dir.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"dir /b \"Long Dir\\*.txt\"", in_dir_alias + "\r\n", "", {}},
+          {"type \"My Document.txt\" > \"Out Copy.txt\"", "", "", {{"tree/Out Copy.txt", "M"}}},
+          {"sort < \"My Document.txt\"", "M\r\n", "", {}},
+          {"sort /r \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"more \"Long Dir\\In Dir.txt\"", "I\r\n", "", {}},
+          {"find \"M\" \"My Document.txt\"", "\r\n---------- MY DOCUMENT.TXT\r\nM\r\n", "", {}},
+      },
+      LineOrder::kAny, [](const test_support::TestTree& tree) {
+        test_support::lay_out_file_tree(tree);
+        tree.make_file("tree/My Document.txt", "M");
+        tree.make_file("tree/UPPER.TXT", "U");
+        tree.make_file("tree/upper.txt", "u");
+        tree.make_dir("tree/Long Dir");
+        tree.make_file("tree/Long Dir/In Dir.txt", "I");
+        tree.make_dir("tree/Void Dir");
+      });
 }
 
 // Typed at a terminal, COPY asks before it replaces a file, unless /Y or COPYCMD=/Y says not
@@ -233,10 +366,8 @@ TEST(FileCommandsTest, CopyAsksBeforeItReplacesAFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.back() + " [" + c.input + "]");
-    Scene scene;
-    ScriptedInput keys(c.input);
-    Interpreter interp(scene.tree.dos_dir("tree"), &scene.streams, &keys, c.surroundings);
-    for (const std::string& line : c.lines) interp.run(line);
+    CommandScene scene;
+    scene.run(c.lines, c.input, c.surroundings);
     const std::string question =
         "Overwrite " + scene.tree.dos_dir("tree").dos + "\\B.TXT (Yes/No/All)?";
     std::size_t asked = 0;
@@ -254,10 +385,10 @@ TEST(FileCommandsTest, CopyAsksBeforeItReplacesAFile) {
 TEST(FileCommandsTest, CopyOverwriteAllAndNoWithWildcards) {
   for (const std::string answers : {"a\n", "n\nn\n"}) {
     SCOPED_TRACE(answers);
-    Scene scene;
+    CommandScene scene;
     scene.tree.make_file("tree/SUB/a.txt", "SA");
     scene.tree.make_file("tree/SUB/b.txt", "SB");
-    scene.run("copy SUB\\*.txt", answers, kByHand);
+    scene.run({"copy SUB\\*.txt"}, answers, kByHand);
     const bool all = answers == "a\n";
     std::size_t asked = 0;
     for (std::size_t at = 0;
@@ -270,38 +401,6 @@ TEST(FileCommandsTest, CopyOverwriteAllAndNoWithWildcards) {
     EXPECT_EQ(scene.tree.read("tree/x.txt"), "X");
     EXPECT_NE(scene.streams.out.find(all ? "3 file(s) copied" : "1 file(s) copied"),
               std::string::npos);
-  }
-}
-
-// Joined files are text unless /B says otherwise: each ends at its first Ctrl-Z and the copy
-// with one. A single file is binary unless /A says otherwise.
-TEST(FileCommandsTest, CopyTextAndBinary) {
-  const std::string one = "        1 file(s) copied\r\n";
-  const std::string end = "\x1a";
-  std::vector<Case> cases = {
-      {"copy t.txt+b.txt j.txt", "T.TXT\r\nB.TXT\r\n" + one, "", {{"tree/j.txt", "oneB" + end}}},
-      {"copy /b t.txt+b.txt j.txt",
-       "T.TXT\r\nB.TXT\r\n" + one,
-       "",
-       {{"tree/j.txt", "one" + end + "twoB"}}},
-      {"copy t.txt j.txt", one, "", {{"tree/j.txt", "one" + end + "two"}}},
-      {"copy /a t.txt j.txt", one, "", {{"tree/j.txt", "one" + end}}},
-      {"copy t.txt j.txt /v", one, "", {{"tree/j.txt", "one" + end + "two"}}},
-      {"copy /x t.txt j.txt", "", "Invalid switch - /x\r\n", {{"tree/j.txt", std::nullopt}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    Scene scene;
-    scene.tree.make_file("tree/t.txt", "one" + end + "two");
-    scene.run(c.line);
-    EXPECT_EQ(scene.streams.out, c.out);
-    EXPECT_EQ(scene.streams.err, c.err);
-    for (const Check& check : c.checks) {
-      EXPECT_EQ(scene.tree.exists(check.rel), check.contents.has_value());
-      if (check.contents) {
-        EXPECT_EQ(scene.tree.read(check.rel), *check.contents);
-      }
-    }
   }
 }
 
@@ -341,12 +440,12 @@ TEST(FileCommandsTest, Ren) {
 // A pattern is applied to each host name, so long names and spellings stay; a name whose
 // DOS name or host name is taken is refused and left as it was.
 TEST(FileCommandsTest, RenWithWildcardsKeepsHostNames) {
-  Scene scene;
+  CommandScene scene;
   scene.tree.make_file("tree/My Document.txt", "M");
   scene.tree.make_file("tree/UPPER.TXT", "U");
   scene.tree.make_file("tree/Mixed.Doc", "D");
-  scene.run("ren *.txt *.old");
-  scene.run("ren m*.doc *.?x");
+  scene.run({"ren *.txt *.old"});
+  scene.run({"ren m*.doc *.?x"});
   EXPECT_EQ(scene.streams.err, "");
   for (const auto& [rel, contents] :
        std::vector<std::pair<std::string, std::string>>{{"tree/My Document.old", "M"},
@@ -362,7 +461,7 @@ TEST(FileCommandsTest, RenWithWildcardsKeepsHostNames) {
 
   scene.tree.make_file("tree/upper.new", "N");
   scene.tree.make_file("tree/My Document.new", "N");
-  scene.run("ren *.old *.new");
+  scene.run({"ren *.old *.new"});
   const std::string taken = "Duplicate file name or file not found\r\n";
   EXPECT_EQ(scene.streams.err, taken + taken);
   EXPECT_EQ(scene.tree.read("tree/UPPER.old"), "U");
@@ -394,10 +493,21 @@ TEST(FileCommandsTest, MdAndRd) {
   });
 }
 
+// The current directory renamed since it was entered is still the current one under its new
+// name: RD refuses it.
+TEST(FileCommandsTest, RdRefusesTheCurrentDirectoryUnderTheNameItWasRenamedTo) {
+  CommandScene scene;
+  Interpreter& interp = scene.run({}, "", {}, "tree/EMPTY");
+  std::filesystem::rename(scene.tree.host("tree/EMPTY"), scene.tree.host("tree/moved"));
+  interp.run("rd ..\\moved");
+  EXPECT_EQ(scene.streams.err, "Attempt to remove current directory - ..\\moved\r\n");
+  EXPECT_TRUE(scene.tree.exists("tree/moved"));
+}
+
 TEST(FileCommandsTest, RdRefusesALinkToAnEmptyDirectory) {
-  Scene scene;
+  CommandScene scene;
   scene.tree.make_link("tree/dirlink", "EMPTY");
-  scene.run("rd dirlink");
+  scene.run({"rd dirlink"});
   EXPECT_EQ(scene.streams.err, "Invalid path, not directory,\r\nor directory not empty\r\n");
   EXPECT_TRUE(scene.tree.exists("tree/dirlink"));
   EXPECT_TRUE(scene.tree.exists("tree/EMPTY"));
@@ -439,25 +549,25 @@ TEST(FileCommandsTest, OtherDrives) {
       {"dir > d:list.txt", "", invalid, {{"tree/list.txt", std::nullopt}}},
       {"sort < e:\\in.txt", "", invalid, {}},
       // A switch with a colon, C: and text that is no path are not drives.
-      {"dir /a:d /b", "EMPTY\r\nSUB\r\n", "", {}},
+      {"dir /a:d /b", "EMPTY\r\nGAMES\r\nNEWDIR\r\nSUB\r\nTOOLS\r\n", "", {}},
       {"type c:a.txt", "A", "", {}},
       {"echo d:", "d:\r\n", "", {}},
   });
 }
 
 TEST(FileCommandsTest, TypeStopsAtTheEndOfText) {
-  Scene scene;
+  CommandScene scene;
   scene.tree.make_file("tree/t.txt", std::string("one\r\ntwo") + '\x1a' + " after the end");
-  scene.run("type t.txt");
+  scene.run({"type t.txt"});
   EXPECT_EQ(scene.streams.out, "one\r\ntwo");
 }
 
 TEST(FileCommandsTest, VolShowsTheLinesOfTheListingHeading) {
   for (const std::string line : {"vol", "VOL C:"}) {
     SCOPED_TRACE(line);
-    Scene scene;
-    scene.run(line);
-    scene.run("dir");
+    CommandScene scene;
+    scene.run({line});
+    scene.run({"dir"});
     const std::string& out = scene.streams.out;
     const std::size_t volume_end = out.find("\r\n", out.find("Serial Number")) + 2;
     const std::string vol = out.substr(0, volume_end);

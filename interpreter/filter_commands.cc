@@ -8,13 +8,13 @@
 #include "interpreter/arguments.h"
 #include "interpreter/command_line.h"
 #include "interpreter/messages.h"
+#include "interpreter/pager.h"
 #include "interpreter/text_input.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_name.h"
 
 namespace interpreter {
 namespace {
-
-constexpr std::size_t kScreenColumns = 80;
 
 // The whole of the file `name`; false when it can't be read.
 bool read_file(const platform::DosView& view, std::string_view name, std::string* text) {
@@ -99,9 +99,13 @@ std::string_view parse_find(std::string_view args, FindOptions* options) {
       options->has_text = true;
     } else {
       if (!options->has_text) return msg::kFindFormat;
-      const std::size_t end = std::min(args.find_first_of(" /", pos), args.size());
-      options->files.push_back(args.substr(pos, end - pos));
-      pos = end;
+      // A file name ends at a blank or a switch outside double quotes.
+      const std::size_t start = pos;
+      for (bool inside = false;
+           pos < args.size() && (inside || (args[pos] != ' ' && args[pos] != '/')); ++pos) {
+        if (args[pos] == '"') inside = !inside;
+      }
+      options->files.push_back(args.substr(start, pos - start));
     }
   }
   return options->has_text ? std::string_view() : msg::kFindFormat;
@@ -150,24 +154,9 @@ void run_more(std::string_view args, Session* session, CommandOutput* output) {
   if (!take_arguments(args, 1, &words, output)) return;
   std::vector<std::string> lines;
   if (!take_lines(words.empty() ? std::string_view() : words[0], session, &lines, output)) return;
-  bool paging = output->on_screen && session->surroundings.stdin_is_console;
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, session->surroundings.screen_rows - 1));
-  std::size_t rows_used = 0;
-  for (const std::string& line : lines) {
-    const std::size_t rows =
-        std::max<std::size_t>(1, (line.size() + kScreenColumns - 1) / kScreenColumns);
-    if (paging && rows_used > 0 && rows_used + rows > page) {
-      output->out += msg::kMorePrompt;
-      output->show_so_far();
-      paging = session->keyboard->read_key();
-      // The prompt goes again, and the next screenful begins on its line.
-      output->out += "\r" + std::string(msg::kMorePrompt.size(), ' ') + "\r";
-      rows_used = 0;
-    }
-    output->out_line(line);
-    rows_used += rows;
-  }
+  Pager pager(kMorePause, output->on_screen && session->surroundings.stdin_is_console, session,
+              output);
+  for (const std::string& line : lines) pager.page_line(line);
 }
 
 void run_find(std::string_view args, Session* session, CommandOutput* output) {
@@ -183,7 +172,8 @@ void run_find(std::string_view args, Session* session, CommandOutput* output) {
   }
   for (std::string_view file : options.files) {
     if (!take_lines(file, session, &lines, output)) continue;
-    find_in(lines, options, std::string(msg::kFindHeading) + platform::to_upper(file), output);
+    find_in(lines, options,
+            std::string(msg::kFindHeading) + platform::to_upper(platform::unquoted(file)), output);
   }
 }
 

@@ -10,8 +10,9 @@
 namespace interpreter {
 
 // MORE [file]: the text as it is; written to the screen of a terminal the user types at, it
-// stops after each screenful (the screen's rows less one, lines of 80 columns) at "-- More --"
-// until a key is pressed. At the end of the keys the rest goes out without stopping.
+// stops after each screenful (pager.h: the rows less one, a line taking every row it wraps
+// onto at the screen's width) at "-- More --" until a key is pressed. At the end of the keys
+// the rest goes out without stopping.
 void run_more(std::string_view args, Session* session, CommandOutput* output);
 
 // FIND [/V] [/C] [/N] [/I] "string" [file ...]: the lines that hold the string (/V: that don't),

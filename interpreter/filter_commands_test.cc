@@ -7,50 +7,35 @@
 #include <vector>
 
 #include "interpreter/interpreter.h"
-#include "tests/support/cwd_guard.h"
-#include "tests/support/recording_streams.h"
-#include "tests/support/test_tree.h"
+#include "tests/support/command_scene.h"
 
 namespace interpreter {
 namespace {
 
-// tree/ words.txt, short.txt, ro.txt (read-only), SUB/ (x.txt)
-struct Scene {
-  Scene() {
-    tree.make_dir("tree");
-    tree.make_file("tree/words.txt", "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n");
-    tree.make_file("tree/short.txt", std::string("one\ntwo") + '\x1a' + "\nthree\n");
-    tree.make_dir("tree/SUB");
-    tree.make_file("tree/SUB/x.txt", "x\r\n");
-  }
+using test_support::CommandCase;
+using test_support::CommandScene;
 
-  void run(const std::string& line, const std::string& input = "",
-           const Surroundings& surroundings = {}) {
-    ScriptedInput keys(input);
-    Interpreter interp(tree.dos_dir("tree"), &streams, &keys, surroundings);
-    interp.run(line);
-  }
+// tree/ words.txt, short.txt (text ending at a Ctrl-Z), SUB/ (x.txt)
+void lay_out_text_tree(const test_support::TestTree& tree) {
+  tree.make_dir("tree");
+  tree.make_file("tree/words.txt", "pear\r\nApple\r\nfig tree\r\napple pie\r\nbanana\r\n");
+  tree.make_file("tree/short.txt", std::string("one\ntwo") + '\x1a' + "\nthree\n");
+  tree.make_dir("tree/SUB");
+  tree.make_file("tree/SUB/x.txt", "x\r\n");
+}
 
-  test_support::TestTree tree;
-  RecordingStreams streams;
-  test_support::CwdGuard cwd_guard;  // restored before the tree goes
-};
-
-struct Case {
+// A case's standard input, for the filters that read it.
+struct FilterCase {
   std::string line;
   std::string out;
   std::string err = "";
   std::string input = "";
 };
 
-void run_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line + " [" + c.input + "]");
-    Scene scene;
-    scene.run(c.line, c.input);
-    EXPECT_EQ(scene.streams.out, c.out);
-    EXPECT_EQ(scene.streams.err, c.err);
-  }
+void run_cases(const std::vector<FilterCase>& cases) {
+  std::vector<CommandCase> commands;
+  for (const FilterCase& c : cases) commands.push_back({c.line, c.out, c.err, {}, c.input});
+  test_support::run_command_cases(commands, test_support::LineOrder::kAsWritten, lay_out_text_tree);
 }
 
 TEST(FilterCommandsTest, Find) {
@@ -121,49 +106,49 @@ TEST(FilterCommandsTest, PipesAndInputRedirection) {
 }
 
 TEST(FilterCommandsTest, OutputRedirectionInAPipelineAndNoTemporaryFiles) {
-  Scene scene;
-  scene.run("type words.txt | sort > sorted.txt");
-  scene.run("type words.txt > copy.txt | find /c \"a\"");
+  CommandScene scene(lay_out_text_tree);
+  scene.run({"type words.txt | sort > sorted.txt"});
+  scene.run({"type words.txt > copy.txt | find /c \"a\""});
   EXPECT_EQ(scene.tree.read("tree/sorted.txt"),
             "Apple\r\napple pie\r\nbanana\r\nfig tree\r\npear\r\n");
   EXPECT_EQ(scene.tree.read("tree/copy.txt"), scene.tree.read("tree/words.txt"));
   EXPECT_EQ(scene.streams.out, "0\r\n");
   EXPECT_EQ(scene.streams.err, "");
-  scene.run("dir /b /a /on");
+  scene.run({"dir /b /a /on"});
   EXPECT_EQ(scene.streams.out, "0\r\nCOPY.TXT\r\nSHORT.TXT\r\nSORTED.TXT\r\nSUB\r\nWORDS.TXT\r\n");
 }
 
 // On the screen of a terminal the user types at, MORE waits for a key after each screenful:
 // the rows less one, a line of more than 80 columns taking two.
 TEST(FilterCommandsTest, MorePagesOnlyOnTheScreenOfATerminal) {
-  Scene scene;
+  CommandScene scene(lay_out_text_tree);
   std::string text;
   for (int i = 1; i <= 5; ++i) text += "line " + std::to_string(i) + "\r\n";
   text += std::string(81, 'w') + "\r\nlast\r\n";
   scene.tree.make_file("tree/long.txt", text);
-  const Surroundings terminal{
-      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
-  scene.run("more long.txt", "kk", terminal);
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
+  scene.run({"more long.txt"}, "kk", terminal);
   const std::string prompt = "-- More --\r          \r";
   EXPECT_EQ(scene.streams.out, "line 1\r\nline 2\r\nline 3\r\n" + prompt + "line 4\r\nline 5\r\n" +
                                    prompt + std::string(81, 'w') + "\r\nlast\r\n");
   // Without keys left the rest goes out at once.
   scene.streams.out.clear();
-  scene.run("type long.txt | more", "", terminal);
+  scene.run({"type long.txt | more"}, "", terminal);
   EXPECT_EQ(scene.streams.out, "line 1\r\nline 2\r\nline 3\r\n" + prompt + "line 4\r\nline 5\r\n" +
                                    std::string(81, 'w') + "\r\nlast\r\n");
   scene.streams.out.clear();
-  scene.run("more long.txt > out.txt", "", terminal);
+  scene.run({"more long.txt > out.txt"}, "", terminal);
   EXPECT_EQ(scene.tree.read("tree/out.txt"), text);
 }
 
 // The keys of a pause come from the user's own input, not from the pipe that feeds the
 // command: with none left, DIR /P goes on without pausing again.
 TEST(FilterCommandsTest, PausesTakeTheirKeysFromTheUsersInput) {
-  Scene scene;
-  const Surroundings terminal{
-      .stdin_is_console = true, .stdout_is_console = true, .screen_rows = 4};
-  scene.run("type words.txt | dir /p", "", terminal);
+  CommandScene scene(lay_out_text_tree);
+  const Surroundings terminal{.stdin_is_console = true, .stdout_is_console = true};
+  scene.streams.screen = {4, 80};
+  scene.run({"type words.txt | dir /p"}, "", terminal);
   std::size_t pauses = 0;
   for (std::size_t at = 0; (at = scene.streams.out.find("Press any key", at)) != std::string::npos;
        ++at) {

@@ -95,7 +95,7 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
     if (piped != nullptr) text->emplace(std::move(*piped));
     return true;
   }
-  if (!session->surroundings.started_by_program) {
+  if (session->surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     if (device.device == platform::Device::kConsole) return true;
     if (device.device == platform::Device::kNull) {
@@ -121,12 +121,7 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect, st
 // written, when nothing is to run.
 bool open_sink(const Session& session, Streams* streams, const Redirect& redirect, Sink* sink,
                platform::UniqueFd* fd) {
-  if (session.surroundings.started_by_program) {
-    if (is_nul(redirect.target)) {
-      *sink = Sink::kNowhere;
-      return true;
-    }
-  } else {
+  if (session.surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     switch (device.device) {
       case platform::Device::kConsole:
@@ -141,6 +136,9 @@ bool open_sink(const Session& session, Streams* streams, const Redirect& redirec
       case platform::Device::kNone:
         break;
     }
+  } else if (is_nul(redirect.target)) {
+    *sink = Sink::kNowhere;
+    return true;
   }
   if (open_redirect(session.view, redirect, fd) != platform::Error::kNone) {
     write_err_line(streams, msg::kFileCreationError);
@@ -167,6 +165,14 @@ std::string Interpreter::prompt() const {
 }
 
 void Interpreter::run(std::string_view line) {
+  // A Ctrl-C that came before the line gives up nothing of it.
+  (void)session_.keyboard->take_interrupt();
+  run_pipeline(line);
+  // Also a Ctrl-C while the last output was written, which cut it short.
+  if (session_.interrupted()) streams_->write_out(session_.keyboard->take_interrupt());
+}
+
+void Interpreter::run_pipeline(std::string_view line) {
   // Another process may act between two commands of a run, after the listing they rely on.
   platform::pause_point("command", line);
   const std::vector<std::string_view> commands = split_pipeline(line);
@@ -209,6 +215,9 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
   session_.input = input ? &*input : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
+  // Given up by Ctrl-C: nothing of what the command gathered is written, and the pipe's later
+  // commands don't run.
+  if (session_.interrupted()) return false;
   streams_->write_err(output.err);
   switch (sink) {
     case Sink::kScreen:

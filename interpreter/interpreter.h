@@ -39,11 +39,12 @@ class Interpreter {
   // for a utility only "> NUL" is one. Error messages always go to standard error, ahead
   // of the command's output, which is written when the command ends (or before it waits for
   // the user, when standard output is not redirected).
+  //
+  // Ctrl-C by hand (Input::interrupted) gives the line up: what its command gathered is not
+  // written, and "^C" ends the screen's line.
   void run(std::string_view line);
 
   const platform::DosDir& current() const { return session_.view.current(); }
-  // The host's identity of the current directory.
-  platform::Error identity(platform::DirIdentity* out) const { return session_.view.identity(out); }
   // The handle on the current directory (-1 for none), which the interpreter keeps.
   int current_handle() const { return session_.view.current_handle(); }
   // The prompt to show before the next line: PROMPT's text with its codes, "$P$G" when it is
@@ -55,6 +56,7 @@ class Interpreter {
   bool exit_requested() const { return session_.exit_requested; }
 
  private:
+  void run_pipeline(std::string_view line);
   // One command of the line, `piped_in` its input when a pipe feeds it and `piped_out` taking
   // its output when it feeds one; false when the line goes no further.
   bool run_command(std::string_view text, std::string* piped_in, std::string* piped_out);

@@ -1,135 +1,37 @@
 #include "interpreter/interpreter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/support/cwd_guard.h"
-#include "tests/support/recording_streams.h"
-#include "tests/support/test_tree.h"
+#include "tests/support/command_scene.h"
 
 namespace interpreter {
 namespace {
 
-using test_support::TestTree;
+using test_support::CommandScene;
 
 constexpr char kNoneCopied[] = "        0 file(s) copied\r\n";
-constexpr char kOneCopied[] = "        1 file(s) copied\r\n";
 
-// A directory "tree" holding:
-//   site.nfo "info", ro.txt (read-only), link.nfo -> site.nfo,
-//   GAMES/Site.nfo "old" (a host spelling that is not the DOS name), GAMES/SUB/,
-//   TOOLS/SITE.NFO "old" (read-only), NEWDIR/ (empty), PIPE (a FIFO, listed as a file but never
-//   opened or changed)
-// and an interpreter whose text is kept. Each case gets a fresh one.
-struct Scene {
-  Scene() {
-    tree.make_dir("tree");
-    tree.make_file("tree/site.nfo", "info");
-    tree.make_file("tree/ro.txt", "ro");
-    tree.make_read_only("tree/ro.txt");
-    tree.make_link("tree/link.nfo", "site.nfo");
-    tree.make_dir("tree/GAMES");
-    tree.make_file("tree/GAMES/Site.nfo", "old");
-    tree.make_dir("tree/GAMES/SUB");
-    tree.make_dir("tree/TOOLS");
-    tree.make_file("tree/TOOLS/SITE.NFO", "old");
-    tree.make_read_only("tree/TOOLS/SITE.NFO");
-    tree.make_dir("tree/NEWDIR");
-    tree.make_fifo("tree/PIPE");
-  }
-
-  // Runs `lines` from `start`, a directory of the tree.
-  Interpreter& run(const std::vector<std::string>& lines, std::string_view start = "tree") {
-    interpreter.emplace(tree.dos_dir(start), &streams);
-    for (const std::string& line : lines) interpreter->run(line);
-    return *interpreter;
-  }
-
-  TestTree tree;
-  RecordingStreams streams;
-  std::optional<Interpreter> interpreter;
-  test_support::CwdGuard cwd_guard;  // restored before the tree goes
-};
-
-// The file `rel` holds `contents`; nullopt: there is no such file.
-struct FileCheck {
-  std::string rel;
-  std::optional<std::string> contents;
-};
-
-TEST(InterpreterTest, FileCommandsAndTheirMessages) {
-  const struct {
-    std::string line;
-    std::string out;
-    std::string err;
-    std::vector<FileCheck> files;
-  } cases[] = {
-      {"del site.nfo", "", "", {{"tree/site.nfo", std::nullopt}}},
-      {"ERASE SITE.NFO", "", "", {{"tree/site.nfo", std::nullopt}}},
-      {"del missing.txt", "", "File not found\r\n", {}},
-      {"del pipe", "", "Access denied\r\n", {}},
-      {"del ro.txt", "", "Access denied\r\n", {{"tree/ro.txt", "ro"}}},
-      {"del GAMES", "", "Access denied\r\n", {{"tree/GAMES/Site.nfo", "old"}}},
-      {"del *.nfo", "", "", {{"tree/site.nfo", std::nullopt}, {"tree/link.nfo", std::nullopt}}},
-      {"del link.nfo", "", "", {{"tree/link.nfo", std::nullopt}, {"tree/site.nfo", "info"}}},
-      // The copy takes the link's place; the file it pointed to is not written.
-      {"copy GAMES\\SITE.NFO link.nfo",
-       kOneCopied,
-       "",
-       {{"tree/link.nfo", "old"}, {"tree/site.nfo", "info"}}},
-      {"del", "", "Required parameter missing\r\n", {}},
-      {"copy site.nfo GAMES ",
-       kOneCopied,
-       "",
-       {{"tree/GAMES/Site.nfo", "info"}, {"tree/GAMES/site.nfo", std::nullopt}}},
-      {"COPY site.nfo NEWDIR", kOneCopied, "", {{"tree/NEWDIR/site.nfo", "info"}}},
-      {"copy site.nfo NEWDIR\\Copy.Txt", kOneCopied, "", {{"tree/NEWDIR/copy.txt", "info"}}},
-      {"copy site.nfo other.nfo", kOneCopied, "", {{"tree/other.nfo", "info"}}},
-      {"copy nosuch.nfo GAMES", kNoneCopied, "File not found - nosuch.nfo\r\n", {}},
-      {"copy pipe NEWDIR", kNoneCopied, "Access denied\r\n", {{"tree/NEWDIR/pipe", std::nullopt}}},
-      {"copy site.nfo TOOLS", kNoneCopied, "Access denied\r\n", {{"tree/TOOLS/SITE.NFO", "old"}}},
-      {"copy site.nfo", kNoneCopied, "File cannot be copied onto itself\r\n", {}},
-      {"copy site.nfo SITE.NFO",
-       kNoneCopied,
-       "File cannot be copied onto itself\r\n",
-       {{"tree/site.nfo", "info"}}},
-      {"copy GAMES NEWDIR", kNoneCopied, "Directories cannot be copied\r\n", {}},
-      {"copy site.nfo NOSUCH\\X.NFO", kNoneCopied, "Path not found\r\n", {}},
-      {"copy s*.nfo GAMES",
-       "SITE.NFO\r\n" + std::string(kOneCopied),
-       "",
-       {{"tree/GAMES/Site.nfo", "info"}, {"tree/GAMES/site.nfo", std::nullopt}}},
-      {"xyzzy", "", "Bad command or file name\r\n", {}},
-      {"directory", "", "Bad command or file name\r\n", {}},
-      {"..", "", "Bad command or file name\r\n", {}},
-      {"", "", "", {}},
-      {"   ", "", "", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    Scene scene;
-    scene.run({c.line});
-    EXPECT_EQ(scene.streams.out, c.out);
-    EXPECT_EQ(scene.streams.err, c.err);
-    for (const FileCheck& file : c.files) {
-      SCOPED_TRACE(file.rel);
-      EXPECT_EQ(scene.tree.exists(file.rel), file.contents.has_value());
-      if (file.contents) {
-        EXPECT_EQ(scene.tree.read(file.rel), *file.contents);
-      }
-    }
-  }
+// The DEL and COPY rows stand in file_commands_test.cc.
+TEST(InterpreterTest, BadCommandsAndBlankLines) {
+  test_support::run_command_cases(
+      {
+          {"xyzzy", "", "Bad command or file name\r\n"},
+          {"directory", "", "Bad command or file name\r\n"},
+          {"..", "", "Bad command or file name\r\n"},
+          {"", "", ""},
+          {"   ", "", ""},
+      },
+      test_support::LineOrder::kAsWritten);
 }
 
 std::string working_directory() {
-  char path[PATH_MAX];
-  return getcwd(path, sizeof path) ? path : "";
+  return std::filesystem::current_path().string();
 }
 
 TEST(InterpreterTest, CdMakesTheDirectoryCurrent) {
@@ -145,8 +47,8 @@ TEST(InterpreterTest, CdMakesTheDirectoryCurrent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start + ": " + c.line);
-    Scene scene;
-    const Interpreter& interp = scene.run({c.line}, c.start);
+    CommandScene scene;
+    const Interpreter& interp = scene.run({c.line}, "", {}, c.start);
     EXPECT_EQ(scene.streams.out + scene.streams.err, "");
     EXPECT_EQ(interp.current().dos, scene.tree.dos_dir(c.expected).dos);
     EXPECT_EQ(interp.current().host, scene.tree.host(c.expected));
@@ -154,27 +56,56 @@ TEST(InterpreterTest, CdMakesTheDirectoryCurrent) {
   }
 }
 
+// A quoted part may be the host name of a directory, from the current one or from the root
+// ("@" stands for the tree's own DOS path).
+TEST(InterpreterTest, CdTakesQuotedHostNames) {
+  const struct {
+    std::string line;
+    std::string expected;
+  } cases[] = {
+      {"cd \"Long Dir\"", "tree/Long Dir"},
+      {"cd \"Long Dir\\Inner Dir\" ", "tree/Long Dir/Inner Dir"},
+      {"cd \"Long Dir\"\\\"Inner Dir\"\\..", "tree/Long Dir"},
+      {"cd \"@\\Long Dir\"", "tree/Long Dir"},
+      {"cd \"GAMES\"", "tree/GAMES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    scene.tree.make_dir("tree/Long Dir");
+    scene.tree.make_dir("tree/Long Dir/Inner Dir");
+    std::string line = c.line;
+    if (const std::size_t at = line.find('@'); at != std::string::npos) {
+      line.replace(at, 1, scene.tree.dos_dir("tree").dos);
+    }
+    const Interpreter& interp = scene.run({line});
+    EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+    EXPECT_EQ(interp.current().host, scene.tree.host(c.expected));
+  }
+}
+
 TEST(InterpreterTest, CdByAbsolutePathAndToTheRoot) {
-  Scene scene;
+  CommandScene scene;
   const std::string games = scene.tree.dos_dir("tree/GAMES").dos;
-  EXPECT_EQ(scene.run({"cd " + games}, "tree/NEWDIR").current().dos, games);
+  EXPECT_EQ(scene.run({"cd " + games}, "", {}, "tree/NEWDIR").current().dos, games);
   EXPECT_EQ(working_directory(), scene.tree.host("tree/GAMES"));
   EXPECT_EQ(scene.run({"cd\\"}).current().dos, "C:\\");
   EXPECT_EQ(working_directory(), "/");
 }
 
 TEST(InterpreterTest, CdWithoutArgumentPrintsTheDirectory) {
-  Scene scene;
-  scene.run({"cd", "cd GAMES", "CHDIR  "});
+  CommandScene scene;
+  scene.run({"cd", "cd GAMES", "CHDIR  ", "cd c:", "cd C: "});
   const std::string tree = scene.tree.dos_dir("tree").dos;
-  EXPECT_EQ(scene.streams.out, tree + "\r\n" + tree + "\\GAMES\r\n");
+  const std::string games = tree + "\\GAMES\r\n";
+  EXPECT_EQ(scene.streams.out, tree + "\r\n" + games + games + games);
   EXPECT_EQ(scene.streams.err, "");
 }
 
 TEST(InterpreterTest, CdToAMissingOrNonDirectoryTargetIsInvalid) {
   for (const std::string line : {"cd nosuch", "cd site.nfo", "cd link.nfo", "cd GAMES\\NO"}) {
     SCOPED_TRACE(line);
-    Scene scene;
+    CommandScene scene;
     const std::string before = working_directory();
     EXPECT_EQ(scene.run({line}).current().dos, scene.tree.dos_dir("tree").dos);
     EXPECT_EQ(scene.streams.err, "Invalid directory\r\n");
@@ -183,8 +114,8 @@ TEST(InterpreterTest, CdToAMissingOrNonDirectoryTargetIsInvalid) {
 }
 
 TEST(InterpreterTest, RedirectFileExistsEmptyWhileListed) {
-  Scene scene;
-  scene.run({"dir > dirtemp.tmp"}, "tree/NEWDIR");
+  CommandScene scene;
+  scene.run({"dir > dirtemp.tmp"}, "", {}, "tree/NEWDIR");
   EXPECT_EQ(scene.streams.out + scene.streams.err, "");
   const std::string listing = scene.tree.read("tree/NEWDIR/dirtemp.tmp");
   // Five heading lines, ".", "..", the probe file itself, then the summary line.
@@ -199,7 +130,7 @@ TEST(InterpreterTest, RedirectFileExistsEmptyWhileListed) {
 }
 
 TEST(InterpreterTest, RedirectEmptiesOrAppends) {
-  Scene scene;
+  CommandScene scene;
   scene.tree.make_file("tree/out.tmp", "an earlier run's text, longer than the new one\r\n");
   const std::string tree = scene.tree.dos_dir("tree").dos;
   scene.run({"cd > out.tmp"});
@@ -212,7 +143,7 @@ TEST(InterpreterTest, RedirectEmptiesOrAppends) {
 }
 
 TEST(InterpreterTest, RedirectFileIsInTheDirectoryBeforeTheCommand) {
-  Scene scene;
+  CommandScene scene;
   scene.run({"cd GAMES > cd.tmp"});
   EXPECT_EQ(scene.tree.read("tree/cd.tmp"), "");
   EXPECT_FALSE(scene.tree.exists("tree/GAMES/cd.tmp"));
@@ -230,7 +161,7 @@ TEST(InterpreterTest, ErrorsStayOutOfTheRedirectFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Scene scene;
+    CommandScene scene;
     scene.run({c.line});
     EXPECT_EQ(scene.tree.read("tree/x.tmp"), c.file);
     EXPECT_EQ(scene.streams.err, c.err);
@@ -250,11 +181,11 @@ TEST(InterpreterTest, UnwritableRedirectStopsTheCommand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Scene scene;
+    CommandScene scene;
     scene.run({c.line});
     EXPECT_EQ(scene.streams.err, c.err);
     EXPECT_EQ(scene.tree.read("tree/site.nfo"), "info");
-    EXPECT_EQ(scene.tree.read("tree/ro.txt"), "ro");
+    EXPECT_EQ(scene.tree.read("tree/ro.txt"), "R");
   }
 }
 
@@ -263,7 +194,7 @@ TEST(InterpreterTest, UnwritableRedirectStopsTheCommand) {
 TEST(InterpreterTest, RedirectOntoALinkOutOfTheTreeIsRefused) {
   for (const std::string op : {">", ">>"}) {
     SCOPED_TRACE(op);
-    Scene scene;
+    CommandScene scene;
     scene.tree.make_file("outside.txt", "kept");
     const std::string target = scene.tree.host("outside.txt");
     scene.tree.make_link("tree/out.txt", target);
@@ -272,6 +203,115 @@ TEST(InterpreterTest, RedirectOntoALinkOutOfTheTreeIsRefused) {
     EXPECT_EQ(scene.streams.out, "");
     EXPECT_EQ(scene.tree.read("outside.txt"), "kept");
     EXPECT_EQ(std::filesystem::read_symlink(scene.tree.host("tree/out.txt")), target);
+  }
+}
+
+// The user's keyboard, pressed Ctrl-C at its look number `quiet` (from 0), until it is taken.
+class InterruptingKeyboard final : public Input {
+ public:
+  explicit InterruptingKeyboard(int quiet) : quiet_(quiet) {}
+  bool read_line(std::string*) override { return false; }
+  bool read_key() override { return false; }
+  bool interrupted() override {
+    if (looks_++ == quiet_) pressed_ = true;
+    return pressed_;
+  }
+  std::string take_interrupt() override {
+    pressed_ = false;
+    return "^C\r\n";
+  }
+
+ private:
+  int quiet_;
+  int looks_ = 0;
+  bool pressed_ = false;
+};
+
+// Ctrl-C gives the line up at the command's next look: COPY copies no further file, and nothing
+// the command gathered is written, only "^C". The interpreter goes on.
+TEST(InterpreterTest, CtrlCGivesUpTheLineAtTheNextLook) {
+  const struct {
+    std::string line;
+    int quiet;
+    std::size_t copies;  // in NEWDIR
+  } cases[] = {
+      {"copy *.* NEWDIR", 0, 0},
+      {"copy *.* NEWDIR", 1, 1},
+      {"copy *.* NEWDIR | sort", 1, 1},
+      {"dir /s", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " after " + std::to_string(c.quiet));
+    CommandScene scene;
+    InterruptingKeyboard keyboard(c.quiet);
+    Interpreter interpreter(scene.tree.dos_dir("tree"), &scene.streams, &keyboard);
+    interpreter.run(c.line);
+    EXPECT_EQ(scene.streams.out, "^C\r\n");
+    EXPECT_EQ(scene.streams.err, "");
+    const std::filesystem::path newdir = scene.tree.host("tree/NEWDIR");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(newdir), {}), c.copies);
+    interpreter.run("cd NEWDIR");
+    EXPECT_EQ(interpreter.current().host, newdir.string());
+    EXPECT_EQ(scene.streams.out, "^C\r\n");
+  }
+}
+
+// The user's keyboard that gives `lines` and is pressed Ctrl-C at the read after them.
+class CtrlCAfterLines final : public Input {
+ public:
+  explicit CtrlCAfterLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool read_line(std::string* line) override {
+    if (next_ == lines_.size()) return press();
+    *line = lines_[next_++];
+    return true;
+  }
+  bool read_key() override { return press(); }
+  bool interrupted() override { return pressed_; }
+  std::string take_interrupt() override {
+    pressed_ = false;
+    return "^C\r\n";
+  }
+
+ private:
+  bool press() {
+    pressed_ = true;
+    return false;
+  }
+
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  bool pressed_ = false;
+};
+
+// A read that Ctrl-C ends answers the question as a refusal, and what COPY CON took is given
+// up with the command: nothing on disk changes, and the interpreter goes on.
+TEST(InterpreterTest, CtrlCAtAReadChangesNothing) {
+  const struct {
+    std::string line;
+    std::vector<std::string> typed;
+    std::string file;
+    std::optional<std::string> content;  // none: the file is not there
+  } cases[] = {
+      {"copy a.txt b.txt", {}, "tree/b.txt", "B"},
+      {"del *.*", {}, "tree/a.txt", "A"},
+      {"copy con new.txt", {"typed"}, "tree/new.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandScene scene;
+    CtrlCAfterLines keyboard(c.typed);
+    Interpreter interpreter(scene.tree.dos_dir("tree"), &scene.streams, &keyboard,
+                            {.stdin_is_console = true});
+    interpreter.run(c.line);
+    EXPECT_TRUE(scene.streams.out.ends_with("^C\r\n")) << scene.streams.out;
+    EXPECT_EQ(scene.streams.err, "");
+    const bool there = std::filesystem::exists(scene.tree.host(c.file));
+    EXPECT_EQ(there, c.content.has_value());
+    if (there && c.content) {
+      EXPECT_EQ(scene.tree.read(c.file), *c.content);
+    }
+    interpreter.run("cd SUB");
+    EXPECT_EQ(interpreter.current().host, scene.tree.host("tree/SUB"));
   }
 }
 

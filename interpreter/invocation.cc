@@ -42,7 +42,7 @@ Answer answer_invocation(const Invocation& invocation) {
     case Invocation::Kind::kUsage:
       return {std::string(msg::kCommandComUsage), "", 0};
     case Invocation::Kind::kVersion:
-      return {"command.com " + std::string(platform::kVersion) + "\n", "", 0};
+      return {platform::version_text("command.com"), "", 0};
     case Invocation::Kind::kRefused:
       return {"",
               std::string(msg::kInvalidSwitch) + invocation.text + "\n" +

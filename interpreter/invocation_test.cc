@@ -63,7 +63,10 @@ TEST(AnswerInvocationTest, UsageVersionAndRefusal) {
   EXPECT_EQ(usage.status, 0);
 
   const Answer version = answer_invocation(read({"--version"}));
-  EXPECT_EQ(version.out, "command.com " + std::string(platform::kVersion) + "\n");
+  EXPECT_EQ(
+      version.out.rfind("command.com (treetools) " + std::string(platform::kVersion) + "\n", 0), 0u)
+      << version.out;
+  EXPECT_EQ(version.out, platform::version_text("command.com"));
   EXPECT_EQ(version.status, 0);
 
   const Answer refused = answer_invocation(read({"/X", "/C", "dir"}));

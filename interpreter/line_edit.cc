@@ -1,5 +1,7 @@
 #include "interpreter/line_edit.h"
 
+#include "platform/dos/end_of_text.h"
+
 namespace interpreter {
 
 using platform::continues_character;
@@ -36,6 +38,9 @@ void LineEdit::apply(const platform::KeyPress& press) {
   switch (press.key) {
     case Key::kCharacter:
       type(press.character);
+      break;
+    case Key::kF6:
+      type(platform::kEndOfText);
       break;
     case Key::kLeft:
       cursor_ = previous(cursor_);

@@ -23,8 +23,9 @@ class LineEdit {
   // Left, Right, Home, End move the cursor; Backspace and Delete take away the character before
   // or under it; Ins switches between inserting (the start) and overwriting; Esc empties the
   // line; Up and Down go through the lines typed before (below the newest, an empty line); F3
-  // takes the rest of the newest of them, from the length of this line on. Other keys change
-  // nothing. The cursor moves by whole UTF-8 characters.
+  // takes the rest of the newest of them, from the length of this line on; F6 types the Ctrl-Z
+  // that ends a text typed at CON. Other keys change nothing. The cursor moves by whole UTF-8
+  // characters.
   void apply(const platform::KeyPress& press);
 
   const std::string& text() const { return text_; }

@@ -52,6 +52,9 @@ LineEdit typed(const std::string& keys, const std::vector<std::string>* history)
       case '?':
         press.key = Key::kIgnored;
         break;
+      case '|':
+        press.key = Key::kF6;
+        break;
       default:
         break;
     }
@@ -94,6 +97,10 @@ TEST(LineEditTest, EditsAsTheKeysSay) {
       {"echo hello world and more*", &history, "echo hello world and more", 25},
       {"*", &none, "", 0},
       {"&", &none, "", 0},
+      {"abc<|", &none,
+       "ab\x1a"
+       "c",
+       3},
       // A UTF-8 character is one step of the cursor.
       {"a\xc3\xa9<<x", &none, "xa\xc3\xa9", 1},
       {"a\xc3\xa9#", &none, "a", 1},

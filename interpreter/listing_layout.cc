@@ -77,7 +77,8 @@ std::string listing_date(const std::tm& when) {
 std::string listing_time(const std::tm& when) {
   const int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char half = when.tm_hour < 12 ? 'a' : 'p';
-  return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half, 6);
+  return pad_left(std::to_string(hour) + ":" + two_digits(when.tm_min) + half,
+                  platform::kTimeWidth);
 }
 
 std::string entry_line(const platform::DosEntry& entry, const std::tm& local) {
@@ -98,16 +99,17 @@ std::string volume_lines(const platform::VolumeInfo& volume) {
   char serial[10];
   std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(volume.serial >> 16),
                 static_cast<unsigned>(volume.serial & 0xFFFF));
-  std::string text = volume.label.empty() ? std::string(" Volume in drive C has no label")
-                                          : " Volume in drive C is " + volume.label;
+  std::string text(platform::kVolumeLine);
+  text += volume.label.empty() ? std::string(platform::kNoLabel)
+                               : std::string(platform::kVolumeLabel) + volume.label;
   text += kLineEnd;
-  text += " Volume Serial Number is " + std::string(serial);
+  text += std::string(platform::kSerialLine) + serial;
   text += kLineEnd;
   return text;
 }
 
 std::string directory_heading(std::string_view dos_dir) {
-  std::string text = " Directory of " + std::string(dos_dir);
+  std::string text = std::string(platform::kDirectoryLine) + std::string(dos_dir);
   text += kLineEnd;
   text += kLineEnd;
   return text;
@@ -117,9 +119,14 @@ std::string listing_heading(const platform::VolumeInfo& volume, std::string_view
   return std::string(kLineEnd) + volume_lines(volume) + directory_heading(dos_dir);
 }
 
+std::string files_count(std::size_t files) {
+  return pad_left(std::to_string(files), platform::kCountWidth) + std::string(platform::kFilesWord);
+}
+
 std::string count_line(std::size_t entries, std::uint64_t file_bytes) {
-  std::string text = pad_left(std::to_string(entries), 9) + " file(s)" +
-                     pad_left(with_commas(file_bytes), 15) + " bytes";
+  std::string text = files_count(entries) +
+                     pad_left(with_commas(file_bytes), platform::kTotalWidth) +
+                     std::string(platform::kBytesWord);
   text += kLineEnd;
   return text;
 }
@@ -127,7 +134,8 @@ std::string count_line(std::size_t entries, std::uint64_t file_bytes) {
 std::string listing_footer(std::size_t entries, std::uint64_t file_bytes,
                            std::uint64_t free_bytes) {
   std::string text = count_line(entries, file_bytes);
-  text += pad_left(with_commas(free_bytes), 32) + " bytes free";
+  text +=
+      pad_left(with_commas(free_bytes), platform::kFreeWidth) + std::string(platform::kBytesFree);
   text += kLineEnd;
   return text;
 }

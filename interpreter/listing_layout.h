@@ -1,4 +1,4 @@
-// The long listing of DIR, line by line, in the MS-DOS 6.22 layout. Pure text: the caller
+// The long listing of DIR, line by line, in the classic DOS layout. Pure text: the caller
 // supplies entries, broken-down local times and volume facts, so every column can be checked
 // without a clock or a disk. Returned blocks end each line with CR LF; single lines carry none.
 #pragma once
@@ -50,6 +50,10 @@ std::string listing_footer(std::size_t entries, std::uint64_t file_bytes, std::u
 
 // The number of entries listed with the total of the file sizes.
 std::string count_line(std::size_t entries, std::uint64_t file_bytes);
+
+// The count that begins count_line(), as COPY's count of copies begins too:
+// "        5 file(s)".
+std::string files_count(std::size_t files);
 
 // The name as the wide listing shows it: "README.TXT", a directory as "[GAMES]".
 std::string wide_name(const platform::DosEntry& entry);

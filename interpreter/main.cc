@@ -5,6 +5,8 @@
 // with what was written to the console.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +16,13 @@
 
 #include "interpreter/interpreter.h"
 #include "interpreter/invocation.h"
+#include "interpreter/messages.h"
 #include "interpreter/prompt_loop.h"
 #include "interpreter/terminal_line_reader.h"
 #include "platform/console/terminal_input.h"
 #include "platform/dos/console_facts.h"
 #include "platform/host/handover.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 #include "platform/view/host_fd.h"
 
 extern char** environ;
@@ -45,19 +48,33 @@ class FdStreams : public interpreter::Streams {
   void write_err(std::string_view text) override {
     write_fd(STDERR_FILENO, err_is_terminal_, text);
   }
+  interpreter::ScreenSize screen_size() const override {
+    if (!out_is_terminal_) return {};
+    return {platform::terminal_rows(STDOUT_FILENO), platform::terminal_columns(STDOUT_FILENO)};
+  }
 
   platform::ConsoleTally& tally() { return tally_; }
+  const interpreter::CursorRow& row() const { return row_; }
 
  private:
-  // A closed stream loses the text, as the console would.
+  // A closed stream loses the text, as the console would; Ctrl-C by hand cuts it short.
   void write_fd(int fd, bool to_terminal, std::string_view text) {
-    if (to_terminal) tally_.note(text);
-    (void)platform::write_all(fd, text.data(), text.size());
+    if (to_terminal) {
+      tally_.note(text);
+      row_.note(text);
+    }
+    while (!text.empty() && !platform::interrupt_noted()) {
+      const ssize_t done = ::write(fd, text.data(), text.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return;
+      text.remove_prefix(static_cast<std::size_t>(done));
+    }
   }
 
   const bool out_is_terminal_;
   const bool err_is_terminal_;
   platform::ConsoleTally tally_;
+  interpreter::CursorRow row_;
 };
 
 // Standard input read a byte at a time, so that nothing beyond a line is taken from it.
@@ -73,18 +90,34 @@ class FdInput : public interpreter::Input {
     char c = 0;
     bool got = false;
     while ((got = read_byte(&c)) && c != '\n') *line += c;
+    // A line cut short by Ctrl-C is given up with the command.
+    if (platform::interrupt_noted()) return false;
     if (!line->empty() && line->back() == '\r') line->pop_back();
     return got || !line->empty();
   }
-  bool read_key() override { return platform::read_key(STDIN_FILENO); }
+  bool read_key() override {
+    const bool got = !platform::interrupt_noted() && platform::read_key(STDIN_FILENO);
+    return got && !platform::interrupt_noted();
+  }
+  bool interrupted() override { return platform::interrupt_noted(); }
+  std::string take_interrupt() override {
+    platform::forget_interrupt();
+    // A terminal in its own line mode showed "^C" as the key was pressed.
+    if (is_terminal_ && platform::echoes_interrupt(STDIN_FILENO)) return "\r\n";
+    return std::string(interpreter::msg::kInterruptMark) + "\r\n";
+  }
 
  private:
   platform::ConsoleTally* tally_;
   const bool is_terminal_;
 
   static bool read_byte(char* c) {
-    std::size_t got = 0;
-    return platform::read_some(STDIN_FILENO, c, 1, &got) == platform::Error::kNone && got == 1;
+    while (!platform::interrupt_noted()) {
+      const ssize_t got = ::read(STDIN_FILENO, c, 1);
+      if (got >= 0) return got == 1;
+      if (errno != EINTR) return false;
+    }
+    return false;
   }
 };
 
@@ -103,18 +136,11 @@ std::vector<std::string> user_environment() {
   return entries;
 }
 
-// The prompt: the line editor when a user types at a terminal that takes escape sequences,
-// otherwise standard input line by line.
-void run_prompt(const Terminals& terminals, const interpreter::Surroundings& surroundings,
-                FdInput* input, interpreter::Interpreter* interp, FdStreams* streams) {
-  if (terminals.in && terminals.out && !surroundings.started_by_program &&
-      surroundings.terminal_takes_escapes) {
-    interpreter::TerminalLineReader editor(STDIN_FILENO, streams, input);
-    interpreter::run_prompt_loop(&editor, interp, streams);
-  } else {
-    interpreter::PlainLineReader plain(input, streams);
-    interpreter::run_prompt_loop(&plain, interp, streams);
-  }
+// The prompt's lines and every answer come through the line editor when a user types at a
+// terminal that takes escape sequences; otherwise standard input is read line by line.
+bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& surroundings) {
+  return terminals.in && terminals.out && surroundings.by_hand() &&
+         surroundings.terminal_takes_escapes;
 }
 
 }  // namespace
@@ -139,7 +165,6 @@ int main(int argc, char** argv) {
       .stdin_is_console = terminals.in,
       .stdout_is_console = terminals.out,
       .terminal_takes_escapes = terminals.out && platform::takes_escape_sequences(),
-      .screen_rows = terminals.out ? platform::terminal_rows(STDOUT_FILENO) : 25,
   };
   platform::Error names_failure;
   const std::unique_ptr<platform::NameTable> names = platform::incoming_name_table(&names_failure);
@@ -151,13 +176,29 @@ int main(int argc, char** argv) {
   const platform::DosDir incoming = platform::incoming_directory();
   platform::DosView view = platform::DosView::of_working_directory(incoming);
   view.use_name_table(names.get());
-  interpreter::Interpreter interp(std::move(view), &streams, &input, surroundings,
+  std::optional<interpreter::TerminalLineReader> editor;
+  if (edits_lines(terminals, surroundings)) {
+    editor.emplace(STDIN_FILENO, &streams, &streams.row(), &input);
+  }
+  interpreter::Input* keyboard = editor ? static_cast<interpreter::Input*>(&*editor) : &input;
+  // At a prompt typed at by hand Ctrl-C gives up the command alone; with /C, and for a
+  // utility, it ends the interpreter.
+  if (invocation.kind != Kind::kRunOnce && surroundings.by_hand()) {
+    platform::catch_interrupt();
+  }
+  interpreter::Interpreter interp(std::move(view), &streams, keyboard, surroundings,
                                   interpreter::Variables(user_environment()));
   if (invocation.kind != Kind::kPrompt) interp.run(invocation.text);
-  if (invocation.kind != Kind::kRunOnce)
-    run_prompt(terminals, surroundings, &input, &interp, &streams);
+  if (invocation.kind != Kind::kRunOnce) {
+    if (editor) {
+      interpreter::run_prompt_loop(&*editor, &interp, &streams);
+    } else {
+      interpreter::PlainLineReader plain(&input, &streams);
+      interpreter::run_prompt_loop(&plain, &interp, &streams);
+    }
+  }
   // The directory itself goes back only when it is another than the one given.
-  const bool moved = interp.current().host != incoming.host || interp.current().dos != incoming.dos;
+  const bool moved = !platform::same_path(interp.current(), incoming);
   platform::hand_back(interp.current(), moved ? interp.current_handle() : -1,
                       streams.tally().facts());
   // Everything is written and handed back: nothing is left for the normal end to close or free.

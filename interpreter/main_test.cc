@@ -142,7 +142,7 @@ TEST(CommandComTest, HelpVersionAndRefusalsOnlyPrint) {
     std::string err_begins;
     int status;
   };
-  const std::string version = "command.com " + std::string(platform::kVersion) + "\n";
+  const std::string version = platform::version_text("command.com");
   const std::string usage = "Usage: command.com /C";
   for (const Case& c :
        {Case{{"--help"}, usage, "", 0}, Case{{"/?"}, usage, "", 0},
@@ -160,6 +160,23 @@ TEST(CommandComTest, HelpVersionAndRefusalsOnlyPrint) {
     EXPECT_EQ(c.out_begins.empty(), run.out.empty()) << c.args[0];
     EXPECT_EQ(run.handed_back, "") << c.args[0];
     EXPECT_FALSE(tree.exists("sub/x")) << c.args[0];
+  }
+}
+
+// /C takes the rest of its command line as one command, so a quoted long name typed from a
+// shell reaches the interpreter whole, whether it comes as one argument or several.
+TEST(CommandComTest, SlashCTakesQuotedNamesWhole) {
+  TestTree tree;
+  tree.make_dir("My Dir");
+  tree.make_file("My Dir/My Document.txt", "long\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/C", "type \"My Dir\\My Document.txt\""},
+        std::vector<std::string>{"/C", "type", "\"My Dir\\My", "Document.txt\""},
+        std::vector<std::string>{"/Ctype", "\"My Dir\"\\\"My Document.txt\""}}) {
+    SCOPED_TRACE(args.back());
+    const ProgramRun run = run_with_args(tree.host(""), args, false);
+    EXPECT_EQ(run.out, "long\r\n");
+    EXPECT_EQ(run.err, "");
   }
 }
 

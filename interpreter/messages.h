@@ -47,8 +47,8 @@ inline constexpr std::string_view kInvalidDirectory = "Invalid directory";
 inline constexpr std::string_view kFileNotFoundNamed = "File not found - ";
 inline constexpr std::string_view kInvalidFileName = "Invalid filename or file not found";
 
-// COPY; the count of copies follows nine columns of a right-aligned number.
-inline constexpr std::string_view kFilesCopied = " file(s) copied";
+// COPY; its count of copies is the listing's count of files (listing_layout.h) and this.
+inline constexpr std::string_view kCopied = " copied";
 inline constexpr std::string_view kCopiedOntoItself = "File cannot be copied onto itself";
 inline constexpr std::string_view kDirectoriesNotCopied = "Directories cannot be copied";
 // The question before a file is replaced: the first text, the target's DOS path, the second.
@@ -242,8 +242,9 @@ inline constexpr std::string_view kPathUsage =
     "PATH [[drive:]path[;...]]\n"
     "PATH ;\n"
     "\n"
-    "Type PATH ; to clear it, PATH without a parameter to show it. No program is\n"
-    "ever searched for along it.\n";
+    "Type PATH ; to clear it, PATH without a parameter to show it. The host's own\n"
+    "PATH shows as the DOS paths of its directories. No program is ever searched\n"
+    "for along it.\n";
 
 inline constexpr std::string_view kPromptUsage =
     "Changes the command prompt.\n"

@@ -27,7 +27,10 @@ class PlainLineReader final : public CommandLineReader {
   PlainLineReader(Input* input, Streams* streams) : input_(input), streams_(streams) {}
   Result read_command_line(std::string_view prompt, std::string* line) override {
     streams_->write_out(prompt);
-    return input_->read_line(line) ? Result::kLine : Result::kEnded;
+    if (input_->read_line(line)) return Result::kLine;
+    if (!input_->interrupted()) return Result::kEnded;
+    streams_->write_out(input_->take_interrupt());
+    return Result::kInterrupted;
   }
 
  private:

@@ -27,10 +27,9 @@ void run_ren(std::string_view args, Session* session, CommandOutput* output) {
   if (files.empty()) output->err_line(msg::kDuplicateOrNotFound);
   for (const platform::DosFile& file : files) {
     // A pattern is applied to the host name, so no long name or spelling is lost.
-    const platform::Error error =
-        platform::has_wildcards(new_name)
-            ? session->view.rename_by_host_pattern(file, new_name)
-            : session->view.rename_file(file, platform::rename_by_pattern(file.dos_name, new_name));
+    const platform::Error error = platform::has_wildcards(new_name)
+                                      ? session->view.rename_by_host_pattern(file, new_name)
+                                      : session->view.rename_file(file, new_name);
     // A system entry named by itself is refused; anything else that fails is a name taken.
     if (error == platform::Error::kPathFileAccessError) {
       output->err_line(msg::kAccessDenied);

@@ -52,7 +52,7 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
        ""},
       {{"set nothing"}, "", "Syntax error\r\n"},
       {{"set =x"}, "", "Syntax error\r\n"},
-      {{"path"}, "PATH=/usr/bin\r\n", ""},
+      {{"path"}, "PATH=C:\\USR\\BIN\r\n", ""},
       {{"path c:\\dos;c:\\bin", "path"}, "PATH=C:\\DOS;C:\\BIN\r\n", ""},
       {{"path=x", "path ;", "path"}, "No Path\r\n", ""},
       {{"prompt $p$g", "set"}, "A=1\r\nlower=two\r\nPATH=/usr/bin\r\nPROMPT=$p$g\r\n", ""},
@@ -67,6 +67,35 @@ TEST(SessionCommandsTest, WriteAndChangeTheSession) {
     EXPECT_EQ(run.streams.err, c.err);
     EXPECT_FALSE(run.tree.exists("nul"));
     EXPECT_FALSE(run.tree.exists("NUL"));
+  }
+}
+
+// The host's PATH shows in DOS's form: each of its directories that has a DOS path (not one
+// that is missing, relative or reached through a link), joined by ";".
+TEST(SessionCommandsTest, PathShowsTheHostsDirectoriesInDosForm) {
+  TestTree tree;
+  tree.make_dir("Long Dir");
+  tree.make_dir("bin");
+  tree.make_link("linked", "bin");
+  const std::string long_dir = tree.dos_dir("Long Dir").dos;
+  const std::string bin = tree.dos_dir("bin").dos;
+  const struct {
+    std::string value;
+    std::string shown;
+  } cases[] = {
+      {tree.host("Long Dir") + ":" + tree.host("bin"), "PATH=" + long_dir + ";" + bin},
+      {tree.host("gone") + "::.:" + tree.host("linked") + ":" + tree.host("bin") + "/",
+       "PATH=" + bin},
+      {"/:" + tree.host("bin"), "PATH=C:\\;" + bin},
+      {tree.host("gone"), "No Path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    RecordingStreams streams;
+    Interpreter interpreter(tree.dos_dir(), &streams, nullptr, {}, Variables({"PATH=" + c.value}));
+    interpreter.run("path");
+    EXPECT_EQ(streams.out, c.shown + "\r\n");
+    EXPECT_EQ(streams.err, "");
   }
 }
 

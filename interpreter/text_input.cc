@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/dos/end_of_text.h"
+
 namespace interpreter {
-namespace {
-
-constexpr char kEndOfText = '\x1a';
-
-}  // namespace
 
 bool TextInput::read_line(std::string* line) {
   if (pos_ == text_.size()) return false;
@@ -28,7 +25,7 @@ std::string read_text(Input* input) {
   std::string text;
   std::string line;
   while (input->read_line(&line)) {
-    const std::size_t end = line.find(kEndOfText);
+    const std::size_t end = line.find(platform::kEndOfText);
     if (end != std::string::npos) return text + line.substr(0, end);
     text += line;
     text += "\r\n";
@@ -37,7 +34,7 @@ std::string read_text(Input* input) {
 }
 
 std::vector<std::string> split_text_lines(std::string_view text) {
-  TextInput input{std::string(text.substr(0, text.find(kEndOfText)))};
+  TextInput input{std::string(text.substr(0, text.find(platform::kEndOfText)))};
   std::vector<std::string> lines;
   std::string line;
   while (input.read_line(&line)) lines.push_back(line);

@@ -10,11 +10,10 @@
 #include "interpreter/text_input.h"
 #include "platform/dos/device_name.h"
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 
 namespace interpreter {
 namespace {
-
-constexpr char kEndOfText = '\x1a';
 
 // TYPE of a device, typed by hand: CON shows what the interpreter's own input gives up to a
 // line holding Ctrl-Z, NUL nothing; the others are not there.
@@ -31,7 +30,7 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
   if (const platform::DeviceName device = platform::device_named(words[0]);
-      device.device != platform::Device::kNone && !session->surroundings.started_by_program) {
+      device.device != platform::Device::kNone && session->surroundings.by_hand()) {
     type_device(device, session, output);
     return;
   }
@@ -51,7 +50,7 @@ void run_type(std::string_view args, Session* session, CommandOutput* output) {
     output->err_line(file_error_message(error));
     return;
   }
-  output->out.append(text, 0, text.find(kEndOfText));
+  output->out.append(text, 0, text.find(platform::kEndOfText));
 }
 
 void run_vol(std::string_view args, Session* session, CommandOutput* output) {

@@ -11,22 +11,6 @@ grep -qx 'BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && testing=
 BUILD_DIR=$build CMAKE_ARGS=$testing "$top/scripts/build.sh" kestovan mireldon command_com
 
 tree=$top/sample
-rm -rf "$tree"
-mkdir -p "$tree"/{EMPTY,Photos,music/old,"Long Name Dir",games}
-echo "holiday" >"$tree/Photos/beach.jpg"
-echo "save" >"$tree/games/save1.dat"
-printf 'Site information\r\n' >"$tree/site.nfo"
-echo "a file without an extension" >"$tree/notes"
-
-export PATH=$build/bin:$PATH COMSPEC=$build/bin/command.com
-cd "$tree"
-show() { echo; echo "\$ $*"; "$@" 2>&1 | tr -d '\r'; }
-
-show command.com /C dir
-show kestovan -n
-show kestovan
-show cat kestovan.log
-show mireldon
-show command.com /C "dir *."
+"$top/scripts/sample_run.sh" "$build/bin" "$tree"
 echo
 echo "The sample tree is left in $tree; run the programs there in a terminal to see the screen."

@@ -24,8 +24,7 @@ cd "$top"
 # that the set-up installs, the same major as the tests' clang.
 git ls-files -z '*.cc' '*.h' | xargs -0 clang-format-16 --dry-run -Werror
 
-# Every #include keeps the layer rule: each folder uses only the folders below it.
-"$top/scripts/check_layers.sh"
+# The layer rule of every #include is a step of the build itself (cmake/layers.cmake).
 
 # Every C++ source is named in its folder's CMakeLists.txt, so none is left unbuilt or untested.
 unlisted=$(git ls-files '*.cc' | while read -r source; do

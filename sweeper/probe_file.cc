@@ -45,20 +45,25 @@ bool is_count_then(std::string_view text, std::string_view suffix) {
 
 // "        5 file(s)              0 bytes" for five entries.
 bool is_summary_line(std::string_view line, std::size_t entries) {
-  const std::string count = std::to_string(entries) + " file(s)";
+  const std::string count = std::to_string(entries) + std::string(platform::kFilesWord);
   const std::string_view rest = trim_leading_blanks(line);
   return line.starts_with(' ') && rest.starts_with(count) &&
-         is_count_then(rest.substr(count.size()), " bytes");
+         is_count_then(rest.substr(count.size()), platform::kBytesWord);
 }
 
 }  // namespace
 
+bool is_probe_mark(const std::vector<std::string>& lines) {
+  return lines.size() == 1 && lines[0] == kProbeMark;
+}
+
 bool is_probe_listing(const std::vector<std::string>& lines, std::string_view dos_dir) {
   // The heading, ".", "..", the probe file, the summary and the free space at the least.
   if (lines.size() < platform::kLinesBeforeOwnEntries + 3) return false;
-  if (!lines[0].empty() || !lines[1].starts_with(" Volume in drive C ") ||
-      !lines[2].starts_with(" Volume Serial Number is ") ||
-      lines[3] != " Directory of " + std::string(dos_dir) || !lines[4].empty()) {
+  if (!lines[0].empty() || !lines[1].starts_with(platform::kVolumeLine) ||
+      !lines[2].starts_with(platform::kSerialLine) ||
+      lines[3] != std::string(platform::kDirectoryLine) + std::string(dos_dir) ||
+      !lines[4].empty()) {
     return false;
   }
   const std::size_t first = platform::kListingHeadingLines;
@@ -70,22 +75,35 @@ bool is_probe_listing(const std::vector<std::string>& lines, std::string_view do
     probe_listed = probe_listed || is_probe_entry(lines[i]);
   }
   return probe_listed && is_summary_line(lines[summary], summary - first) &&
-         is_count_then(lines[summary + 1], " bytes free");
+         is_count_then(lines[summary + 1], platform::kBytesFree);
 }
 
-bool claim_probe_place(common::Runtime& runtime, int channel) {
-  const std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
-  if (found && (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength)) {
-    return false;
+ProbeClaim claim_probe_place(common::Runtime& runtime, int channel) {
+  const ProbeClaim users{false, kUsersProbeName};
+  runtime.end_if_stopped();
+  std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
+  if (!found) {
+    const platform::Error made = runtime.create_file(kProbeName, std::string(kProbeMark) + "\r\n");
+    found = runtime.find_entry(kProbeName);
+    // Whatever took the name meanwhile is judged as any file found there.
+    if (!found) {
+      return made == platform::Error::kNone
+                 ? users
+                 : ProbeClaim{false, std::string(platform::error_message(made))};
+    }
   }
+  if (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength) return users;
   // Held before it is read, so that the file judged is the one the listing refills.
-  if (!runtime.hold_file(kProbeName, found)) return false;
-  if (!found) return true;
+  if (runtime.hold_file(kProbeName, found) != platform::Error::kNone) return users;
   runtime.open_input(kProbeName, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));
   runtime.close_channel(channel);
-  return is_probe_listing(lines, runtime.current_directory().dos);
+  if (!is_probe_mark(lines) && !is_probe_listing(lines, runtime.current_directory().dos)) {
+    return users;
+  }
+  runtime.note_own_file(kProbeName);
+  return {true, ""};
 }
 
 }  // namespace sweeper

@@ -1,5 +1,6 @@
 #include "sweeper/probe_file.h"
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,12 +85,37 @@ class ProbePlaceTest : public testing::Test {
 // held for the run.
 TEST_F(ProbePlaceTest, ClaimedWithoutAProbeFileOrWithOneLeftBehind) {
   const std::string probe = "/tree/sub/dirtemp.tmp";
-  EXPECT_TRUE(claim_probe_place(runtime_, 2));
-  EXPECT_EQ(env_.files.count(probe), 1u);
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  // Made holding the mark, so that a killed run's file is known as the sweep's own.
+  EXPECT_EQ(env_.files[probe], std::string(kProbeMark) + "\r\n");
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
   env_.files[probe] = text_of(leftover());
-  EXPECT_TRUE(claim_probe_place(runtime_, 2));
-  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe}));
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe, probe}));
   EXPECT_TRUE(env_.open_files().empty());
+}
+
+// The probe file claimed is deleted at an end of the run that comes before its "del": no
+// command runs by then. A stop signal that arrived before the claim makes no file at all.
+TEST_F(ProbePlaceTest, AnEndBeforeItsDeleteDeletesTheProbe) {
+  const std::string probe = "/tree/sub/dirtemp.tmp";
+  ASSERT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  EXPECT_THROW(runtime_.fatal_error(platform::Error::kInputPastEndOfFile),
+               test_support::FakeEnv::Exit);
+  EXPECT_EQ(env_.deleted, std::vector<std::string>{probe});
+  EXPECT_FALSE(env_.files.contains(probe));
+
+  env_.stop = SIGTERM;
+  EXPECT_THROW(claim_probe_place(runtime_, 2), test_support::FakeEnv::EndBySignal);
+  EXPECT_FALSE(env_.files.contains(probe));
+}
+
+// Dropped once its "del" ran: another file put under the name since is never deleted.
+TEST_F(ProbePlaceTest, ADroppedProbeIsLeftAlone) {
+  ASSERT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  runtime_.drop_own_file();
+  EXPECT_THROW(runtime_.end_on_signal(SIGTERM), test_support::FakeEnv::EndBySignal);
+  EXPECT_TRUE(env_.deleted.empty());
 }
 
 TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
@@ -97,12 +123,15 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
       "my own notes\r\n",
       "",
       text_of(leftover()) + "and a line of mine\r\n",
+      std::string(kProbeMark) + "\r\nand a line of mine\r\n",
       // Longer than a line may be, so reading it line by line could end the run.
       std::string(common::kMaxLineLength + 1, 'x'),
   };
   for (const std::string& content : cases) {
     env_.files["/tree/sub/dirtemp.tmp"] = content;
-    EXPECT_FALSE(claim_probe_place(runtime_, 2)) << content.substr(0, 20);
+    const ProbeClaim claim = claim_probe_place(runtime_, 2);
+    EXPECT_FALSE(claim.claimed) << content.substr(0, 20);
+    EXPECT_EQ(claim.reason, kUsersProbeName);
     EXPECT_EQ(env_.files["/tree/sub/dirtemp.tmp"], content);
     EXPECT_TRUE(env_.open_files().empty());
   }
@@ -112,7 +141,18 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
 TEST_F(ProbePlaceTest, AProbeListingThatMayNotBeWrittenIsKept) {
   env_.files["/tree/sub/dirtemp.tmp"] = text_of(leftover());
   env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
-  EXPECT_FALSE(claim_probe_place(runtime_, 2));
+  EXPECT_EQ(claim_probe_place(runtime_, 2).reason, kUsersProbeName);
+}
+
+// A subdirectory the probe may not be made in is no failure of the run: its refusal is the
+// reason the subdirectory is kept; a host short of memory still ends the run.
+TEST_F(ProbePlaceTest, ARefusedPlaceGivesTheRefusal) {
+  env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kPathFileAccessError;
+  const ProbeClaim claim = claim_probe_place(runtime_, 2);
+  EXPECT_FALSE(claim.claimed);
+  EXPECT_EQ(claim.reason, "Path/File access error");
+  env_.open_errors["/tree/sub/dirtemp.tmp"] = platform::Error::kOutOfMemory;
+  EXPECT_THROW(claim_probe_place(runtime_, 2), test_support::FakeEnv::Exit);
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ constexpr char kRemovalNote[] = " is an empty dir...deleting";
 // A dry run's line in place of the removal line, on the screen only.
 constexpr char kDryRunNote[] = " is an empty dir...would be deleted";
 
+// Removes the empty subdirectory `name` of the root, which is current, and logs it; a dry run
+// only says that a run would. A removal the host refuses (an entry made since the probe, a
+// mount point in use, a name that no longer holds) keeps the subdirectory, and a dry run
+// promises only a removal the tree lets the run make.
+void remove_empty(common::Runtime& runtime, const std::string& name, bool dry_run) {
+  const platform::Error refused =
+      dry_run ? runtime.removal_refusal(name) : runtime.remove_directory(name);
+  if (refused != platform::Error::kNone) {
+    runtime.keep_entry(name, platform::error_message(refused));
+  } else if (dry_run) {
+    runtime.print_line(name + kDryRunNote);
+  } else {
+    runtime.write_line(kLogChannel, name + kRemovalNote);
+  }
+}
+
 }  // namespace
 
 void sweep(common::Runtime& runtime, bool dry_run) {
@@ -39,28 +55,33 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     // A subdirectory that "cd" did not enter gets no probe: its steps would act elsewhere.
     if (!common::enter_entry(runtime, walk.root(), name)) continue;
     // The user's own "dirtemp.tmp" is never overwritten: it is kept, and so is the
-    // subdirectory that holds it, and none of the probe's other steps run.
-    if (!claim_probe_place(runtime, kProbeChannel)) {
+    // subdirectory that holds it, and none of the probe's other steps run. So is one the
+    // probe can't be written in.
+    if (const ProbeClaim claim = claim_probe_place(runtime, kProbeChannel); !claim.claimed) {
       common::return_to_root(runtime, walk.root());
+      runtime.keep_entry(name, claim.reason);
       continue;
     }
     runtime.run_command("dir > dirtemp.tmp");
-    runtime.open_input("dirtemp.tmp", kProbeChannel);
+    // Another entry put in the probe's place meanwhile is the user's: never read or deleted.
+    if (!runtime.open_held_input("dirtemp.tmp", kProbeChannel)) {
+      runtime.drop_own_file();
+      common::return_to_root(runtime, walk.root());
+      runtime.keep_entry(name, kUsersProbeName);
+      continue;
+    }
     for (int i = 0; i < kDroppedProbeLines; ++i) runtime.read_line(kProbeChannel);
     bool empty = runtime.read_line(kProbeChannel).starts_with(' ');
     runtime.close_channel(kProbeChannel);
 
-    const std::string removal_line = name + kRemovalNote;
     if (empty) {
       ++removals;
-      runtime.print_line(dry_run ? name + kDryRunNote : removal_line);
+      if (!dry_run) runtime.print_line(name + kRemovalNote);
     }
     runtime.run_command("del dirtemp.tmp");
+    runtime.drop_own_file();
     common::return_to_root(runtime, walk.root());
-    if (empty && !dry_run) {
-      runtime.remove_directory(name);
-      runtime.write_line(kLogChannel, removal_line);
-    }
+    if (empty) remove_empty(runtime, name, dry_run);
   }
 
   runtime.print_count(removals);

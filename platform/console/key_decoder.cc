@@ -18,6 +18,8 @@ Key numbered_key(int number) {
       return Key::kDelete;
     case 13:
       return Key::kF3;
+    case 17:
+      return Key::kF6;
     default:
       return Key::kIgnored;
   }

@@ -24,6 +24,7 @@ enum class Key {
   kInsert,
   kEscape,
   kF3,
+  kF6,          // DOS's end-of-text key: it types Ctrl-Z
   kInterrupt,   // the terminal's VINTR, Ctrl-C
   kSuspend,     // VSUSP, Ctrl-Z
   kEndOfInput,  // VEOF, Ctrl-D

@@ -62,6 +62,8 @@ TEST(KeyDecoderTest, TellsEachKeyFromItsBytes) {
     EXPECT_EQ(press.key, c.key) << testing::PrintToString(c.bytes);
     EXPECT_EQ(press.used, c.used) << testing::PrintToString(c.bytes);
   }
+  // F6, as xterm, rxvt and the Linux console send it.
+  EXPECT_EQ(decode_key("\x1b[17~", ControlKeys{}).key, Key::kF6);
   EXPECT_EQ(decode_key("\t", ControlKeys{}).character, ' ');
   EXPECT_EQ(decode_key("q", ControlKeys{}).character, 'q');
 }

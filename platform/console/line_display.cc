@@ -7,9 +7,28 @@
 namespace platform {
 namespace {
 
+bool is_control(char c) {
+  return static_cast<unsigned char>(c) < 0x20;
+}
+
 std::size_t columns(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return !continues_character(c); }));
+  std::size_t count = 0;
+  for (char c : text) count += is_control(c) ? 2 : continues_character(c) ? 0 : 1;
+  return count;
+}
+
+// The line as the terminal is to draw it: a control character (F6's Ctrl-Z) as "^Z".
+std::string drawn(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (is_control(c)) {
+      out += '^';
+      out += static_cast<char>(c + '@');
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string csi(std::size_t count, char final) {
@@ -36,7 +55,7 @@ std::string LineDisplay::move(std::size_t from, std::size_t to) const {
 
 std::string LineDisplay::show(std::string_view text, std::size_t cursor) {
   std::string out = move(cursor_, 0);
-  out += text;
+  out += drawn(text);
   length_ = columns(text);
   // A line that ends in the last column leaves the cursor waiting to wrap: wrap it now, so
   // the cursor is where the next column would be.

@@ -16,7 +16,8 @@ class LineDisplay {
   LineDisplay(int width, int start);
 
   // The bytes that show `text` with the cursor before its byte `cursor`, in place of what was
-  // shown before. Every byte counts as a column but those that continue a UTF-8 character.
+  // shown before. Every byte counts as a column but those that continue a UTF-8 character; a
+  // control character is shown as "^" and its letter, in two.
   std::string show(std::string_view text, std::size_t cursor);
   // The bytes that put the cursor after the end of the line shown last.
   std::string to_end() const;

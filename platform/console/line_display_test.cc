@@ -26,10 +26,11 @@ TEST(LineDisplayTest, WrapsALineThatEndsInTheLastColumn) {
   EXPECT_EQ(display.show("abcdef", 0), "\x1b[1A\r\x1b[4Cabcdef\r\n\x1b[J\x1b[1A\r\x1b[4C");
 }
 
-// A UTF-8 character takes one column, whatever its bytes.
+// A UTF-8 character takes one column, whatever its bytes; a control character two, as "^Z".
 TEST(LineDisplayTest, CountsCharactersNotBytes) {
   LineDisplay display(80, 0);
   EXPECT_EQ(display.show("\xc3\xa9t\xc3\xa9", 3), "\r\xc3\xa9t\xc3\xa9\x1b[J\r\x1b[2C");
+  EXPECT_EQ(display.show("a\x1a", 2), "\ra^Z\x1b[J\r\x1b[3C");
 }
 
 }  // namespace

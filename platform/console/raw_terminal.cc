@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/console/terminal_input.h"
+#include "platform/signals/run_signals.h"
+
 namespace platform {
 namespace {
 
@@ -79,6 +82,7 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
     const int ready = ppoll(&watch, 1, wait_ms < 0 ? nullptr : &wait, &old_mask_);
     if (ready < 0 && errno == EINTR) {
       if (handle_noted(noted_signal.exchange(0))) return Read::kResumed;
+      if (interrupt_noted()) return Read::kInterrupted;
       continue;
     }
     if (ready < 0) return Read::kEnded;
@@ -91,6 +95,12 @@ RawTerminal::Read RawTerminal::read(char* buffer, std::size_t size, int wait_ms,
   }
 }
 
+void RawTerminal::interrupt_job() {
+  give_back();
+  platform::interrupt_job();
+  take();
+}
+
 void RawTerminal::stop_process() {
   // A job that ignores SIGTSTP is not stopped by Ctrl-Z either.
   if (old_actions_[0].sa_handler == SIG_IGN) return;
@@ -99,21 +109,11 @@ void RawTerminal::stop_process() {
   stop_here();
 }
 
-// With SIGTSTP pending (blocked here): its default action stops the process, the user's modes
-// on the terminal meanwhile; once continued, the SIGCONT that continued it is taken too.
+// Stops the process by SIGTSTP's default action (the signal may be pending already), the user's
+// modes on the terminal meanwhile; once continued, the SIGCONT that continued it is taken too.
 void RawTerminal::stop_here() {
   give_back();
-  struct sigaction mine {};
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(SIGTSTP, &default_action, &mine);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigprocmask(SIG_BLOCK, &only, nullptr);
-  sigaction(SIGTSTP, &mine, nullptr);
+  take_default_action(SIGTSTP);
   sigset_t cont;
   sigemptyset(&cont);
   sigaddset(&cont, SIGCONT);
@@ -128,7 +128,6 @@ bool RawTerminal::handle_noted(int signal_number) {
   switch (signal_number) {
     case SIGTSTP:
       // Sent to this process alone: only it stops.
-      raise(SIGTSTP);
       stop_here();
       return true;
     case SIGCONT:
@@ -140,12 +139,7 @@ bool RawTerminal::handle_noted(int signal_number) {
     case SIGHUP:
     case SIGQUIT: {
       give_back();
-      signal(signal_number, SIG_DFL);
-      sigset_t only;
-      sigemptyset(&only);
-      sigaddset(&only, signal_number);
-      raise(signal_number);
-      sigprocmask(SIG_UNBLOCK, &only, nullptr);
+      take_default_action(signal_number);
       return false;  // not reached
     }
     default:

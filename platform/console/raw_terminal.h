@@ -25,11 +25,17 @@ class RawTerminal {
   // The user's control characters.
   ControlKeys controls() const;
 
-  enum class Read { kBytes, kTimedOut, kResumed, kEnded };
+  enum class Read { kBytes, kTimedOut, kResumed, kInterrupted, kEnded };
   // Reads what the terminal has, waiting up to `wait_ms` (-1: as long as it takes). kResumed
-  // after the process was stopped and continued: what was on the screen may be gone. kEnded at
-  // the end of the input or on a failure.
+  // after the process was stopped and continued: what was on the screen may be gone.
+  // kInterrupted when a caught SIGINT came meanwhile (run_signals.h). kEnded at the end of the
+  // input or on a failure.
   Read read(char* buffer, std::size_t size, int wait_ms, std::size_t* got);
+
+  // Ctrl-C read as a key does what the terminal does with it as a signal: SIGINT to the whole
+  // job, with the user's modes while it acts, so that a job that does not catch it ends with
+  // the terminal as the user had it.
+  void interrupt_job();
 
   // Stops the job as Ctrl-Z would, with the user's modes while it is stopped; nothing when the
   // job ignores SIGTSTP.

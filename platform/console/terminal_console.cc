@@ -14,7 +14,7 @@
 
 #include "platform/console/screen_codes.h"
 #include "platform/console/terminal_input.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 namespace platform {
 namespace {
@@ -64,18 +64,8 @@ void on_continue(int) {
 void on_stop(int signal_number) {
   int saved_errno = errno;
   if (shared.active) tcsetattr(shared.fd, TCSANOW, &shared.user);
-  struct sigaction stop_now {};
-  struct sigaction mine {};
-  stop_now.sa_handler = SIG_DFL;
-  sigemptyset(&stop_now.sa_mask);
-  sigaction(signal_number, &stop_now, &mine);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
+  take_default_action(signal_number);
   take_own_mode_again();
-  sigaction(signal_number, &mine, nullptr);
   errno = saved_errno;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_input.h"
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/signals/run_signals.h"
 
 namespace platform {
 namespace {
@@ -16,7 +19,7 @@ bool read_byte(int fd) {
   ssize_t got = 0;
   do {
     got = ::read(fd, &byte, 1);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && !platform::interrupt_noted());
   return got == 1;
 }
 
@@ -54,6 +57,17 @@ bool read_key(int fd) {
   const bool got = read_byte(fd);
   ::tcsetattr(fd, TCSANOW, &user);
   return got;
+}
+
+void interrupt_job() {
+  ::kill(0, SIGINT);
+}
+
+bool echoes_interrupt(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) return false;
+  const tcflag_t all = ISIG | ECHO | ECHOCTL;
+  return (modes.c_lflag & all) == all;
 }
 
 }  // namespace platform

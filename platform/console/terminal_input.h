@@ -17,7 +17,14 @@ int terminal_columns(int fd);
 
 // Waits for one key on `fd`. A terminal gives it as it is pressed, without echo and without
 // waiting for Enter, its mode put back afterwards; anything else gives one byte. False at the
-// end of the input (or on a failure to read).
+// end of the input (or on a failure to read), and when a caught Ctrl-C ends the wait.
 bool read_key(int fd);
+
+// SIGINT to the whole job, as the terminal sends it when Ctrl-C is pressed in its line mode.
+void interrupt_job();
+
+// The terminal on `fd` shows "^C" itself when Ctrl-C is pressed while it is in its present mode
+// (the key is a signal, and control characters are echoed as "^" and a letter).
+bool echoes_interrupt(int fd);
 
 }  // namespace platform

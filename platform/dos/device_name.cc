@@ -8,7 +8,8 @@
 namespace platform {
 
 DeviceName device_named(std::string_view dos_path) {
-  std::string_view last = split_last_part(dos_path).last;
+  const std::string plain = unquoted(dos_path);
+  std::string_view last = split_last_part(plain).last;
   last = last.substr(0, last.find('.'));
   if (last.ends_with(':')) last.remove_suffix(1);
   const std::string name = to_upper(last);

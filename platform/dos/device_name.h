@@ -20,7 +20,7 @@ struct DeviceName {
 };
 
 // The device that the last part of `dos_path` names ("con", "C:\TMP\NUL.TXT", "prn:"), blanks
-// at its end ignored; kNone for any other name.
+// at its end and double quotes ignored; kNone for any other name.
 DeviceName device_named(std::string_view dos_path);
 
 }  // namespace platform

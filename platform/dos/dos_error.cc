@@ -27,7 +27,8 @@ Error open_input_error(int e) {
   return Error::kFileNotFound;
 }
 
-// Write protection shows as "Permission denied" only where something is written.
+// Write protection shows as "Permission denied" only where something is written. A name taken
+// meanwhile by an entry that a new file may not replace (EEXIST) is an access error.
 Error open_output_error(int e) {
   if (is_one_of(e, {ENOENT, ENOTDIR})) return Error::kPathNotFound;
   if (is_one_of(e, {EROFS, ETXTBSY, EBUSY})) return Error::kPermissionDenied;
@@ -104,6 +105,19 @@ Error directory_error(int e) {
   if (e == ENOMEM) return Error::kOutOfMemory;
   if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
   return Error::kPathNotFound;
+}
+
+// The name's entry is gone, or can't be looked at: then no step may take it for the one named.
+Error look_up_error(int e) {
+  if (e == ENOENT) return Error::kFileNotFound;
+  if (e == ENOMEM) return Error::kOutOfMemory;
+  if (is_one_of(e, {EMFILE, ENFILE})) return Error::kTooManyFiles;
+  return Error::kPathFileAccessError;
+}
+
+// Another entry under the name is one the run can't hold as new.
+Error hold_file_error(int e) {
+  return e == EEXIST ? Error::kFileAlreadyExists : open_output_error(e);
 }
 
 }  // namespace
@@ -189,6 +203,10 @@ Error error_from_errno(int host_errno, FileStep step) {
       return directory_error(host_errno);
     case FileStep::kMemoryFile:
       return memory_file_error(host_errno);
+    case FileStep::kLookUp:
+      return look_up_error(host_errno);
+    case FileStep::kHoldFile:
+      return hold_file_error(host_errno);
   }
   return Error::kIllegalFunctionCall;
 }

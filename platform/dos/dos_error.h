@@ -54,6 +54,8 @@ enum class FileStep {
   kTakeOver,       // taking over the directory a program handed back
   kOpenDirectory,  // opening a directory, or another handle on one
   kMemoryFile,     // making or growing an unnamed memory file (the run's name table)
+  kLookUp,         // looking at the entry a name stands for in an open directory
+  kHoldFile,       // creating the file a run holds under its name, where none may be yet
 };
 
 // Maps a host errno, raised by `step`, to the DOS error the utilities report.

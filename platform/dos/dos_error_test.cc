@@ -41,6 +41,7 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EROFS, S::kOpenOutput, E::kPermissionDenied},
       {ENOSPC, S::kOpenOutput, E::kTooManyFiles},
       {ENOMEM, S::kOpenOutput, E::kOutOfMemory},
+      {EEXIST, S::kOpenOutput, E::kPathFileAccessError},
 
       {ENOSPC, S::kWrite, E::kDiskFull},
       {EIO, S::kWrite, E::kDeviceIoError},
@@ -73,10 +74,31 @@ TEST(DosErrorTest, HostErrorsByStep) {
       {EMFILE, S::kMemoryFile, E::kTooManyFiles},
       {ENOMEM, S::kMemoryFile, E::kOutOfMemory},
       {E2BIG, S::kMemoryFile, E::kOutOfMemory},
+
+      {ENOENT, S::kLookUp, E::kFileNotFound},
+      {EMFILE, S::kLookUp, E::kTooManyFiles},
+      {ENOMEM, S::kLookUp, E::kOutOfMemory},
+      {EACCES, S::kLookUp, E::kPathFileAccessError},
+      {EEXIST, S::kHoldFile, E::kFileAlreadyExists},
+      {ENOSPC, S::kHoldFile, E::kTooManyFiles},
+      {EACCES, S::kHoldFile, E::kPathFileAccessError},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_from_errno(c.host_errno, c.step), c.error)
         << "errno " << c.host_errno << " at step " << static_cast<int>(c.step);
+  }
+}
+
+// Only a host short of descriptors or memory is one: every other failure may be read as the
+// step's own (a missing entry, one that can't be entered).
+TEST(DosErrorTest, ResourceErrorsAreTooManyFilesAndOutOfMemoryOnly) {
+  for (int number = 0; number <= 80; ++number) {
+    const Error error = static_cast<Error>(number);
+    const bool resource = error == Error::kTooManyFiles || error == Error::kOutOfMemory;
+    EXPECT_EQ(is_resource_error(error), resource) << number;
+    EXPECT_EQ(resource_error_or(error, Error::kPathNotFound),
+              resource ? error : Error::kPathNotFound)
+        << number;
   }
 }
 

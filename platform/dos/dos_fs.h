@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -84,11 +85,17 @@ DosDir parent_of(const DosDir& dir);
 // The subdirectory of `dir` that shows as `dos_name` and is `host_name` on the host.
 DosDir child_dir(const DosDir& dir, std::string_view dos_name, std::string_view host_name);
 
-// True when both name the same host directory.
-bool same_directory(const DosDir& a, const DosDir& b);
+// True when both name the same directory by both their paths. It is the test only where a path
+// is all that is handed over (the current directory a process is started with or hands back,
+// see handover.h); where a handle is at hand, the directory's identity decides (directory_id).
+bool same_path(const DosDir& a, const DosDir& b);
 
-// True when `dir` is the subdirectory `dos_name` of `parent` (folded, trailing blanks ignored),
-// one level below it in both the host and the DOS view.
+// The host name of `dir` when it is a subdirectory of `parent`, one component below it in both
+// the host and the DOS view; empty when it is not ("." and ".." name no subdirectory).
+std::string_view child_name(const DosDir& dir, const DosDir& parent);
+
+// True when `dir` is the subdirectory `dos_name` of `parent` (folded, trailing blanks
+// ignored), as child_name finds it.
 bool is_child_of(const DosDir& dir, const DosDir& parent, std::string_view dos_name);
 
 // The host path of the entry `host_name` in the host directory `dir` ("/" + name at the root).
@@ -112,6 +119,28 @@ struct PathParts {
   std::string_view last;
 };
 PathParts split_last_part(std::string_view dos_path);
+
+// One part of a DOS path as typed: its name without the double quotes, and whether any of it
+// stood inside them, which lets it be a host name spelled as the host spells it.
+struct TypedPart {
+  std::string name;
+  bool quoted = false;
+};
+
+// A DOS path as typed, split at every "\" (inside double quotes too, so no name holds one).
+// Double quotes group a name that holds blanks, around the whole path or a part of it
+// ("C:\My Dir\A.TXT" in quotes, or C:\"My Dir"\A.TXT), and are no part of any name; a quote
+// left open runs to the end, and no name can hold a quote. Blanks at the end of a part are
+// dropped unless they stand inside quotes.
+struct TypedPath {
+  std::string drive;  // "" or a letter and ":"
+  bool rooted = false;
+  std::vector<TypedPart> parts;  // empty ones (as after a trailing "\") are left out
+};
+TypedPath parse_typed_path(std::string_view dos_path);
+
+// `text` without its double quotes.
+std::string unquoted(std::string_view text);
 
 // True for the drive that holds the host file system, "C:" in either case.
 bool is_host_drive(std::string_view drive);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -20,6 +21,41 @@ TEST(SameEntryTest, ABirthTimeCountsWhereBothTellOne) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(same_entry(listed, c.now), c.same) << c.now.inode << " " << c.now.birth;
+  }
+}
+
+// Quotes group a name's blanks and are no part of it; "\\" separates parts inside them too.
+TEST(ParseTypedPathTest, SplitsAtEveryBackslashAndDropsTheQuotes) {
+  struct Case {
+    std::string typed;
+    std::string drive;
+    bool rooted;
+    std::vector<TypedPart> parts;
+  };
+  const Case cases[] = {
+      {"GAMES ", "", false, {{"GAMES", false}}},
+      {"C:\\TMP\\", "C:", true, {{"TMP", false}}},
+      {"c:", "c:", false, {}},
+      {"\\", "", true, {}},
+      {"..\\A", "", false, {{"..", false}, {"A", false}}},
+      {"\"C:\\My Dir\\My Document.txt\"",
+       "C:",
+       true,
+       {{"My Dir", true}, {"My Document.txt", true}}},
+      {"sub\\\"A B \" ", "", false, {{"sub", false}, {"A B ", true}}},
+      {"\"My Dir\\", "", false, {{"My Dir", true}}},
+      {"D:\"x y\"", "D:", false, {{"x y", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TypedPath path = parse_typed_path(c.typed);
+    EXPECT_EQ(path.drive, c.drive);
+    EXPECT_EQ(path.rooted, c.rooted);
+    ASSERT_EQ(path.parts.size(), c.parts.size());
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+      EXPECT_EQ(path.parts[i].name, c.parts[i].name) << i;
+      EXPECT_EQ(path.parts[i].quoted, c.parts[i].quoted) << i;
+    }
   }
 }
 
@@ -55,14 +91,21 @@ TEST(DosDirTest, ChildOfIsOneLevelDownInBothViews) {
       {{"C:\\TMP\\TREE\\GAMES", "/tmp/treegames"}, "GAMES", false},
       {{"C:\\TMP\\TREE", "/tmp/tree"}, "", false},
       {{"C:\\TMP", "/tmp"}, "..", false},
+      {{"C:\\TMP\\TREE\\..", "/tmp/tree/.."}, "..", false},
+      {{"C:\\TMP\\TREE\\.", "/tmp/tree/."}, ".", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir.host + " " + c.name);
     EXPECT_EQ(is_child_of(c.dir, tree, c.name), c.child);
   }
   EXPECT_TRUE(is_child_of({"C:\\TMP", "/tmp"}, root_dir(), "tmp"));
-  EXPECT_TRUE(same_directory({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
-  EXPECT_FALSE(same_directory({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
+  EXPECT_EQ(child_name({"C:\\TMP\\TREE\\MFNPVK~1", "/tmp/tree/My Photos"}, tree), "My Photos");
+}
+
+TEST(DosDirTest, SamePathTakesBothPaths) {
+  EXPECT_TRUE(same_path({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_path({"C:\\X", "/tmp"}, {"C:\\TMP", "/tmp"}));
+  EXPECT_FALSE(same_path({"C:\\TMP", "/tmp"}, {"C:\\TMP", "/tmp/"}));
 }
 
 TEST(DosDirTest, SplitDriveAndRooted) {

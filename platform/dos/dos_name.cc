@@ -98,6 +98,10 @@ bool has_wildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
+bool is_host_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 bool is_valid_dos_pattern(std::string_view pattern) {
   if (pattern.empty() || pattern == "." || pattern.find('.') != pattern.rfind('.')) return false;
   return std::all_of(pattern.begin(), pattern.end(), [](char c) {

@@ -25,6 +25,9 @@ bool is_valid_dos_name(std::string_view name);
 
 bool has_wildcards(std::string_view name);
 
+// True for a name an entry can have on the host: not "", "." or "..", and without a "/".
+bool is_host_name(std::string_view name);
+
 // True for a name or a pattern that selects names: DOS name characters, "*" and "?", at most
 // one dot, neither empty nor ".".
 bool is_valid_dos_pattern(std::string_view pattern);

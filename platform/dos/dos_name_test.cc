@@ -26,6 +26,24 @@ TEST(DosNameTest, ValidNames) {
   for (const Case& c : cases) EXPECT_EQ(is_valid_dos_name(c.name), c.valid) << c.name;
 }
 
+TEST(DosNameTest, HostNames) {
+  struct Case {
+    const char* name;
+    bool host;
+  };
+  const Case cases[] = {
+      {"My Document.txt", true},
+      {"...", true},
+      {".profile", true},
+      {"a\\b", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"a/b", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_host_name(c.name), c.host) << c.name;
+}
+
 TEST(DosNameTest, FoldingAndBlanks) {
   EXPECT_EQ(to_upper("Site.nfo~\xc3\xa9"), "SITE.NFO~\xc3\xa9");
   EXPECT_EQ(to_lower("DirTemp.TMP"), "dirtemp.tmp");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class Env {
 
   // The current directory, which the program shares with the interpreters it starts.
   virtual const DosDir& current_directory() const = 0;
+  // The host's identity of the current directory, whatever its paths say: it tells whether a
+  // step has come back to a directory it was in. False when the host can't tell.
+  virtual bool current_identity(DirIdentity* out) const = 0;
 
   // Names a file in the current directory (or along a DOS path from it); see resolve_file.
   virtual Error resolve_file(std::string_view dos_path, DosFile* out) = 0;
@@ -51,6 +55,21 @@ class Env {
   // other entry put under it. kFileAlreadyExists when the name no longer names what
   // resolve_file saw (another entry stands under it, or the one seen is gone).
   virtual Error hold_file(const DosFile& file) = 0;
+  // Makes the missing `file`, as resolve_file named it, holding `contents` (lower-case host
+  // name, ordinary permissions). Its name appears only once it is whole, so a kill at any
+  // moment leaves the whole file or nothing. An entry put under the name meanwhile is never
+  // replaced: kPathFileAccessError then, as for a directory the host refuses to make it in.
+  virtual Error create_file(const DosFile& file, std::string_view contents) = 0;
+  // Deletes `file`, as resolve_file named it, from its directory, when its name still names
+  // that very entry; kFileAlreadyExists, and nothing is deleted, when it names another or none.
+  virtual Error delete_file(const DosFile& file) = 0;
+  // The size of what reading `file` gives (through a link, that of the file it names); fails as
+  // open_input does.
+  virtual Error readable_size(const DosFile& file, std::uint64_t* size) = 0;
+  // Whether a file of `size` bytes can be written in place of `file` in its directory, the
+  // blocks that deleting the file there would free counted as free: kDiskFull when the file
+  // size limit or the free room falls short, kNone otherwise.
+  virtual Error check_room(const DosFile& file, std::uint64_t size) const = 0;
   // Reads up to `size` bytes; *got is 0 at the end of the file.
   virtual Error read(int handle, char* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all `size` bytes; kDiskFull when the disk takes fewer.
@@ -64,6 +83,18 @@ class Env {
   // kPathFileAccessError when refused as denied access (a directory that holds anything among
   // them), kPathNotFound for any other failure.
   virtual Error remove_directory(std::string_view name) = 0;
+
+  // What remove_directory would answer for the empty directory `name` of the current
+  // directory, as far as the tree decides it: kPathFileAccessError for a mount point, or a
+  // current directory the process may not remove entries of (its permissions, a sticky
+  // directory where neither it nor the entry is the process's own, a read-only file system);
+  // kPathNotFound when `name` names no directory there; kNone otherwise.
+  virtual Error check_removable(std::string_view name) const = 0;
+  // What a copy put under `file`'s name in its directory, the current one, would meet, as far
+  // as the tree decides it: kPathFileAccessError when the process may not make entries there,
+  // or for an entry a copy does not replace (check_writable's refusals but a link, which a
+  // copy replaces itself); kNone otherwise.
+  virtual Error check_copy_target(const DosFile& file) const = 0;
 
   // The environment block, "NAME=value" entries in order.
   virtual std::vector<std::string> environment() const = 0;
@@ -90,6 +121,11 @@ class Env {
   virtual bool stdout_is_console() const = 0;
   // Writes to standard output at once (the interpreter writes there too, in between).
   virtual void write_stdout(std::string_view bytes) = 0;
+  // Writes to standard error at once.
+  virtual void write_stderr(std::string_view bytes) = 0;
+  // The host's error number (errno) of the last step of this Env that failed, 0 when the host
+  // gave none (a failure the DOS rules decided, or none yet).
+  virtual int last_error_number() const = 0;
 
   // Ends the process with `status`.
   [[noreturn]] virtual void exit(int status) = 0;

@@ -195,7 +195,9 @@ bool started_by_program() {
 DosDir incoming_directory() {
   const char* passed = std::getenv(kCurrentDirVariable);
   DosDir dir;
-  if (passed != nullptr && decode_directory(passed, &dir) && dir.host == working_directory()) {
+  // Only a path is handed over: it holds when the host names the working directory as it does.
+  if (passed != nullptr && decode_directory(passed, &dir) &&
+      same_path(dir, DosDir{dir.dos, working_directory()})) {
     return dir;
   }
   return working_directory_view();

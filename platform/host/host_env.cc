@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +17,10 @@
 #include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
 #include "platform/host/program_start.h"
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
+#include "platform/view/entry_lookup.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/kernel_calls.h"
 
 extern char** environ;
 
@@ -95,19 +101,22 @@ HostEnv::HostEnv()
 }
 
 Error HostEnv::resolve_file(std::string_view dos_path, DosFile* out) {
-  return view_.resolve_file(dos_path, out);
+  errno = 0;
+  return noted(view_.resolve_file(dos_path, out));
 }
 
 Error HostEnv::open_input(const DosFile& file, int* handle) {
+  errno = 0;
   UniqueFd fd;
-  if (Error e = view_.open_input(file, &fd); e != Error::kNone) return e;
+  if (Error e = view_.open_input(file, &fd); e != Error::kNone) return noted(e);
   *handle = fd.release();
   return Error::kNone;
 }
 
 Error HostEnv::open_output(const DosFile& file, int* handle) {
+  errno = 0;
   UniqueFd fd;
-  if (Error e = view_.open_output(file, OutputMode::kKeep, &fd); e != Error::kNone) return e;
+  if (Error e = view_.open_output(file, OutputMode::kKeep, &fd); e != Error::kNone) return noted(e);
   *handle = fd.release();
   return Error::kNone;
 }
@@ -116,27 +125,130 @@ Error HostEnv::check_writable(const DosFile& file) const {
   return file.exists ? platform::check_writable(file.entry) : Error::kNone;
 }
 
+Error HostEnv::create_file(const DosFile& file, std::string_view contents) {
+  errno = 0;
+  if (file.exists) return noted(Error::kPathFileAccessError);
+  return noted(view_.write_file(file, contents));
+}
+
+Error HostEnv::delete_file(const DosFile& file) {
+  errno = 0;
+  DosFile now;
+  if (Error e = view_.resolve_file_in(file.dir, file.dos_name, &now); e != Error::kNone)
+    return noted(e);
+  if (!file.exists || !now.exists || !same_entry(now.entry.identity, file.entry.identity)) {
+    return noted(Error::kFileAlreadyExists);
+  }
+  const std::string separator = file.dir.dos.ends_with('\\') ? "" : "\\";
+  return noted(view_.delete_file(file.dir.dos + separator + file.dos_name));
+}
+
+Error HostEnv::readable_size(const DosFile& file, std::uint64_t* size) {
+  errno = 0;
+  UniqueFd fd;
+  if (Error e = view_.open_input(file, &fd); e != Error::kNone) return noted(e);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return noted(error_from_errno(errno, FileStep::kRead));
+  *size = static_cast<std::uint64_t>(st.st_size);
+  return Error::kNone;
+}
+
+Error HostEnv::check_room(const DosFile& file, std::uint64_t size) const {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur) {
+    return Error::kDiskFull;
+  }
+  if (!same_path(file.dir, view_.current())) {
+    VolumeInfo volume;
+    if (Error e = view_.volume_info(file.dir, &volume); e != Error::kNone) return e;
+    return volume.free_bytes < size ? Error::kDiskFull : Error::kNone;
+  }
+  struct statvfs vfs {};
+  if (::fstatvfs(view_.current_handle(), &vfs) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
+  const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : 512;
+  std::uint64_t free = std::uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * block;
+  struct stat st {};
+  // Only a file with no other name gives its blocks back when it is deleted.
+  if (file.exists &&
+      ::fstatat(view_.current_handle(), file.entry.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) ==
+          0 &&
+      S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    free += std::uint64_t(st.st_blocks) * 512;
+  }
+  return (size + block - 1) / block * block > free ? Error::kDiskFull : Error::kNone;
+}
+
 Error HostEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {
-  return read_some(handle, buffer, size, got);
+  errno = 0;
+  return noted(read_some(handle, buffer, size, got));
 }
 
 Error HostEnv::write(int handle, const char* data, std::size_t size) {
-  return write_all(handle, data, size);
+  errno = 0;
+  return noted(write_all(handle, data, size));
 }
 
 Error HostEnv::truncate(int handle) {
+  errno = 0;
   if (::ftruncate(handle, 0) != 0 || ::lseek(handle, 0, SEEK_SET) < 0) {
-    return error_from_errno(errno, FileStep::kWrite);
+    return noted(error_from_errno(errno, FileStep::kWrite));
   }
   return Error::kNone;
 }
 
 Error HostEnv::close(int handle) {
-  return close_fd(UniqueFd(handle));
+  errno = 0;
+  return noted(close_fd(UniqueFd(handle)));
 }
 
 Error HostEnv::remove_directory(std::string_view name) {
-  return view_.remove_directory(name);
+  errno = 0;
+  return noted(view_.remove_directory(name));
+}
+
+namespace {
+
+// Whether this process may make and remove entries in the directory `dir_fd`.
+bool may_change_entries(int dir_fd) {
+  return ::faccessat(dir_fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+Error HostEnv::check_removable(std::string_view name) const {
+  DosDir dir;
+  if (view_.resolve_directory(name, &dir) != Error::kNone ||
+      !is_child_of(dir, view_.current(), name)) {
+    return Error::kPathNotFound;
+  }
+  const int parent = view_.current_handle();
+  const std::string host_name = dir.host.substr(dir.host.rfind('/') + 1);
+  KernelStatus entry{};
+  struct stat parent_status {};
+  if (kernel_status(parent, host_name.c_str(), AT_SYMLINK_NOFOLLOW, kStatusBasic, &entry) != 0 ||
+      !S_ISDIR(entry.stx_mode) || ::fstat(parent, &parent_status) != 0) {
+    return Error::kPathNotFound;
+  }
+  const bool mount_root =
+      (entry.stx_attributes_mask & kAttributeMountRoot) != 0
+          ? (entry.stx_attributes & kAttributeMountRoot) != 0
+          : makedev(entry.stx_dev_major, entry.stx_dev_minor) != parent_status.st_dev;
+  const uid_t self = ::geteuid();
+  const bool sticky_refusal = (parent_status.st_mode & S_ISVTX) != 0 && self != 0 &&
+                              entry.stx_uid != self && parent_status.st_uid != self;
+  if (mount_root || sticky_refusal || !may_change_entries(parent)) {
+    return Error::kPathFileAccessError;
+  }
+  return Error::kNone;
+}
+
+Error HostEnv::check_copy_target(const DosFile& file) const {
+  if (!may_change_entries(view_.current_handle())) return Error::kPathFileAccessError;
+  if (!file.exists || file.entry.kind == EntryKind::kLink) return Error::kNone;
+  return platform::check_writable(file.entry);
 }
 
 std::vector<std::string> HostEnv::environment() const {
@@ -145,12 +257,13 @@ std::vector<std::string> HostEnv::environment() const {
 
 Error HostEnv::run_interpreter(const std::string& host_path, std::string_view command,
                                InterpreterEnd* end) {
+  errno = 0;
   *end = {};
   // No command runs without the run's name table: its names must hold.
-  if (Error e = names_failure(); e != Error::kNone) return e;
+  if (Error e = names_failure(); e != Error::kNone) return noted(e);
   // What this process looked up in the run's name table need not stay in its memory.
   names_->release_pages();
-  if (Error e = open_hand_back(); e != Error::kNone) return e;
+  if (Error e = open_hand_back(); e != Error::kNone) return noted(e);
   std::string directory =
       std::string(kCurrentDirVariable) + '=' + encode_directory(view_.current());
   child_environment_[child_environment_.size() - 2] = directory.data();
@@ -172,18 +285,25 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
   placement_.narrow();
   Error e = start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_,
                           interrupts(), &pid, &saved);
+  const int start_errno = errno;
   if (e == Error::kNone) end->signal = wait_for(pid);
   placement_.restore();
   discard_pending(interrupts());
   ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  if (e != Error::kNone) return e;
+  errno = e != Error::kNone ? start_errno : 0;
+  if (e != Error::kNone) return noted(e);
   HandedBack handed;
-  if (Error received = hand_back_.receive(&handed); received != Error::kNone) return received;
-  if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) return failed;
+  if (Error received = hand_back_.receive(&handed); received != Error::kNone)
+    return noted(received);
+  if (Error failed = handed_back_failure(handed.text); failed != Error::kNone) {
+    errno = 0;  // the interpreter's failure, not this process's
+    return noted(failed);
+  }
   end->console = handed_back_console(handed.text);
-  if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return taken;
+  if (Error taken = take_over(std::move(handed)); taken != Error::kNone) return noted(taken);
   // A table the interpreter could not grow ends the run before any later step relies on it.
-  return names_failure();
+  errno = 0;
+  return noted(names_failure());
 }
 
 Error HostEnv::names_failure() {
@@ -203,17 +323,29 @@ int HostEnv::stop_signal() const {
   return platform::stop_signal();
 }
 
+bool HostEnv::current_identity(DirIdentity* out) const {
+  return directory_id(view_.current_handle(), out);
+}
+
 Error HostEnv::take_over(HandedBack handed) {
   DosDir dir;
   if (!decode_directory(handed.text, &dir)) return Error::kNone;
   // Still where it was: the process is there already.
-  const DosDir& now = view_.current();
-  if (dir.host == now.host && dir.dos == now.dos) return Error::kNone;
+  if (same_path(dir, view_.current())) return Error::kNone;
   // Without the directory itself, or with another than the step may lead to, the process
   // stays where it was.
   if (handed.dir.get() < 0) return Error::kNone;
   const Error e = view_.take_over(dir, std::move(handed.dir), root_);
   return e == Error::kPathNotFound ? Error::kNone : e;
+}
+
+Error HostEnv::noted(Error error) {
+  if (error != Error::kNone) last_errno_ = errno;
+  return error;
+}
+
+void HostEnv::write_stderr(std::string_view bytes) {
+  (void)write_all(STDERR_FILENO, bytes.data(), bytes.size());  // nowhere else to say it
 }
 
 void HostEnv::write_stdout(std::string_view bytes) {
@@ -226,15 +358,7 @@ void HostEnv::exit(int status) {
 }
 
 void HostEnv::end_by_signal(int signal) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
+  take_default_action(signal);
   std::_Exit(128 + signal);
 }
 

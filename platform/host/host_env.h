@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,19 +31,35 @@ class HostEnv final : public Env {
   HostEnv& operator=(const HostEnv&) = delete;
 
   const DosDir& current_directory() const override { return view_.current(); }
+  bool current_identity(DirIdentity* out) const override;
   Error resolve_file(std::string_view dos_path, DosFile* out) override;
 
   Error open_input(const DosFile& file, int* handle) override;
   Error open_output(const DosFile& file, int* handle) override;
   // What check_writable, the rule the view's open_output asks, says of the entry.
   Error check_writable(const DosFile& file) const override;
-  Error hold_file(const DosFile& file) override { return view_.hold_file(file); }
+  Error hold_file(const DosFile& file) override {
+    errno = 0;
+    return noted(view_.hold_file(file));
+  }
+  // Written as a copy is (DosView::write_file), never over an entry that appeared meanwhile.
+  Error create_file(const DosFile& file, std::string_view contents) override;
+  // Looked up again in its directory and deleted by DosView::delete_file, whose name table
+  // refuses any other entry put under a name the run holds.
+  Error delete_file(const DosFile& file) override;
+  Error readable_size(const DosFile& file, std::uint64_t* size) override;
+  // In the current directory, the room its file system has for this process (root may use
+  // the blocks kept for it), counted in whole blocks; elsewhere, the free room any user has.
+  Error check_room(const DosFile& file, std::uint64_t size) const override;
   Error read(int handle, char* buffer, std::size_t size, std::size_t* got) override;
   Error write(int handle, const char* data, std::size_t size) override;
   Error truncate(int handle) override;
   Error close(int handle) override;
 
   Error remove_directory(std::string_view name) override;
+
+  Error check_removable(std::string_view name) const override;
+  Error check_copy_target(const DosFile& file) const override;
 
   // As it was when this HostEnv was made: a run does not change its environment.
   std::vector<std::string> environment() const override;
@@ -64,6 +81,8 @@ class HostEnv final : public Env {
   bool stdin_is_console() const override { return stdin_is_console_; }
   bool stdout_is_console() const override { return stdout_is_console_; }
   void write_stdout(std::string_view bytes) override;
+  void write_stderr(std::string_view bytes) override;
+  int last_error_number() const override { return last_errno_; }
 
   // Runs the normal process end (std::exit); this class buffers nothing of its own.
   [[noreturn]] void exit(int status) override;
@@ -73,6 +92,10 @@ class HostEnv final : public Env {
   [[noreturn]] void end_by_signal(int signal) override;
 
  private:
+  // `error`, with the host's errno noted for last_error_number when it is a failure. Each
+  // step sets errno to 0 first, so a refusal the DOS rules decide leaves no host reason.
+  Error noted(Error error);
+
   // The hand-back socket, made at the first start.
   Error open_hand_back();
   // Takes over the directory an interpreter handed back when it is the root directory of the
@@ -105,6 +128,7 @@ class HostEnv final : public Env {
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
   ChildPlacement placement_;
   HeldProgram interpreter_file_;
+  int last_errno_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +68,39 @@ std::vector<std::string> entries_named(const std::vector<std::string>& env, std:
   std::copy_if(env.begin(), env.end(), std::back_inserter(found),
                [&](const std::string& e) { return e.starts_with(name + "="); });
   return found;
+}
+
+// The room for a file of a given size in the current directory: the file size limit and the
+// free room decide, and the blocks of the file it replaces count as free.
+TEST_F(HostEnvTest, RoomForAFileFollowsTheSizeLimitAndTheFreeRoom) {
+  test_support::write_file(path("old.nfo"), std::string(8 << 20, 'x'));
+  DosFile old_copy;
+  ASSERT_EQ(env_->resolve_file("OLD.NFO", &old_copy), Error::kNone);
+  DosFile missing;
+  ASSERT_EQ(env_->resolve_file("NEW.NFO", &missing), Error::kNone);
+  EXPECT_EQ(env_->check_room(missing, 4096), Error::kNone);
+  // Far more than any disk here holds.
+  EXPECT_EQ(env_->check_room(missing, std::uint64_t{1} << 62), Error::kDiskFull);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 8192;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Error at_limit = env_->check_room(missing, 8192);
+  const Error past_limit = env_->check_room(old_copy, 8193);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(at_limit, Error::kNone);
+  EXPECT_EQ(past_limit, Error::kDiskFull);
+
+  // Half the old copy above the free room: only its blocks make it fit (a margin wide enough
+  // for what others write meanwhile).
+  struct statvfs vfs {};
+  ASSERT_EQ(::statvfs(path("").c_str(), &vfs), 0);
+  const std::uint64_t free =
+      std::uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * vfs.f_frsize;
+  EXPECT_EQ(env_->check_room(missing, free + (4 << 20)), Error::kDiskFull);
+  EXPECT_EQ(env_->check_room(old_copy, free + (4 << 20)), Error::kNone);
 }
 
 TEST_F(HostEnvTest, InterpreterGetsCommandAsOneArgumentAndDirectoryInEnvironment) {

@@ -83,7 +83,10 @@ Error start_program(const char* path, char* const argv[], char* const envp[],
   ::pthread_sigmask(SIG_SETMASK, &after, nullptr);
   if (mask_before != nullptr) *mask_before = saved;
   if (child > 0 && start_errno != 0) reap(child);
-  if (start_errno != 0) return error_from_errno(start_errno, FileStep::kStartProgram);
+  if (start_errno != 0) {
+    errno = start_errno;  // for whoever reports the failure to the user
+    return error_from_errno(start_errno, FileStep::kStartProgram);
+  }
   *pid = child;
   return Error::kNone;
 }

@@ -36,4 +36,11 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out,
 // The file `dos_name` (a plain name) of the directory `dir`, as resolve_file names it.
 Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out);
 
+// The file that a copy made under the host name `host_name` becomes in `dir`. A name of 8.3
+// form names the entry that shows under its DOS name, whatever that entry's own spelling, and
+// any other the entry of exactly that host name; a missing one is made under `host_name`
+// itself. kBadFileName when `host_name` is no name of an entry ("", "." and "..", or holding
+// "/").
+Error name_file_as_host(const OpenDir& dir, std::string_view host_name, DosFile* out);
+
 }  // namespace platform

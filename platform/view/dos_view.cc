@@ -12,9 +12,11 @@
 #include <utility>
 
 #include "platform/dos/dos_name.h"
+#include "platform/dos/end_of_text.h"
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/host_path.h"
 #include "platform/view/kernel_calls.h"
 #include "platform/view/new_file.h"
 #include "platform/view/pause_point.h"
@@ -92,8 +94,6 @@ Error copy_mode(int dir_fd, const DosFile& target, mode_t source_mode, mode_t* m
   return Error::kNone;
 }
 
-constexpr char kEndOfText = '\x1a';
-
 // Copies what `in` holds into `out`; as text, up to its first Ctrl-Z.
 Error copy_contents(int in, int out, CopyMode how) {
   char buffer[64 * 1024];
@@ -144,19 +144,26 @@ Error walk_down(int from, std::string_view rest, UniqueFd* out) {
   return Error::kNone;
 }
 
-// The host name of `dir` when it lies one component below `parent`, by both its paths; empty
-// when it does not ("." and ".." are no names of a subdirectory).
-std::string_view one_below(const DosDir& dir, const DosDir& parent) {
-  const std::string host_prefix = join_host(parent.host, "");
-  const std::string dos_prefix = parent.dos.ends_with('\\') ? parent.dos : parent.dos + '\\';
-  if (!dir.host.starts_with(host_prefix) || !dir.dos.starts_with(dos_prefix)) return {};
-  const std::string_view name = std::string_view(dir.host).substr(host_prefix.size());
-  const std::string_view dos_name = std::string_view(dir.dos).substr(dos_prefix.size());
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-      dos_name.empty() || dos_name.find('\\') != std::string_view::npos) {
-    return {};
+// The step both removals of a directory end with, once a lookup in `dir_fd` has `found` the
+// entry: a name that is missing is kPathNotFound (a resource error stays what it is), and
+// AT_REMOVEDIR removes only a real directory, so a link or a file there is ENOTDIR
+// (kPathNotFound as well).
+Error remove_found_directory(int dir_fd, Error found, const DosEntry& entry) {
+  if (found != Error::kNone) return resource_error_or(found, Error::kPathNotFound);
+  if (::unlinkat(dir_fd, entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
+    return error_from_errno(errno, FileStep::kRemoveDirectory);
   }
-  return name;
+  return Error::kNone;
+}
+
+// The host name the wildcard target `pattern` makes of the host name `source`; kBadFileName
+// when `pattern` is no pattern or makes no name of an entry.
+Error host_name_by_pattern(std::string_view source, std::string_view pattern, std::string* out) {
+  const std::string plain = unquoted(pattern);
+  const std::string_view typed = trim_trailing_blanks(plain);
+  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
+  *out = rename_host_by_pattern(source, typed);
+  return is_host_name(*out) ? Error::kNone : Error::kBadFileName;
 }
 
 // A file that is already empty is left as it is, as told by the open descriptor itself: a
@@ -216,10 +223,28 @@ Error DosView::resolve_file(std::string_view dos_path, DosFile* out) const {
   return platform::resolve_file(current_, dos_path, out);
 }
 
+Error DosView::resolve_host_directory(const std::string& host_path, DosDir* out) const {
+  return dos_dir_of_host(host_path, out);
+}
+
 Error DosView::resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const {
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
   return name_file(opened, dos_name, out);
+}
+
+Error DosView::resolve_copy_target(const DosDir& dir, const DosFile& source,
+                                   std::string_view pattern, DosFile* out) const {
+  std::string host_name = source.entry.host_name;
+  if (!pattern.empty()) {
+    if (Error e = host_name_by_pattern(source.entry.host_name, pattern, &host_name);
+        e != Error::kNone) {
+      return e;
+    }
+  }
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return name_file_as_host(opened, host_name, out);
 }
 
 Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
@@ -232,7 +257,16 @@ Error DosView::find_shown_file(std::string_view dos_path, DosFile* out) const {
 Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>* files) const {
   files->clear();
   const PathParts parts = split_last_part(dos_path);
-  const std::string pattern = to_upper(parts.last);
+  const std::string pattern = to_upper(unquoted(parts.last));
+  if (!has_wildcards(pattern) && parts.last.find('"') != std::string_view::npos) {
+    // A quoted name may be a host name, which only the lookup of the name can tell.
+    DosFile file;
+    if (Error e = resolve_file(dos_path, &file); e != Error::kNone) {
+      return e == Error::kBadFileName ? e : resource_error_or(e, Error::kPathNotFound);
+    }
+    if (file.exists && !file.entry.is_directory()) files->push_back(std::move(file));
+    return Error::kNone;
+  }
   if (!is_valid_dos_pattern(pattern)) return Error::kBadFileName;
   OpenDir dir;
   const Error located = parts.directory.empty()
@@ -245,11 +279,13 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
   for (const DosEntry& entry : entries) {
     const bool selected =
         wild ? matches_pattern(entry.dos_name, pattern) : entry.dos_name == pattern;
+    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem)) continue;
     DosFile file;
-    if (!selected || entry.is_directory() || (wild && entry.kind == EntryKind::kSystem) ||
-        name_file(dir, entry.dos_name, &file) != Error::kNone || !file.exists) {
-      continue;
-    }
+    // An entry gone since the listing is not selected; one that can't be looked at for want of
+    // descriptors or memory ends the selection, which would otherwise leave it out unsaid.
+    const Error named = name_file(dir, entry.dos_name, &file);
+    if (is_resource_error(named)) return named;
+    if (named != Error::kNone || !file.exists) continue;
     files->push_back(std::move(file));
   }
   return Error::kNone;
@@ -267,10 +303,13 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {
   OpenDir opened;
   struct stat st;
-  const bool parent = !current_.dir.is_root() && parent_of(current_.dir).host == dir.host;
+  const bool parent = !current_.dir.is_root() && same_path(parent_of(current_.dir), dir);
+  if (!parent) {
+    if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  }
   if (parent ? ::fstatat(current_.fd.get(), "..", &st, 0) != 0
-             : open_dir(dir, &opened) != Error::kNone || ::fstat(opened.fd.get(), &st) != 0) {
-    return Error::kPathNotFound;
+             : ::fstat(opened.fd.get(), &st) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
   }
   *mtime = static_cast<std::int64_t>(st.st_mtime);
   return Error::kNone;
@@ -281,7 +320,9 @@ Error DosView::volume_info(const DosDir& dir, VolumeInfo* out) const {
   OpenDir opened;
   struct statvfs vfs;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  if (::fstatvfs(opened.fd.get(), &vfs) != 0) return Error::kPathNotFound;
+  if (::fstatvfs(opened.fd.get(), &vfs) != 0) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
   const std::uint64_t fsid = vfs.f_fsid;
   out->label.clear();
   out->serial = static_cast<std::uint32_t>(fsid ^ (fsid >> 32));
@@ -295,35 +336,59 @@ Error DosView::change_directory(std::string_view dos_path) {
     return resource_error_or(e, Error::kPathNotFound);
   }
   pause_point("enter");
-  if (::fchdir(target.fd.get()) != 0) {
-    return Error::kPathNotFound;
-  }
+  if (::fchdir(target.fd.get()) != 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   current_ = std::move(target);
   return Error::kNone;
 }
 
-Error DosView::identity(DirIdentity* out) const {
-  return directory_id(current_.fd.get(), out) ? Error::kNone : Error::kPathNotFound;
+// The root is its own parent, which ends the climb; no directory has more parents than the
+// host's longest path has components.
+Error DosView::holds_current(const DosDir& dir, bool* holds) const {
+  constexpr int kMostParents = 4096;
+  OpenDir target;
+  DirIdentity wanted;
+  if (Error e = open_dir(dir, &target); e != Error::kNone) return e;
+  if (!directory_id(target.fd.get(), &wanted)) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
+  UniqueFd at;
+  if (Error e = duplicate(current_.fd.get(), &at); e != Error::kNone) return e;
+  DirIdentity here;
+  if (!directory_id(at.get(), &here)) return error_from_errno(errno, FileStep::kOpenDirectory);
+  for (int step = 0; step < kMostParents; ++step) {
+    if (here == wanted) {
+      *holds = true;
+      return Error::kNone;
+    }
+    UniqueFd up;
+    DirIdentity above;
+    if (Error e = open_parent(at.get(), &up); e != Error::kNone) return e;
+    if (!directory_id(up.get(), &above)) return error_from_errno(errno, FileStep::kOpenDirectory);
+    if (above == here) break;
+    at = std::move(up);
+    here = above;
+  }
+  *holds = false;
+  return Error::kNone;
 }
 
 // A directory moved out of the tree, or put in the place of the one a name held, is not the
 // one the name leads to now: only the identity of what stands under the name counts.
 Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root) {
   const OpenDir& base = root.current_;
-  struct stat expected;
-  if (dir.host == base.dir.host && dir.dos == base.dir.dos) {
-    if (::fstat(base.fd.get(), &expected) != 0) return error_from_errno(errno, FileStep::kTakeOver);
+  HostStatus expected;
+  if (same_path(dir, base.dir)) {
+    if (!status_of(base.fd.get(), &expected)) return error_from_errno(errno, FileStep::kTakeOver);
   } else {
-    const std::string_view name = one_below(dir, base.dir);
-    if (name.empty() ||
-        ::fstatat(base.fd.get(), std::string(name).c_str(), &expected, AT_SYMLINK_NOFOLLOW) != 0) {
-      return Error::kPathNotFound;
+    const std::string_view name = child_name(dir, base.dir);
+    if (name.empty()) return Error::kPathNotFound;
+    if (!status_at(base.fd.get(), std::string(name).c_str(), false, &expected)) {
+      return error_from_errno(errno, FileStep::kTakeOver);
     }
   }
-  struct stat got;
-  if (::fstat(handed.get(), &got) != 0) return error_from_errno(errno, FileStep::kTakeOver);
-  if (!S_ISDIR(expected.st_mode) || !S_ISDIR(got.st_mode) || got.st_dev != expected.st_dev ||
-      got.st_ino != expected.st_ino) {
+  HostStatus got;
+  if (!status_of(handed.get(), &got)) return error_from_errno(errno, FileStep::kTakeOver);
+  if (!S_ISDIR(expected.st.st_mode) || !same_entry(identity_of(got), identity_of(expected))) {
     return Error::kPathNotFound;
   }
   if (::fchdir(handed.get()) != 0) return error_from_errno(errno, FileStep::kTakeOver);
@@ -331,17 +396,10 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
   return Error::kNone;
 }
 
-// AT_REMOVEDIR removes only a real directory: a link or a file there is ENOTDIR
-// (kPathNotFound).
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  if (Error e = find_entry(current_.fd.get(), name, &entry, current_.names); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (::unlinkat(current_.fd.get(), entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  const Error found = find_entry(current_.fd.get(), name, &entry, current_.names);
+  return remove_found_directory(current_.fd.get(), found, entry);
 }
 
 // A link that the lookup saw is read through; a name that was something else is never
@@ -422,10 +480,7 @@ Error DosView::hold_file(const DosFile& file) const {
     const OwnerAccessKept owner;
     UniqueFd made(::openat(dir.fd.get(), name.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (made.get() < 0) {
-      return errno == EEXIST ? Error::kFileAlreadyExists
-                             : error_from_errno(errno, FileStep::kOpenOutput);
-    }
+    if (made.get() < 0) return error_from_errno(errno, FileStep::kHoldFile);
     if (!status_of(made.get(), &st)) return error_from_errno(errno, FileStep::kOpenOutput);
     if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
   }
@@ -460,12 +515,12 @@ bool DosView::same_file(const DosFile& a, const DosFile& b) const {
   if (!a.exists || !b.exists) return false;
   OpenDir dir_a;
   OpenDir dir_b;
-  struct stat sa {};
-  struct stat sb {};
+  HostStatus sa;
+  HostStatus sb;
   return open_dir(a.dir, &dir_a) == Error::kNone && open_dir(b.dir, &dir_b) == Error::kNone &&
-         ::fstatat(dir_a.fd.get(), a.entry.host_name.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstatat(dir_b.fd.get(), b.entry.host_name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+         status_at(dir_a.fd.get(), a.entry.host_name.c_str(), false, &sa) &&
+         status_at(dir_b.fd.get(), b.entry.host_name.c_str(), false, &sb) &&
+         same_entry(identity_of(sa), identity_of(sb));
 }
 
 Error DosView::copy_file(const DosFile& source, const DosFile& target) const {
@@ -495,6 +550,7 @@ Error DosView::copy_files(const std::vector<DosFile>& sources, const DosFile& ta
 
   NewFile copy(dir.fd.get());
   if (Error e = copy.open(); e != Error::kNone) return e;
+  if (sources.size() == 1) copy.keep_modification_time(source_status.st_mtim);
   for (const UniqueFd& in : inputs) {
     if (Error e = copy_contents(in.get(), copy.fd(), how); e != Error::kNone) return e;
   }
@@ -548,31 +604,38 @@ Error DosView::make_directory(std::string_view dos_path) const {
 Error DosView::remove_directory_at(std::string_view dos_path) const {
   DosFile file;
   OpenDir dir;
-  if (Error e = platform::resolve_file(current_, dos_path, &file, &dir); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
-  }
-  if (!file.exists) return Error::kPathNotFound;
-  if (::unlinkat(dir.fd.get(), file.entry.host_name.c_str(), AT_REMOVEDIR) != 0) {
-    return error_from_errno(errno, FileStep::kRemoveDirectory);
-  }
-  return Error::kNone;
+  Error found = platform::resolve_file(current_, dos_path, &file, &dir);
+  if (found == Error::kNone && !file.exists) found = Error::kFileNotFound;
+  return remove_found_directory(dir.fd.get(), found, file.entry);
 }
 
 // The entry is looked at again through the directory's handle, and the new name is never
 // taken over: renameat2 refuses it when something has taken it since the lookup.
 Error DosView::rename_file(const DosFile& file, std::string_view new_name) const {
+  if (new_name.find('"') != std::string_view::npos) {
+    // A quoted name is the host name as typed.
+    const TypedPath typed = parse_typed_path(new_name);
+    if (typed.parts.size() != 1 || typed.rooted || !typed.drive.empty()) {
+      return Error::kBadFileName;
+    }
+    const std::string& host_name = typed.parts.front().name;
+    if (has_wildcards(host_name) || !is_host_name(host_name) ||
+        trim_trailing_blanks(host_name).empty()) {
+      return Error::kBadFileName;
+    }
+    const std::string folded = to_upper(host_name);
+    return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());
+  }
   const std::string name = to_upper(trim_trailing_blanks(new_name));
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   return rename_to(file, to_lower(name), name);
 }
 
 Error DosView::rename_by_host_pattern(const DosFile& file, std::string_view pattern) const {
-  const std::string_view typed = trim_trailing_blanks(pattern);
-  if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
-  const std::string host_name = rename_host_by_pattern(file.entry.host_name, typed);
-  if (host_name.empty() || host_name == "." || host_name == ".." ||
-      host_name.find('/') != std::string::npos) {
-    return Error::kBadFileName;
+  std::string host_name;
+  if (Error e = host_name_by_pattern(file.entry.host_name, pattern, &host_name);
+      e != Error::kNone) {
+    return e;
   }
   const std::string folded = to_upper(host_name);
   return rename_to(file, host_name, is_valid_dos_name(folded) ? folded : std::string());

@@ -66,8 +66,17 @@ class DosView {
   // Names, from the current directory: see dos_path.h.
   Error resolve_directory(std::string_view dos_path, DosDir* out) const;
   Error resolve_file(std::string_view dos_path, DosFile* out) const;
+  // The directory at the absolute host path `host_path`, as dos_dir_of_host (host_path.h) finds
+  // it: kPathNotFound when it is missing or a link stands on the way.
+  Error resolve_host_directory(const std::string& host_path, DosDir* out) const;
   // The file `dos_name` in `dir`, as resolve_file names it.
   Error resolve_file_in(const DosDir& dir, std::string_view dos_name, DosFile* out) const;
+  // The file a copy of `source` becomes in `dir`, named after the source's host name, or after
+  // the one the wildcard target `pattern` makes of it as rename_by_host_pattern does ("": none),
+  // so a long name stays long: an existing entry of that name is replaced under its own
+  // spelling (see name_file_as_host in dos_path.h). kBadFileName when `pattern` makes no name.
+  Error resolve_copy_target(const DosDir& dir, const DosFile& source, std::string_view pattern,
+                            DosFile* out) const;
   // The file a DEL or COPY takes, whatever its kind (the step's rule refuses a system entry);
   // kFileNotFound when there is none.
   Error find_shown_file(std::string_view dos_path, DosFile* out) const;
@@ -89,8 +98,11 @@ class DosView {
   // Makes the directory that `dos_path` names current, for the process as well.
   // kPathNotFound when it does not resolve or can't be entered.
   Error change_directory(std::string_view dos_path);
-  // The identity of the current directory.
-  Error identity(DirIdentity* out) const;
+  // Whether `dir` is the current directory or holds it, by the host's identity: the current
+  // directory's parents are followed up to the root, so a directory renamed or moved since it
+  // was entered is still told. kTooManyFiles or kOutOfMemory when the host fails for want of
+  // them, kPathNotFound when `dir` or a parent can't be reached.
+  Error holds_current(const DosDir& dir, bool* holds) const;
   // The handle on the current directory, -1 when the view has none; the view keeps it.
   int current_handle() const { return current_.fd.get(); }
   // Makes `dir` current through `handed`, the open directory that came with it, when `handed`
@@ -132,7 +144,8 @@ class DosView {
   Error copy_file(const DosFile& source, const DosFile& target) const;
   // Copies the sources one after the other into `target`, as copy_file does with one; every
   // source is opened before anything is written, so `target` may be one of them. As text,
-  // each source ends at its first Ctrl-Z and the copy ends with one.
+  // each source ends at its first Ctrl-Z and the copy ends with one. The copy of one source
+  // keeps its modification time; one of several joined has the time it was made.
   Error copy_files(const std::vector<DosFile>& sources, const DosFile& target,
                    CopyMode mode = CopyMode::kBinary) const;
   // Writes `contents` as the whole of `target`, as copy_file writes a copy: refused as
@@ -149,7 +162,8 @@ class DosView {
   // current directory.
   Error remove_directory_at(std::string_view dos_path) const;
   // Gives `file` the DOS name `new_name` in its directory, its host name that name in lower
-  // case; a link is renamed itself; refused as check_renamable says. kFileAlreadyExists when the
+  // case (a name in double quotes: the host name as typed); a link is renamed itself; refused
+  // as check_renamable says. kFileAlreadyExists when the
   // directory holds an entry of the new name, kBadFileName when it is not a valid DOS name.
   Error rename_file(const DosFile& file, std::string_view new_name) const;
   // Gives `file` the host name that the wildcard target `pattern` makes of its host name

@@ -249,16 +249,21 @@ TEST_F(DosViewTest, OpenOutputRefusesALink) {
   EXPECT_FALSE(present("elsewhere"));
 }
 
-// Every descriptor this process may open is in use while it lives (under a limit of 256).
+// Every descriptor this process may open is in use while it lives (under a limit of 256), but
+// `spare` of them.
 class DescriptorsUsedUp {
  public:
-  DescriptorsUsedUp() {
+  explicit DescriptorsUsedUp(int spare = 0) {
     ::getrlimit(RLIMIT_NOFILE, &saved_);
     const struct rlimit tight {
       256, saved_.rlim_max
     };
     ::setrlimit(RLIMIT_NOFILE, &tight);
     for (int fd; (fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) held_.push_back(fd);
+    for (; spare > 0 && !held_.empty(); --spare) {
+      ::close(held_.back());
+      held_.pop_back();
+    }
   }
   ~DescriptorsUsedUp() {
     for (int fd : held_) ::close(fd);
@@ -312,6 +317,35 @@ TEST_F(DosViewTest, StepsWithoutDescriptorsSaySoAndChangeNothing) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Empty Dir", "plain.txt", "sub"}));
   EXPECT_EQ(view().resolve_file("SUB\\X.TXT", &found), Error::kNone);
   EXPECT_TRUE(found.exists);
+}
+
+// With one descriptor to spare, a step gets its first handle and fails on the way down to a
+// subdirectory: that too is a want of descriptors, never a missing path.
+TEST_F(DosViewTest, StepsOneDescriptorShortOnTheWayDownSaySo) {
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  make_file("sub/x.txt", "x");
+  DosFile found;
+  std::vector<DosEntry> entries;
+  const DosDir sub = child_dir(view().current(), "SUB", "sub");
+  const struct {
+    const char* what;
+    std::function<Error()> step;
+  } cases[] = {
+      {"list", [&] { return view().list(sub, &entries); }},
+      {"resolve", [&] { return view().resolve_file("SUB\\X.TXT", &found); }},
+      {"in", [&] { return view().resolve_file_in(sub, "X.TXT", &found); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Error got = Error::kNone;
+    {
+      const DescriptorsUsedUp used_up(1);
+      got = c.step();
+    }
+    EXPECT_EQ(got, Error::kTooManyFiles);
+  }
+  EXPECT_EQ(view().list(sub, &entries), Error::kNone);
+  EXPECT_EQ(entries.size(), 1u);
 }
 
 TEST_F(DosViewTest, DeleteFileTakesALinkAndLeavesItsTarget) {

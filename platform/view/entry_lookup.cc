@@ -50,22 +50,25 @@ bool stat_entry(int dir_fd, const std::string& host_name, HostStatus* st) {
   return status_at(dir_fd, host_name.c_str(), false, st);
 }
 
-bool found_as(int dir_fd, const std::string& host_name, const std::string& dos_name,
-              DosEntry* entry) {
+// The entry `host_name` under `dos_name`: kFileNotFound when it is not there or can't be looked
+// at, and a host short of descriptors or memory as such.
+Error found_as(int dir_fd, const std::string& host_name, const std::string& dos_name,
+               DosEntry* entry) {
   HostStatus st;
-  if (!stat_entry(dir_fd, host_name, &st)) return false;
+  if (!stat_entry(dir_fd, host_name, &st)) {
+    return resource_error_or(error_from_errno(errno, FileStep::kLookUp), Error::kFileNotFound);
+  }
   *entry = entry_from_status(host_name, st);
   entry->dos_name = dos_name;
-  return true;
+  return Error::kNone;
 }
 
 bool is_entry(const NamedEntry& named, const HostStatus& st) {
-  return same_entry({named.dev, named.ino, named.type, named.birth}, identity_of(st));
+  return same_entry(named.identity, identity_of(st));
 }
 
 NamedEntry named(const std::string& dos_name, const std::string& host_name, const HostStatus& st) {
-  const EntryIdentity id = identity_of(st);
-  return {dos_name, host_name, id.device, id.inode, id.type, id.birth};
+  return {dos_name, host_name, identity_of(st)};
 }
 
 // The names the table holds for entries of the directory that are still the ones recorded, the
@@ -119,7 +122,7 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
   entries->clear();
   std::vector<std::string> hosts;
   std::vector<HostStatus> stats;
-  if (!read_names(dir_fd, &hosts, &stats)) return Error::kPathNotFound;
+  if (!read_names(dir_fd, &hosts, &stats)) return error_from_errno(errno, FileStep::kOpenDirectory);
   DirIdentity id;
   const bool recording = names != nullptr && directory_id(dir_fd, &id);
   const std::vector<std::string> pinned =
@@ -155,19 +158,22 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   if (with_table && names->find(id, name, &recorded)) {
     HostStatus st;
     if (!stat_entry(dir_fd, recorded.host_name, &st)) {
-      return errno == ENOENT ? Error::kFileNotFound : Error::kPathFileAccessError;
+      return error_from_errno(errno, FileStep::kLookUp);
     }
     if (!is_entry(recorded, st)) return Error::kPathFileAccessError;
     *entry = entry_from_status(recorded.host_name, st);
     entry->dos_name = name;
     return Error::kNone;
   }
-  if (found_as(dir_fd, name, name, entry)) return Error::kNone;
+  if (Error e = found_as(dir_fd, name, name, entry); e != Error::kFileNotFound) return e;
   const std::string lower = to_lower(name);
-  if (lower != name && found_as(dir_fd, lower, name, entry)) return Error::kNone;
+  if (lower != name) {
+    if (Error e = found_as(dir_fd, lower, name, entry); e != Error::kFileNotFound) return e;
+  }
 
   std::vector<std::string> hosts;
-  if (!read_names(dir_fd, &hosts, nullptr)) return Error::kPathNotFound;
+  if (!read_names(dir_fd, &hosts, nullptr))
+    return error_from_errno(errno, FileStep::kOpenDirectory);
   // Only a contender can hold the name: none of the others is recorded under it, and the names
   // recorded for them are theirs, so they take nothing from a contender.
   keep_contenders(name, &hosts);
@@ -176,14 +182,43 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   const auto it = std::find(dos_names.begin(), dos_names.end(), name);
   if (it == dos_names.end()) return Error::kFileNotFound;
-  return found_as(dir_fd, hosts[it - dos_names.begin()], name, entry) ? Error::kNone
-                                                                      : Error::kFileNotFound;
+  return found_as(dir_fd, hosts[it - dos_names.begin()], name, entry);
+}
+
+// An 8.3 spelling is settled by the lookup of its DOS name when it owns that name; any other
+// needs the names of the whole directory, or, where it can't be read, the spellings folding
+// alike.
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names) {
+  const std::string host(host_name);
+  HostStatus st;
+  if (!is_host_name(host) || !stat_entry(dir_fd, host, &st)) {
+    return Error::kFileNotFound;
+  }
+  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names) == Error::kNone &&
+      entry->host_name == host) {
+    return Error::kNone;
+  }
+  std::vector<DosEntry> entries;
+  const Error listed = list_directory(dir_fd, &entries, names);
+  if (listed == Error::kNone) {
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const DosEntry& e) { return e.host_name == host; });
+    if (it == entries.end()) return Error::kFileNotFound;
+    *entry = std::move(*it);
+    return Error::kNone;
+  }
+  if (listed != Error::kPathNotFound) return listed;
+  std::string dos_name;
+  if (dos_name_of_subdirectory(dir_fd, host, &dos_name) != Error::kNone) {
+    return Error::kFileNotFound;
+  }
+  return found_as(dir_fd, host, dos_name, entry);
 }
 
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
                 const std::string& host_name, const HostStatus& status) {
   DirIdentity id;
-  if (!directory_id(dir_fd, &id)) return Error::kPathNotFound;
+  if (!directory_id(dir_fd, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
   NamedEntry held;
   if (names.find(id, dos_name, &held)) {
     return held.host_name == host_name && is_entry(held, status) ? Error::kNone
@@ -196,7 +231,9 @@ Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
 
 Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::string* dos_name) {
   HostStatus st;
-  if (!stat_entry(dir_fd, host_name, &st)) return Error::kPathNotFound;
+  if (!stat_entry(dir_fd, host_name, &st)) {
+    return resource_error_or(error_from_errno(errno, FileStep::kLookUp), Error::kPathNotFound);
+  }
   if (is_valid_dos_name(host_name)) {
     std::string upper = to_upper(host_name);
     const bool owns =

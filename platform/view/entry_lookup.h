@@ -15,6 +15,9 @@ namespace platform {
 
 class NameTable;
 
+// The identity of the directory that `dir_fd` holds; false when the host can't say.
+bool directory_id(int dir_fd, DirIdentity* id);
+
 // Every entry of the directory except "." and "..", in the host directory's own order, with
 // DOS names assigned; system entries included and marked. An entry that can't be
 // looked at is left out. kPathNotFound when the directory can't be read; the table's failure()
@@ -23,9 +26,6 @@ class NameTable;
 // With the run's name table (`names`, see name_table.h), an entry still holds the name the
 // table recorded for it in this directory (the same inode and kind), and no other entry gets
 // that name; the name of every other entry is recorded.
-// The identity of the directory that `dir_fd` holds; false when the host can't say.
-bool directory_id(int dir_fd, DirIdentity* id);
-
 Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names = nullptr);
 
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
@@ -41,6 +41,12 @@ Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* name
 // its rivals alone (rivals_for_alias). Only the entry found is looked at.
 Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry,
                  NameTable* names = nullptr);
+
+// Finds the entry whose host name is exactly `host_name`, with the DOS name it shows under (as
+// list_directory names it, the run's table heeded). kFileNotFound when there is none, or when
+// `host_name` is no name of an entry ("", "." and "..", or holding "/").
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry,
+                      NameTable* names = nullptr);
 
 // Records in the run's table that `dos_name` of the directory names the entry `host_name`,
 // whose status is `status`, as a listing records what it shows; kNone as well when the table

@@ -344,6 +344,55 @@ TEST_F(EntryLookupTest, FindEntry) {
 // be found, which proves find_entry and dos_dir_of_host settle them without reading it; any
 // other subdirectory's DOS path holds the DOS name the subdirectory would have alone there. Runs in
 // a child as an ordinary user, since root reads any directory.
+// A host name finds exactly the entry spelled so, with the DOS name the listing gives it,
+// whichever spelling owns the real 8.3 name; in a directory that can only be searched, the
+// spellings that fold alike settle it.
+TEST_F(EntryLookupTest, FindHostEntryTakesTheExactSpelling) {
+  make_dir("spellings");
+  for (const char* name : {"SITE.NFO", "site.nfo", "Site.nfo", "My Document.txt"}) {
+    make_file("spellings/" + std::string(name));
+  }
+  const auto entries = listing(path("spellings"));
+  UniqueFd dir;
+  ASSERT_EQ(open_host_directory(path("spellings"), &dir), Error::kNone);
+  for (const char* name : {"SITE.NFO", "site.nfo", "Site.nfo", "My Document.txt"}) {
+    SCOPED_TRACE(name);
+    DosEntry found;
+    ASSERT_EQ(find_host_entry(dir.get(), name, &found), Error::kNone);
+    EXPECT_EQ(found.host_name, name);
+    EXPECT_EQ(found.dos_name, entries.at(name).dos_name);
+  }
+  for (const char* name : {"SITE.nfo", "my document.txt", "", ".", "..", "x/y"}) {
+    DosEntry found;
+    EXPECT_EQ(find_host_entry(dir.get(), name, &found), Error::kFileNotFound) << name;
+  }
+
+  make_dir("locked");
+  make_dir("locked/lower");
+  make_dir("locked/LOWER");
+  make_dir("locked/My Tree");
+  ASSERT_EQ(chmod(path("locked").c_str(), 0111), 0);
+  ASSERT_EQ(chmod(dir_.host().c_str(), 0711), 0);
+  const std::string locked = path("locked");
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        UniqueFd fd;
+        DosEntry entry;
+        if (open_host_directory(locked, &fd) != Error::kNone) _exit(11);
+        if (find_host_entry(fd.get(), "lower", &entry) != Error::kNone ||
+            entry.host_name != "lower" || entry.dos_name != dos_alias("lower", 1)) {
+          _exit(12);
+        }
+        if (find_host_entry(fd.get(), "My Tree", &entry) != Error::kNone ||
+            entry.dos_name != dos_alias("My Tree", 1)) {
+          _exit(13);
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EntryLookupTest, OneCaseSpellingsNeedNoDirectoryRead) {
   make_dir("locked");
   make_dir("locked/UPPER");

@@ -41,6 +41,7 @@ struct KernelStatus {
 inline constexpr unsigned kStatusBasic = 0x7ffU;  // the fields stat gives
 inline constexpr unsigned kStatusBirth = 0x800U;  // the birth time, where the file system has one
 inline constexpr unsigned kRenameNoReplace = 1U;  // renaming refuses a name that is taken
+inline constexpr std::uint64_t kAttributeMountRoot = 0x2000U;  // the root of a mount
 
 // statx(2): 0, or -1 with errno set.
 int kernel_status(int dir_fd, const char* name, int flags, unsigned mask, KernelStatus* out);

@@ -78,6 +78,9 @@ struct NameTable::Record {
   std::string_view dos_name() const { return {dos, dos_len}; }
   std::string_view host_name() const { return {reinterpret_cast<const char*>(this + 1), host_len}; }
   bool in(const DirIdentity& dir) const { return dir_dev == dir.device && dir_ino == dir.inode; }
+  NamedEntry entry() const {
+    return {std::string(dos_name()), std::string(host_name()), {dev, ino, type, birth}};
+  }
 };
 
 // Where a bucket array that growth left behind begins, so that a walk over the records steps
@@ -199,12 +202,7 @@ bool NameTable::find(const DirIdentity& dir, std::string_view dos_name, NamedEnt
   if (dos_name.empty() || dos_name.size() > kMaxDosName || !follow_growth()) return false;
   const Record* record = record_at(find_offset(dir, dos_name));
   if (record == nullptr || !is_host_name(record->host_name())) return false;
-  *out = {std::string(record->dos_name()),
-          std::string(record->host_name()),
-          record->dev,
-          record->ino,
-          record->type,
-          record->birth};
+  *out = record->entry();
   return true;
 }
 
@@ -221,8 +219,7 @@ std::vector<NamedEntry> NameTable::names_in(
     if (record == nullptr) break;
     if (record->in(dir) && record->dos_len != 0 && is_host_name(record->host_name()) &&
         seen.insert(record->dos_name()).second && (!wanted || wanted(record->host_name()))) {
-      names.push_back({std::string(record->dos_name()), std::string(record->host_name()),
-                       record->dev, record->ino, record->type, record->birth});
+      names.push_back(record->entry());
     }
     offset = record->next_in_dir;
   }
@@ -262,10 +259,10 @@ std::uint64_t NameTable::append(const DirIdentity& dir, const NamedEntry& entry)
   std::memset(record, 0, bytes);
   record->dir_dev = dir.device;
   record->dir_ino = dir.inode;
-  record->dev = entry.dev;
-  record->ino = entry.ino;
-  record->type = entry.type;
-  record->birth = entry.birth;
+  record->dev = entry.identity.device;
+  record->ino = entry.identity.inode;
+  record->type = entry.identity.type;
+  record->birth = entry.identity.birth;
   record->host_len = static_cast<std::uint16_t>(entry.host_name.size());
   record->dos_len = static_cast<std::uint8_t>(entry.dos_name.size());
   std::memcpy(record->dos, entry.dos_name.data(), entry.dos_name.size());

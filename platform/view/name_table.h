@@ -29,10 +29,7 @@ namespace platform {
 struct NamedEntry {
   std::string dos_name;   // upper case, as the listing showed it
   std::string host_name;  // a name in the directory: never empty, ".", ".." or holding "/"
-  std::uint64_t dev = 0;
-  std::uint64_t ino = 0;
-  std::uint32_t type = 0;  // the S_IFMT bits of its mode
-  std::int64_t birth = 0;  // its birth time in nanoseconds, 0 when the host does not tell
+  EntryIdentity identity;
 };
 
 class NameTable {

@@ -17,12 +17,13 @@ namespace platform {
 namespace {
 
 NamedEntry named(std::string dos, std::string host, std::uint64_t ino) {
-  return {std::move(dos), std::move(host), 7, ino, 0040000};
+  return {std::move(dos), std::move(host), {7, ino, 0040000}};
 }
 
 bool same(const NamedEntry& a, const NamedEntry& b) {
-  return a.dos_name == b.dos_name && a.host_name == b.host_name && a.dev == b.dev &&
-         a.ino == b.ino && a.type == b.type;
+  return a.dos_name == b.dos_name && a.host_name == b.host_name &&
+         a.identity.device == b.identity.device && a.identity.inode == b.identity.inode &&
+         a.identity.type == b.identity.type;
 }
 
 TEST(NameTableTest, FindsWhatWasRecordedByDirectoryAndName) {
@@ -94,7 +95,7 @@ TEST(NameTableTest, GrowsAndIsSharedThroughItsDescriptor) {
       NamedEntry found;
       ASSERT_TRUE(view->find(dir, "N" + std::to_string(i), &found)) << i;
       EXPECT_EQ(found.host_name, "host " + std::to_string(i));
-      EXPECT_EQ(found.ino, static_cast<std::uint64_t>(i));
+      EXPECT_EQ(found.identity.inode, static_cast<std::uint64_t>(i));
     }
     EXPECT_EQ(view->names_in(dir).size(), static_cast<std::size_t>(kEntries));
   }

@@ -88,12 +88,13 @@ Error NewFile::finish(const std::string& name, mode_t mode, bool exclusive) {
   if (::fchmod(fd_.get(), mode | S_IRUSR | S_IWUSR) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
+  if (Error e = set_times(); e != Error::kNone) return e;
   if (temp_name_.empty()) {
     if (link_unnamed(name)) {
       finished_ = true;
       return close_fd(std::move(fd_));
     }
-    if (errno == EEXIST && exclusive) return Error::kPathFileAccessError;
+    if (errno == EEXIST && exclusive) return error_from_errno(errno, FileStep::kOpenOutput);
     // Something is there already: the rename replaces it in one step.
     Error e = errno == EEXIST ? link_temporary() : rewrite_named();
     if (e != Error::kNone) return e;
@@ -130,6 +131,14 @@ Error NewFile::rewrite_named() {
   if (::fstat(unnamed.get(), &st) != 0 || ::fchmod(fd_.get(), st.st_mode & 07777) != 0) {
     return error_from_errno(errno, FileStep::kWrite);
   }
+  return set_times();
+}
+
+// The access time is the copy's own; only the modification time is a DOS file's date.
+Error NewFile::set_times() {
+  if (!mtime_) return Error::kNone;
+  const timespec times[2] = {{0, UTIME_OMIT}, *mtime_};
+  if (::futimens(fd_.get(), times) != 0) return error_from_errno(errno, FileStep::kWrite);
   return Error::kNone;
 }
 
@@ -137,8 +146,7 @@ Error NewFile::rename_temporary(const std::string& name, bool exclusive) {
   if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
   if (kernel_rename(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
                     exclusive ? kRenameNoReplace : 0) != 0) {
-    return errno == EEXIST && exclusive ? Error::kPathFileAccessError
-                                        : error_from_errno(errno, FileStep::kOpenOutput);
+    return error_from_errno(errno, FileStep::kOpenOutput);
   }
   finished_ = true;
   return Error::kNone;

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/dos/dos_error.h"
@@ -45,6 +47,8 @@ class NewFile {
   // Opens it under a hidden temporary name only.
   Error open_named();
   int fd() const { return fd_.get(); }
+  // The finished file gets `mtime` as its modification time instead of the time it was written.
+  void keep_modification_time(const timespec& mtime) { mtime_ = mtime; }
 
   // Gives the whole file `mode`, always with its owner's read and write, and the name `name` in
   // the directory, replacing the entry of that name (a link itself, never what it points to),
@@ -63,7 +67,11 @@ class NewFile {
 
   const int dir_fd_;
   UniqueFd fd_;
+  // Gives the file the kept modification time, if any.
+  Error set_times();
+
   std::string temp_name_;  // empty while the file has no name
+  std::optional<timespec> mtime_;
   bool finished_ = false;
 };
 

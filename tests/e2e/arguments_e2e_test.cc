@@ -1,5 +1,5 @@
-// A utility takes no arguments: asked for help or its version it only prints, and any other
-// argument is refused before anything is listed, written or removed.
+// A utility takes no operands: asked for help or its version it only prints, and a wrong
+// argument is refused in GNU's words before anything is listed, written or removed.
 #include <string>
 #include <vector>
 
@@ -11,16 +11,40 @@
 namespace e2e {
 namespace {
 
+enum class Out { kNothing, kHelp, kVersion };
+
 struct ArgumentsCase {
-  const char* what;
   std::vector<std::string> arguments;
+  Out out;
+  std::string complaint;  // the first line on standard error after "PROGRAM: "
   int status;
-  bool refused;  // the complaint and the usage on standard error
 };
 
-class ArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+const ArgumentsCase kCases[] = {
+    {{"--help"}, Out::kHelp, "", 0},
+    {{"-h"}, Out::kHelp, "", 0},
+    {{"/?"}, Out::kHelp, "", 0},
+    {{"--he"}, Out::kHelp, "", 0},
+    {{"-nh"}, Out::kHelp, "", 0},
+    {{"-x", "somedir", "--help"}, Out::kHelp, "", 0},
+    {{"--version"}, Out::kVersion, "", 0},
+    {{"somedir", "--vers"}, Out::kVersion, "", 0},
+    {{"--dry", "-x"}, Out::kNothing, "invalid option -- 'x'", 2},
+    {{"-nx"}, Out::kNothing, "invalid option -- 'x'", 2},
+    {{"--verbose"}, Out::kNothing, "unrecognized option '--verbose'", 2},
+    {{"--dry-run=no"}, Out::kNothing, "option '--dry-run' doesn't allow an argument", 2},
+    {{"somedir"}, Out::kNothing, "unexpected operand 'somedir'", 2},
+    {{"-n", "--", "-n"}, Out::kNothing, "unexpected operand '-n'", 2},
+    {{"-n", "EMPTY"}, Out::kNothing, "unexpected operand 'EMPTY'", 2},
+};
 
-TEST_P(ArgumentsTest, NothingIsListedWrittenOrRemoved) {
+std::string shown(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& arg : arguments) line += " [" + arg + "]";
+  return line;
+}
+
+TEST(ArgumentsTest, EachLineOnlyPrintsItsAnswer) {
   for (const std::string program : {"kestovan", "mireldon"}) {
     TreeRun tree;
     tree.wrap_interpreter();
@@ -29,37 +53,29 @@ TEST_P(ArgumentsTest, NothingIsListedWrittenOrRemoved) {
     write_file(tree.root() / "site.nfo", "info\r\n");
     write_file(tree.root() / "kestovan.log", "old log\r\n");
     const std::string before = snapshot(tree.root());
-    const std::string usage = tree.run_with_arguments(program, {"--help"}).output;
-
-    const RunResult run = tree.run_with_arguments(program, GetParam().arguments);
-    EXPECT_EQ(run.status, GetParam().status) << program;
-    if (GetParam().refused) {
-      EXPECT_EQ(run.output, "") << program;
-      EXPECT_EQ(run.errors,
-                program + ": unexpected argument \"" + GetParam().arguments[0] + "\"\n" + usage);
-    } else if (GetParam().arguments[0] == "--version") {
-      EXPECT_EQ(run.output, program + " " + std::string(platform::kVersion) + "\n");
-      EXPECT_EQ(run.errors, "") << program;
-    } else {
-      EXPECT_EQ(run.output, usage) << program;
-      EXPECT_EQ(run.output.rfind("Usage: " + program + " ", 0), 0u) << run.output;
-      EXPECT_EQ(run.errors, "") << program;
+    const std::string help = tree.run_with_arguments(program, {"--help"}).output;
+    ASSERT_EQ(help.rfind("Usage: " + program + " [OPTION]...\n", 0), 0u) << help;
+    for (const char* option : {"  -n, --dry-run  ", "  -h, --help     ", "      --version  "}) {
+      EXPECT_NE(help.find(option), std::string::npos) << program << " --help lacks " << option;
     }
-    EXPECT_EQ(snapshot(tree.root()), before) << program;
-    EXPECT_FALSE(fs::exists(tree.base() / "commands.txt")) << program << " started the interpreter";
+
+    for (const ArgumentsCase& c : kCases) {
+      const std::string what = program + shown(c.arguments);
+      const RunResult run = tree.run_with_arguments(program, c.arguments);
+      EXPECT_EQ(run.status, c.status) << what;
+      const std::string out = c.out == Out::kHelp      ? help
+                              : c.out == Out::kVersion ? platform::version_text(program)
+                                                       : "";
+      EXPECT_EQ(run.output, out) << what;
+      EXPECT_EQ(run.errors, c.complaint.empty() ? ""
+                                                : program + ": " + c.complaint + "\nTry '" +
+                                                      program + " --help' for more information.\n")
+          << what;
+      EXPECT_EQ(snapshot(tree.root()), before) << what;
+      EXPECT_FALSE(fs::exists(tree.base() / "commands.txt")) << what << " started the interpreter";
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ArgumentsTest,
-                         testing::Values(ArgumentsCase{"help", {"--help"}, 0, false},
-                                         ArgumentsCase{"short_help", {"-h"}, 0, false},
-                                         ArgumentsCase{"dos_help", {"/?"}, 0, false},
-                                         ArgumentsCase{"version", {"--version"}, 0, false},
-                                         ArgumentsCase{"directory", {"somedir"}, 2, true},
-                                         ArgumentsCase{"unknown_option", {"--verbose"}, 2, true},
-                                         ArgumentsCase{"beside_help", {"-x", "--help"}, 2, true},
-                                         ArgumentsCase{"beside_dry_run", {"-x", "-n"}, 2, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 }  // namespace
 }  // namespace e2e

@@ -38,10 +38,9 @@ TEST(InterruptTest, SweepEndsByTheInterruptOfItsSecondProbe) {
                                       "cd " + first + " ", "dir > dirtemp.tmp", "del dirtemp.tmp",
                                       "cd..", "cd " + second + " "}));
   fs::remove(tree.root() / "filelist.lst");
-  // The second probe file, made before its listing, stays empty: a later run keeps it as the
-  // user's.
-  EXPECT_EQ(snapshot(tree.root()), names[1] + "/\n" + names[1] + "/dirtemp.tmp = \n" + names[2] +
-                                       "/\nkestovan.log = " + removal + "\n");
+  // The second probe file, made before its listing, is deleted by the run as it ends.
+  EXPECT_EQ(snapshot(tree.root()),
+            names[1] + "/\n" + names[2] + "/\nkestovan.log = " + removal + "\n");
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ TEST_P(MendedTest, SubdirectoryThatCantBeEnteredIsPassedOver) {
   write_file(tree_.root() / "STAYS" / "KEEP.TXT", "kept\r\n");
 
   RunResult run = tree_.run(GetParam().name);
-  EXPECT_EQ(run.status, 0);
-  std::string skipped = GetParam().first_line + std::string("GONE \r\nInvalid directory\r\n");
+  // GONE is kept with its line, and the status says so.
+  EXPECT_EQ(run.status, 1);
+  std::string skipped = GetParam().first_line +
+                        std::string("GONE \r\nInvalid directory\r\nGONE  kept: not entered\r\n");
   EXPECT_NE(run.output.find(skipped), std::string::npos) << run.output;
 
   std::vector<std::string> commands = tree_.recorded_commands();
@@ -63,8 +65,8 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
   RunResult run = tree_.run(GetParam().name);
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::is_directory(moved / "WORK"));
-  std::string report = "\r\nPath not found in module " + std::string(GetParam().module);
-  std::size_t at = run.output.find(report);
+  // The report begins with the host's line, named after the program.
+  std::size_t at = run.output.find(std::string(GetParam().name) + ": Path not found in ");
   ASSERT_NE(at, std::string::npos) << run.output;
   EXPECT_TRUE(is_output_then_report(run.output, run.output.substr(0, at), "Path not found",
                                     GetParam().module));

@@ -58,7 +58,13 @@ TEST_F(NothingLostTest, UsersProbeFileIsKeptAndALeftOverProbeIsProbedOver) {
   const std::string listing = read_file(tree_.root() / "LINKED" / "listing");
 
   RunResult run = tree_.run("kestovan");
-  EXPECT_EQ(run.status, 0);
+  // Each subdirectory that holds the user's file is kept with its line, so the run says so.
+  EXPECT_EQ(run.status, 1);
+  for (const char* kept : {"KEEP", "RDONLY", "LINKED"}) {
+    EXPECT_NE(run.output.find(std::string(kept) + "  kept: dirtemp.tmp is not kestovan's\r\n"),
+              std::string::npos)
+        << run.output;
+  }
   EXPECT_EQ(read_file(tree_.root() / "KEEP" / "DirTemp.Tmp"), "the user's own\r\n");
   EXPECT_TRUE(fs::is_regular_file(tree_.root() / "RDONLY" / "dirtemp.tmp"));
   EXPECT_TRUE(fs::is_symlink(tree_.root() / "LINKED" / "dirtemp.tmp"));

@@ -1,5 +1,6 @@
-// Checks a run's whole output against the lines before the fatal error report and the report
-// itself, whose place ("XXXX:XXXX") depends on the build.
+// Checks a run's whole output against the lines before the fatal error report, the host's line
+// of the report (the program's name in lower case and a colon; its standard error is caught with
+// the output) and the report itself, whose place ("XXXX:XXXX") depends on the build.
 #pragma once
 
 #include <string>

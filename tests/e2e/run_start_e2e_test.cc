@@ -55,6 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"none", {}, false}),
     test_support::CaseName());
 
+// An interpreter that can't be started is named for the user, with the host's reason, and a
+// hint when COMSPEC is not set at all.
+TEST(ComspecTest, InterpreterThatCantStartIsNamed) {
+  ASSERT_FALSE(fs::exists("/COMMAND.COM") || fs::exists("/command.com"))
+      << "the drive's root holds an interpreter of its own";
+  const struct {
+    std::vector<std::string> entries;
+    const char* line;
+  } cases[] = {
+      {{}, "kestovan: cannot start /command.com: No such file or directory (set COMSPEC)\n"},
+      {{"COMSPEC=/nowhere/command.com"},
+       "kestovan: cannot start /nowhere/command.com: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    TreeRun tree;
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), c.entries.begin(), c.entries.end());
+    const RunResult run = tree.run("kestovan", environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+  }
+}
+
 // An interpreter named from the current directory would be a program of the tree being treated
 // (or of its parent), started as whoever runs the utility: the run ends before its first
 // command and nothing changes.

@@ -21,18 +21,24 @@ std::string opening(const TreeRun& tree) {
   return "root directory:\r\n" + tree.root_dos_path() + "\r\n";
 }
 
+// What a run prints that finds no log to delete, checks every subdirectory and removes only
+// EMPTY.
+std::string output_removing_empty(const TreeRun& tree) {
+  std::string expected = opening(tree) + "File not found\r\n";
+  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
+    expected += "checking dir: " + name + " \r\n";
+    if (name == "EMPTY") expected += "EMPTY  is an empty dir...deleting\r\n";
+  }
+  return expected + " 1  empty directories found\r\n";
+}
+
 TEST(SweepTest, RoadOfOneRun) {
   TreeRun tree;
   fs::create_directory(tree.root() / "EMPTY");
   fs::create_directory(tree.root() / "FULL");
   write_file(tree.root() / "FULL" / "KEEP.TXT", "kept\r\n");
 
-  std::string expected = opening(tree) + "File not found\r\n";  // no log yet to delete
-  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
-    expected += "checking dir: " + name + " \r\n";
-    if (name == "EMPTY") expected += "EMPTY  is an empty dir...deleting\r\n";
-  }
-  expected += " 1  empty directories found\r\n";
+  const std::string expected = output_removing_empty(tree);
 
   RunResult run = tree.run("kestovan");
   EXPECT_EQ(run.status, 0);
@@ -114,12 +120,7 @@ TEST(SweepTest, SubdirectoryHoldingOnlyASystemEntryIsKept) {
   const std::string before = tree.parent_digest();
   fs::create_directory(tree.root() / "EMPTY");
 
-  std::string expected = opening(tree) + "File not found\r\n";
-  for (const std::string& name : subdirectories_in_listing_order(tree.root())) {
-    expected += "checking dir: " + name + " \r\n";
-    if (name == "EMPTY") expected += "EMPTY  is an empty dir...deleting\r\n";
-  }
-  expected += " 1  empty directories found\r\n";
+  const std::string expected = output_removing_empty(tree);
 
   RunResult run = tree.run("kestovan");
   EXPECT_EQ(run.status, 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder: the install rules' files under /usr and
 # /etc (manual pages and changelog compressed) and the lintian overrides, its fields and
-# dependencies, no lintian error, and kestovan runs from the extracted package.
+# dependencies, no lintian error nor hardening tag, and kestovan runs from the extracted package.
 # Usage: package_test.sh BUILD_DIR FILE_LIST VERSION
 set -euo pipefail
 build=$1 file_list=$2 version=$3
@@ -26,10 +26,16 @@ done
 dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "dependencies not computed"
 dpkg-deb -f "$deb" Version | grep -qx "$version" || fail "not version $version"
 
-lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+# No error, and with every tag shown no sign of a program built or installed without Debian's
+# hardening or with sections a package leaves out.
+tags=$(lintian --fail-on error -I --pedantic "$deb" 2>/dev/null) || fail "lintian reports errors: $tags"
+unhardened=$(echo "$tags" | grep -E 'hardening-|binary-has-unneeded-section' || true)
+[ -z "$unhardened" ] || fail "lintian: $unhardened"
 
 dpkg-deb -x "$deb" "$scratch/root"
 grep -qx 'treetools: statically-linked-binary \[usr/bin/command.com\]' \
   "$scratch/root/usr/share/lintian/overrides/treetools" || fail "no lintian override for command.com"
 got=$("$scratch/root/usr/bin/kestovan" --version)
-[ "$got" = "kestovan $version" ] || fail "kestovan --version printed '$got'"
+[ "$(echo "$got" | head -n 1)" = "kestovan (treetools) $version" ] &&
+  echo "$got" | grep -q '^Copyright (C) [0-9]* The treetools developers$' &&
+  echo "$got" | grep -q '^License MIT: ' || fail "kestovan --version printed '$got'"

@@ -90,37 +90,70 @@ class PausedRun {
   std::string run(std::vector<std::string> args, const std::string& dir, const std::string& input,
                   const char* point, const std::function<void()>& change,
                   const std::vector<std::string>& extra_env = {}) {
-    const int reached = open(pause_.host("reached").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    EXPECT_GE(reached, 0);
-    test_support::write_file(pause_.host("input"), input);
-    std::vector<std::string> extra = {std::string("TREETOOLS_PAUSE_AT=") + point,
-                                      "TREETOOLS_PAUSE_DIR=" + pause_.host()};
-    extra.insert(extra.end(), extra_env.begin(), extra_env.end());
-    const pid_t pid =
-        start(args,
-              test_support::environment_with(
-                  {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"}, extra),
-              dir);
-    std::string name;
-    pollfd wait{reached, POLLIN, 0};
-    // A generous bound, so that a program that never gets there fails the test.
-    if (poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0) {
-      char buffer[256];
-      const ssize_t got = read(reached, buffer, sizeof buffer);
-      if (got > 0) name.assign(buffer, static_cast<std::size_t>(got - 1));
-    }
-    close(reached);
+    const pid_t pid = start_paused(std::move(args), dir, input, point, extra_env);
+    const std::string name = wait_for_pause();
     if (!name.empty() && change) {
       change();
-      const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
-      EXPECT_EQ(write(resume, "x", 1), 1);
-      close(resume);
+      resume();
     } else {
       kill(pid, SIGKILL);
     }
     status_ = 0;
     waitpid(pid, &status_, 0);
     return name;
+  }
+
+  // Runs `args` in `dir` as run() does and, at the pause, sends `signal` to the program. With
+  // `whole_run`, the program and every interpreter it started get it, as from a terminal's
+  // hang-up or a kill of the process group; otherwise only the program, and the paused
+  // interpreter goes on. The name of the point reached, "" for none.
+  std::string stop_at(std::vector<std::string> args, const std::string& dir, const char* point,
+                      int signal, bool whole_run, const std::vector<std::string>& extra_env) {
+    const pid_t pid = start_paused(std::move(args), dir, "", point, extra_env);
+    const std::string name = wait_for_pause();
+    kill(whole_run ? -pid : pid, name.empty() ? SIGKILL : signal);
+    if (!name.empty() && !whole_run) resume();
+    status_ = 0;
+    waitpid(pid, &status_, 0);
+    if (whole_run) kill(-pid, SIGKILL);  // nothing of the run outlives the test
+    return name;
+  }
+
+  // The program started, in a process group of its own.
+  pid_t start_paused(std::vector<std::string> args, const std::string& dir,
+                     const std::string& input, const char* point,
+                     const std::vector<std::string>& extra_env) {
+    reached_ = open(pause_.host("reached").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reached_, 0);
+    test_support::write_file(pause_.host("input"), input);
+    std::vector<std::string> extra = {std::string("TREETOOLS_PAUSE_AT=") + point,
+                                      "TREETOOLS_PAUSE_DIR=" + pause_.host()};
+    extra.insert(extra.end(), extra_env.begin(), extra_env.end());
+    return start(
+        args,
+        test_support::environment_with(
+            {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"}, extra),
+        dir);
+  }
+
+  // The name of the point the paused interpreter reached, "" when none was in time.
+  std::string wait_for_pause() {
+    std::string name;
+    pollfd wait{reached_, POLLIN, 0};
+    // A generous bound, so that a program that never gets there fails the test.
+    if (poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0) {
+      char buffer[256];
+      const ssize_t got = read(reached_, buffer, sizeof buffer);
+      if (got > 0) name.assign(buffer, static_cast<std::size_t>(got - 1));
+    }
+    close(reached_);
+    return name;
+  }
+
+  void resume() {
+    const int resume = open(pause_.host("resume").c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_EQ(write(resume, "x", 1), 1);
+    close(resume);
   }
 
   // What the program wrote, standard error among it.
@@ -139,6 +172,7 @@ class PausedRun {
     const std::string output = pause_.host("output");
     const pid_t pid = fork();
     if (pid == 0) {
+      setpgid(0, 0);
       const int in = open(input.c_str(), O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (in < 0 || out < 0 || chdir(dir.c_str()) != 0 || dup2(in, STDIN_FILENO) < 0 ||
@@ -152,6 +186,7 @@ class PausedRun {
   }
 
   test_support::TempDir pause_{"pause"};
+  int reached_ = -1;
   int status_ = 0;
 };
 
@@ -257,6 +292,78 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     test_support::CaseName());
 
+// Between a step's lookup of an entry and its open, the entry is moved aside and another of its
+// kind put under its name: the step never takes the other for the one it found, so nothing of
+// it is written or entered, and nothing changes after the swap.
+struct ReplacedCase {
+  const char* what;
+  const char* start;  // below ROOT, which holds S/site.nfo ("inside")
+  std::vector<std::string> args;
+  std::string input;
+  const char* point;
+  const char* replaced;  // below ROOT: moved to the same name with ".OLD"
+  bool by_directory;     // the other entry is a directory holding site.nfo, not a file
+  const char* said;      // in the interpreter's output
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class ReplacedEntryTest : public testing::TestWithParam<ReplacedCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(ReplacedEntryTest, OtherEntryIsNotTakenForTheOneFound) {
+  const ReplacedCase& c = GetParam();
+  fs::create_directories(root() / "S");
+  test_support::write_file(root() / "S" / "site.nfo", "inside\r\n");
+  std::vector<std::string> args = {PAUSED_INTERPRETER};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::string swapped;
+  const std::string reached = run_.run(args, (root() / c.start).string(), c.input, c.point, [&] {
+    const fs::path path = root() / c.replaced;
+    fs::rename(path, path.string() + ".OLD");
+    if (c.by_directory) {
+      fs::create_directory(path);
+      test_support::write_file(path / "site.nfo", "precious data\n");
+    } else {
+      test_support::write_file(path, "precious data\n");
+    }
+    swapped = digest(base_.path(), {});
+  });
+  ASSERT_EQ(reached, c.point) << run_.output();
+  EXPECT_EQ(digest(base_.path(), {}), swapped) << run_.output();
+  EXPECT_NE(run_.output().find(c.said), std::string::npos) << run_.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReplacedEntryTest,
+    testing::Values(
+        // ">" writes only the file it looked up, a regular file put in its place not at all.
+        ReplacedCase{"written_file",
+                     "S",
+                     {"/C", "dir > site.nfo"},
+                     "",
+                     "write",
+                     "S/site.nfo",
+                     false,
+                     "File creation error"},
+        // CD enters only the directory it found; the next command acts where the run was.
+        ReplacedCase{"entered_directory",
+                     ".",
+                     {},
+                     "cd S\r\ndel site.nfo\r\n",
+                     "step:S",
+                     "S",
+                     true,
+                     "Invalid directory"}),
+    test_support::CaseName());
+
 // A copy killed by SIGKILL at any moment leaves the older copy whole, and nothing of its own
 // but, when it replaces an older copy and is killed between linking the whole new copy under a
 // hidden name and renaming it over the older one, that whole new copy under the hidden name.
@@ -323,7 +430,7 @@ struct NameRaceCase {
   bool by_directory;               // a directory holding site.nfo, not a file
   std::vector<std::string> added;  // the digest lines that the run's other steps add
   const char* said;                // in the run's output
-  int status;                      // the run's exit status: 0 when it went on to its end
+  int status;                      // the run's exit status: 1 when it kept a subdirectory
 };
 
 void PrintTo(const NameRaceCase& c, std::ostream* out) {
@@ -379,7 +486,8 @@ TEST_P(NameRaceTest, OtherEntryUnderTheNameIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, NameRaceTest,
     testing::Values(
-        // COPY never writes onto a file that took a listed directory's place; BAR gets its copy.
+        // COPY never writes onto a file that took a listed directory's place; FOO is kept with
+        // its line and BAR gets its copy.
         NameRaceCase{"file_for_a_directory",
                      "mireldon",
                      {"FOO", "BAR"},
@@ -388,8 +496,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "FOO",
                      false,
                      {"ROOT/BAR/site.nfo = new\r\n"},
-                     "Access denied",
-                     0},
+                     "Access denied\r\n        0 file(s) copied\r\nFOO  kept: copy refused\r\n",
+                     1},
         // CD never enters a directory put in a listed one's place (ext4 may give it the same
         // inode number), so its site.nfo is neither deleted nor replaced.
         NameRaceCase{"directory_for_a_directory",
@@ -400,10 +508,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "S",
                      true,
                      {},
-                     "Invalid directory",
-                     0},
+                     "Invalid directory\r\nS  kept: not entered\r\n",
+                     1},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
-        // neither written over nor deleted, and its subdirectory stays.
+        // neither written over nor deleted, and its subdirectory is kept with its line.
         NameRaceCase{"probe_made_before_listing",
                      "kestovan",
                      {"S"},
@@ -412,9 +520,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Path/File access error",
+                     "S  kept: dirtemp.tmp is not kestovan's\r\n",
                      1},
-        // Nor is one put in its place after the listing, before the probe file is deleted.
+        // Nor is one put in its place after the listing, before the probe file is deleted: the
+        // removal the host then refuses keeps the subdirectory.
         NameRaceCase{"probe_replaced_before_del",
                      "kestovan",
                      {"S"},
@@ -423,8 +532,82 @@ INSTANTIATE_TEST_SUITE_P(
                      "S/dirtemp.tmp",
                      false,
                      {},
-                     "Access denied",
+                     "Access denied\r\nS  kept: Path/File access error\r\n",
                      1}),
+    test_support::CaseName());
+
+// A sweep stopped or killed at its probe's claim, during its listing or after it leaves no
+// probe file of its own once one complete run has followed: a stop deletes it as the run ends,
+// and what a kill leaves holds the sweep's mark or its whole listing, which the next run
+// probes over. The empty S is removed by then; F, which holds a file, stays as it was.
+struct StoppedProbeCase {
+  const char* what;
+  const char* point;
+  int signal;
+  bool whole_run;  // the interpreter gets the signal too
+};
+
+void PrintTo(const StoppedProbeCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class StoppedProbeTest : public testing::TestWithParam<StoppedProbeCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+
+  // Every dirtemp.tmp below the root.
+  std::vector<std::string> probe_files() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root())) {
+      if (entry.path().filename() == "dirtemp.tmp") found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(StoppedProbeTest, NoProbeFileLeftAfterALaterRun) {
+  const StoppedProbeCase& c = GetParam();
+  fs::create_directories(root() / "S");
+  fs::create_directories(root() / "F");
+  test_support::write_file(root() / "F" / "keep.txt", "kept\r\n");
+  const std::string kestovan = test_support::built_program("kestovan");
+  ASSERT_EQ(run_.stop_at({kestovan}, root().string(), c.point, c.signal, c.whole_run,
+                         {std::string("COMSPEC=") + PAUSED_INTERPRETER}),
+            c.point)
+      << run_.output();
+  ASSERT_TRUE(WIFSIGNALED(run_.status())) << run_.output();
+  EXPECT_EQ(WTERMSIG(run_.status()), c.signal);
+  // A stop the run saw deletes its probe file as it ends.
+  if (c.signal != SIGKILL) {
+    EXPECT_EQ(probe_files(), std::vector<std::string>{}) << run_.output();
+  }
+
+  test_support::ProgramStart start;
+  start.program = kestovan;
+  start.dir = root().string();
+  start.merge_error = true;
+  start.environment = test_support::environment_with(
+      {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"},
+      {"COMSPEC=" + test_support::built_program("command.com")});
+  const test_support::ProgramRun later = test_support::run_program(start);
+  EXPECT_EQ(later.status, 0) << later.out;
+  EXPECT_EQ(probe_files(), std::vector<std::string>{}) << later.out;
+  EXPECT_FALSE(fs::exists(root() / "S")) << later.out;
+  EXPECT_EQ(test_support::read_file(root() / "F" / "keep.txt"), "kept\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StoppedProbeTest,
+    testing::Values(
+        StoppedProbeCase{"term_at_the_claim", "command:dir > dirtemp.tmp", SIGTERM, false},
+        StoppedProbeCase{"hup_during_the_listing", "output:DIRTEMP.TMP", SIGHUP, false},
+        StoppedProbeCase{"term_after_the_listing", "command:del dirtemp.tmp", SIGTERM, false},
+        StoppedProbeCase{"kill_at_the_claim", "command:dir > dirtemp.tmp", SIGKILL, true},
+        StoppedProbeCase{"kill_during_the_listing", "output:DIRTEMP.TMP", SIGKILL, true},
+        StoppedProbeCase{"kill_after_the_listing", "command:del dirtemp.tmp", SIGKILL, true}),
     test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.

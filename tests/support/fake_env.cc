@@ -1,12 +1,20 @@
 #include "tests/support/fake_env.h"
 
 #include "platform/dos/dos_name.h"
+#include "platform/dos/stable_hash.h"
 
 #include <algorithm>
 
 namespace test_support {
 
 using platform::Error;
+
+bool FakeEnv::current_identity(platform::DirIdentity* out) const {
+  const auto it = identities.find(cwd.host);
+  *out = it != identities.end() ? it->second
+                                : platform::DirIdentity{1, platform::stable_hash(cwd.host)};
+  return true;
+}
 
 Error FakeEnv::resolve_file(std::string_view dos_path, platform::DosFile* out) {
   platform::DosFile file;
@@ -66,6 +74,34 @@ Error FakeEnv::hold_file(const platform::DosFile& file) {
   files[file.host_path];
   held.push_back(file.host_path);
   return Error::kNone;
+}
+
+Error FakeEnv::create_file(const platform::DosFile& file, std::string_view contents) {
+  if (auto it = open_errors.find(file.host_path); it != open_errors.end()) return it->second;
+  if (files.contains(file.host_path)) return Error::kPathFileAccessError;
+  files[file.host_path] = contents;
+  return Error::kNone;
+}
+
+Error FakeEnv::delete_file(const platform::DosFile& file) {
+  if (files.erase(file.host_path) == 0) return Error::kFileAlreadyExists;
+  deleted.push_back(file.host_path);
+  return Error::kNone;
+}
+
+Error FakeEnv::readable_size(const platform::DosFile& file, std::uint64_t* size) {
+  if (auto it = open_errors.find(file.host_path); it != open_errors.end()) return it->second;
+  const auto it = files.find(file.host_path);
+  if (it == files.end()) return Error::kFileNotFound;
+  *size = it->second.size();
+  return Error::kNone;
+}
+
+Error FakeEnv::check_room(const platform::DosFile& file, std::uint64_t size) const {
+  const auto it = files.find(file.host_path);
+  const std::uint64_t freed = it != files.end() ? it->second.size() : 0;
+  const bool fits = size <= size_limit && (size <= freed || size - freed <= disk_room);
+  return fits ? Error::kNone : Error::kDiskFull;
 }
 
 Error FakeEnv::read(int handle, char* buffer, std::size_t size, std::size_t* got) {

@@ -15,9 +15,11 @@ class RecordingStreams : public Streams {
  public:
   void write_out(std::string_view text) override { out += text; }
   void write_err(std::string_view text) override { err += text; }
+  ScreenSize screen_size() const override { return screen; }
 
   std::string out;
   std::string err;
+  ScreenSize screen;
 };
 
 // Lines and keys taken from a text in turn, as a pipe feeds a command.

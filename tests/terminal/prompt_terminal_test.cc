@@ -196,6 +196,171 @@ TEST_F(PromptTerminalTest, ADumbTerminalGetsNoEscapeSequence) {
   EXPECT_EQ(pty_.transcript().find('\x1b'), std::string::npos) << pty_.transcript();
 }
 
+// Counts the rows that hold `text`, scrolled off ones among them.
+std::size_t rows_holding(const PtyScreen& pty, std::string_view text) {
+  const std::vector<std::string> lines = lines_of(pty);
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+    return l.find(text) != std::string::npos;
+  }));
+}
+
+// Ctrl-C gives up the command that runs at the prompt, whatever it is doing: waiting for a key
+// or an answer, or writing more than the terminal takes. "^C", an empty line and the prompt
+// follow, and the interpreter goes on with its directory, its PROMPT and its variables.
+TEST(PromptInterruptTest, CtrlCGivesUpTheCommandAndKeepsTheInterpreter) {
+  test_support::TempDir root{"interrupt"};
+  const fs::path work = root.path() / "work";
+  fs::create_directories(work / "tree");
+  std::string lines;
+  for (int i = 1; i <= 60; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  test_support::write_file(work / "lines.txt", lines);
+  test_support::write_file(work / "a.txt", "a");
+  test_support::write_file(work / "b.txt", "b");
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += "line " + std::to_string(100000 + i) + "\r\n";
+  test_support::write_file(work / "big.txt", big + "the end\r\n");
+  for (int d = 0; d < 40; ++d) {
+    const fs::path sub = work / "tree" / ("d" + std::to_string(d));
+    fs::create_directory(sub);
+    for (int f = 0; f < 100; ++f) test_support::write_file(sub / ("f" + std::to_string(f)), "");
+  }
+  // kTypedAhead: Ctrl-C sent with the command line, in one write.
+  enum class Moment { kWaitingForKeys, kBlockedWriting, kTypedAhead };
+  const struct {
+    std::string line;
+    Moment moment;
+    std::string shown;           // on the screen before Ctrl-C
+    std::string typed;           // keys typed before Ctrl-C
+    std::string never;           // in the transcript only had the command not been given up
+    std::string term = "xterm";  // "dumb": the terminal edits the answer and shows "^C"
+  } cases[] = {
+      {"type lines.txt | more", Moment::kWaitingForKeys, "-- More --", "", "line 60"},
+      {"dir /p tree\\d1", Moment::kWaitingForKeys, "Press any key", "", "F99"},
+      {"copy a.txt b.txt", Moment::kWaitingForKeys, "(Yes/No/All)?", "y", "copied"},
+      {"date", Moment::kWaitingForKeys, "Enter new date", "1-1-99", "not changed"},
+      {"copy con new.txt", Moment::kWaitingForKeys, "", "half", "copied"},
+      {"type big.txt", Moment::kBlockedWriting, "", "", "the end"},
+      {"sort < big.txt", Moment::kBlockedWriting, "", "", "the end"},
+      {"dir /s tree", Moment::kBlockedWriting, "", "", "Total Files Listed"},
+      {"type big.txt", Moment::kTypedAhead, "", "", "the end"},
+      {"copy a.txt b.txt", Moment::kWaitingForKeys, "(Yes/No/All)?", "y", "copied", "dumb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " on " + c.term);
+    PtyScreen pty(25, 80);
+    pty.term(c.term);
+    pty.start(test_support::built_program("command.com"), {}, root.path().string());
+    for (const char* setup : {"set KEEP=kept\r", "cd work\r", "prompt [$P]$G\r"}) {
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+      pty.send(setup);
+    }
+    ASSERT_TRUE(pty.wait_for_text("WORK]>")) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send(c.line + "\r" + (c.moment == Moment::kTypedAhead ? "\x03" : ""));
+    if (c.moment == Moment::kWaitingForKeys) {
+      ASSERT_TRUE(pty.wait_for_text(c.shown)) << pty.dump();
+      ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+      pty.send(c.typed);
+      ASSERT_TRUE(pty.wait_for_text(c.typed)) << pty.dump();
+    } else if (c.moment == Moment::kBlockedWriting) {
+      ASSERT_TRUE(pty.wait_blocked_writing()) << pty.dump();
+    }
+    if (c.moment != Moment::kTypedAhead) pty.send("\x03");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, "WORK]>") == 2; })) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send("set\r");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, "WORK]>") == 3; })) << pty.dump();
+    const std::vector<std::string> shown = lines_of(pty);
+    const auto prompt = std::find_if(shown.rbegin(), shown.rend(),
+                                     [](const std::string& l) { return l.ends_with("WORK]>set"); });
+    ASSERT_NE(prompt, shown.rend()) << pty.dump();
+    ASSERT_LT(prompt + 2, shown.rend()) << pty.dump();
+    EXPECT_EQ(*(prompt + 1), "") << pty.dump();
+    EXPECT_TRUE((prompt + 2)->ends_with("^C")) << *(prompt + 2);
+    EXPECT_NE(std::find(shown.end() - (prompt - shown.rbegin()), shown.end(), "KEEP=kept"),
+              shown.end())
+        << pty.dump();
+    EXPECT_EQ(pty.transcript().find(c.never), std::string::npos) << c.never;
+    pty.send("exit\r");
+    const std::optional<int> status = pty.wait_exit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty.dump();
+    EXPECT_TRUE(user_modes(pty.modes()));
+    EXPECT_EQ(test_support::read_file(work / "b.txt"), "b");
+    EXPECT_FALSE(fs::exists(work / "new.txt"));
+  }
+}
+
+// Keys typed ahead, all in one write, reach the prompt and each question in the order they
+// were typed, and an answer is edited with the line editor's keys: Esc empties it, F6 types the
+// Ctrl-Z that ends COPY CON's text.
+TEST(PromptTypeAheadTest, KeysInOneBurstReachEachReaderInTurn) {
+  const std::string kEsc = "\x1b";
+  const std::string kF6 = "\x1b[17~";
+  const struct {
+    std::string keys;                // all sent at once, "echo after" Enter last
+    std::vector<std::string> shown;  // the rows that begin so, in this order
+    std::string never;               // on no row
+    std::string c_txt;               // c.txt's contents afterwards
+    std::string new_txt;             // new.txt's, "-" for none
+  } cases[] = {
+      {"copy b.txt c.txt\ry\r",
+       {"Overwrite ", "        1 file(s) copied"},
+       "Bad command",
+       "b",
+       "-"},
+      {"copy b.txt c.txt\rn\r",
+       {"Overwrite ", "        0 file(s) copied"},
+       "Bad command",
+       "c",
+       "-"},
+      {"copy b.txt c.txt\ry" + kEsc + "n\r",
+       {"Overwrite ", "        0 file(s) copied"},
+       "All)?y",
+       "c",
+       "-"},
+      {"date\r11-11-11\r", {"Enter new date", "Date not changed"}, "Bad command", "c", "-"},
+      {"date\r11" + kEsc + "\r", {"Enter new date"}, "Date not changed", "c", "-"},
+      {"type lines.txt | more\r  ", {"line 1", "line 60"}, "Bad command", "c", "-"},
+      {"copy con new.txt\rhello\r" + kF6 + "\r",
+       {"hello", "^Z", "        1 file(s) copied"},
+       "Bad command",
+       "c",
+       "hello\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    test_support::TempDir root{"burst"};
+    test_support::write_file(root.path() / "b.txt", "b");
+    test_support::write_file(root.path() / "c.txt", "c");
+    std::string lines;
+    for (int i = 1; i <= 60; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    test_support::write_file(root.path() / "lines.txt", lines);
+    PtyScreen pty(25, 80);
+    pty.start(test_support::built_program("command.com"), {}, root.path().string());
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    pty.send(c.keys + "echo after\r");
+    ASSERT_TRUE(pty.wait_until([&] { return rows_holding(pty, ">") == 3; })) << pty.dump();
+    ASSERT_TRUE(pty.wait_for_keys()) << pty.dump();
+    const std::vector<std::string> shown = lines_of(pty);
+    auto at = shown.begin();
+    for (const std::string& start : c.shown) {
+      at =
+          std::find_if(at, shown.end(), [&](const std::string& l) { return l.starts_with(start); });
+      ASSERT_NE(at, shown.end()) << start << "\n" << pty.dump();
+    }
+    EXPECT_TRUE(std::find(at, shown.end(), "after") != shown.end()) << pty.dump();
+    EXPECT_EQ(rows_holding(pty, c.never), 0u) << pty.dump();
+    pty.send("exit\r");
+    ASSERT_TRUE(pty.wait_exit()) << pty.dump();
+    EXPECT_EQ(test_support::read_file(root.path() / "c.txt"), c.c_txt);
+    if (c.new_txt == "-") {
+      EXPECT_FALSE(fs::exists(root.path() / "new.txt"));
+    } else {
+      EXPECT_EQ(test_support::read_file(root.path() / "new.txt"), c.new_txt);
+    }
+  }
+}
+
 TEST_F(PromptTerminalTest, EndsBySigtermWithTheUsersModes) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);

@@ -263,6 +263,17 @@ bool PtyScreen::wait_for_keys(milliseconds patience) {
   return wait_until(waiting, patience);
 }
 
+bool PtyScreen::wait_blocked_writing(milliseconds patience) {
+  const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+  const Clock::time_point deadline = Clock::now() + patience;
+  while (Clock::now() < deadline) {
+    const std::string call = waiting_call();
+    if (call.starts_with(writing) || call == "wchan n_tty_write") return true;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return false;
+}
+
 bool PtyScreen::wait_pausing(milliseconds patience) {
   auto sleeping = [&] {
     std::string call = waiting_call();

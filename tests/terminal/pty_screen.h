@@ -82,6 +82,9 @@ class PtyScreen {
   // Until the program waits for a key: blocked reading its terminal, or in ppoll, as the line
   // editor waits.
   bool wait_for_keys(milliseconds patience = kPatience);
+  // Until the program sits blocked writing to its standard output, the pty's buffer full: the
+  // emulator is not fed meanwhile.
+  bool wait_blocked_writing(milliseconds patience = kPatience);
   // Until the program sits in a pause (a sleep system call).
   bool wait_pausing(milliseconds patience = kPatience);
   void send(std::string_view bytes);

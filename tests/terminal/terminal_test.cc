@@ -59,8 +59,10 @@ std::vector<std::string> seen(const PtyScreen& pty) {
   return lines;
 }
 
-// Runs `program` to its end in `pty`, watching that nothing ever stands on the last row.
-void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root) {
+// Runs `program` to its end in `pty`, watching that nothing ever stands on the last row, and
+// that it ends with `status`.
+void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root,
+                int status_at_end = 0) {
   start(pty, program, root);
   bool last_row_used = false;
   ASSERT_TRUE(pty.wait_until([&] {
@@ -70,7 +72,7 @@ void run_to_end(PtyScreen& pty, const std::string& program, const fs::path& root
   EXPECT_FALSE(last_row_used) << pty.dump();
   std::optional<int> status = pty.wait_exit();
   ASSERT_TRUE(status && WIFEXITED(*status)) << pty.dump();
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(WEXITSTATUS(*status), status_at_end);
 }
 
 // The opening lines, "root directory:" and the interpreter's "cd" line; the rest is returned.
@@ -196,8 +198,9 @@ TEST_P(RunTest, ScrolledLinesStayInTheScrollbackInOrder) {
   expect_user_modes(pty_);
 }
 
-// A read-only old copy makes the interpreter say more than one line per command, so its output
-// reaches the last row again and again once the screen is full.
+// A read-only old copy makes the interpreter say more than one line per command, and the
+// subdirectory is kept with a line of its own, so the output reaches the last row again and
+// again once the screen is full.
 TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
   make_file(root_.path() / "SITE.NFO", "info\r\n");
   for (int i = 0; i < 8; ++i) {
@@ -207,7 +210,7 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
     make_file(dir / "SITE.NFO", "old\r\n");
     fs::permissions(dir / "SITE.NFO", fs::perms::owner_read | fs::perms::group_read);
   }
-  run_to_end(pty_, "mireldon", root_.path());
+  run_to_end(pty_, "mireldon", root_.path(), 1);
 
   std::vector<std::string> lines = seen(pty_);
   std::vector<std::string> expected;
@@ -215,8 +218,8 @@ TEST_P(RunTest, PrintingGoesOnBelowWhatTheInterpreterLeftOnTheLastRow) {
     expected.push_back("copying nfo to dir: " + name);
     bool read_only = (name.back() - '0') % 2 == 1;
     if (read_only) {
-      expected.insert(expected.end(),
-                      {"Access denied", "Access denied", "        0 file(s) copied"});
+      expected.insert(expected.end(), {"Access denied", "Access denied", "        0 file(s) copied",
+                                       name + "  kept: copy refused"});
     } else {
       expected.insert(expected.end(), {"File not found", "        1 file(s) copied"});
     }
@@ -247,9 +250,13 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
   // "del kestovan.log" is refused, and so is the log's opening.
   EXPECT_EQ(lines[0], "Access denied");
   EXPECT_EQ(lines[1], "");
-  // The report is one line; on a narrow screen it continues on the next row.
-  std::string report = lines[2];
-  std::size_t next = 3;
+  // The host's line, then the report, each one line; on a narrow screen a line continues on
+  // the next row.
+  std::size_t next = 2;
+  std::string host_line = lines[next++];
+  while (static_cast<int>(lines[next - 1].size()) == pty_.cols()) host_line += lines[next++];
+  EXPECT_TRUE(host_line.starts_with("kestovan: cannot write ")) << host_line;
+  std::string report = lines[next++];
   if (static_cast<int>(report.size()) == pty_.cols()) report += lines[next++];
   EXPECT_TRUE(std::regex_match(
       report,
@@ -257,8 +264,16 @@ TEST_P(RunTest, FatalErrorWaitsForAKeyTypedAfterItsPause) {
       << report;
   EXPECT_EQ(std::vector<std::string>(lines.begin() + next, lines.end()),
             (std::vector<std::string>{"", "Hit any key to return to system"}));
-  // Neither key was echoed; the cursor is at the start of the row below.
-  EXPECT_EQ(pty_.dump(), before_key);
+  // Neither key was echoed: the screen is as it was, or, when the line end after the wait
+  // reached the last row, scrolled up by that one row. The cursor is at the start of the row
+  // below.
+  const std::string after_key = pty_.dump();
+  const std::size_t first_row_end = before_key.find('\n') + 1;
+  const std::string blank_row =
+      "|" + std::string(static_cast<std::size_t>(pty_.cols()), ' ') + "|\n";
+  EXPECT_TRUE(after_key == before_key || after_key == before_key.substr(first_row_end) + blank_row)
+      << after_key << "\n"
+      << before_key;
   EXPECT_EQ(pty_.cursor(), below_last_line(pty_));
   expect_user_modes(pty_);
 }

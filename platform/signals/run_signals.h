@@ -15,6 +15,14 @@ void catch_run_signals();
 // The first stop signal noted since catch_run_signals(), 0 while none.
 int stop_signal();
 
+// Ctrl-C for the interpreter typed at by hand: SIGINT, unless ignored, is noted and ends no
+// process; a blocking wait ends when it arrives (no SA_RESTART). The interpreter gives up the
+// running command by the note and forgets it before the next one.
+void catch_interrupt();
+// Ctrl-C came since catch_interrupt() or forget_interrupt().
+bool interrupt_noted();
+void forget_interrupt();
+
 // SIGPIPE alone, for the interpreter: what it writes to a closed pipe is lost, nothing more.
 void survive_closed_output();
 
@@ -22,5 +30,10 @@ void survive_closed_output();
 // limit (ulimit -f) fails as on a full disk instead of ending the process. Part of
 // catch_run_signals; the interpreter calls it itself, as its starter sets the signal back for it.
 void fail_writes_past_the_size_limit();
+
+// Lets `signal_number` do at once what it does with no handler, also while it is blocked: the
+// process ends, or it stops and returns here once continued. Its handler and the signal mask
+// are then as they were. Safe to call from a handler.
+void take_default_action(int signal_number);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/host/run_signals.h"
+#include "platform/signals/run_signals.h"
 
 #include <signal.h>
 
@@ -12,6 +12,13 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The first stop signal to arrive; a lock-free atomic, so a handler may set it.
 std::atomic<int> noted_stop{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+std::atomic<bool> noted_interrupt{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void note_interrupt(int) {
+  noted_interrupt = true;
+}
 
 void note_stop(int signal_number) {
   int none = 0;
@@ -43,12 +50,41 @@ int stop_signal() {
   return noted_stop.load();
 }
 
+void catch_interrupt() {
+  catch_signal(SIGINT, note_interrupt);
+}
+
+bool interrupt_noted() {
+  return noted_interrupt.load();
+}
+
+void forget_interrupt() {
+  noted_interrupt = false;
+}
+
 void survive_closed_output() {
   catch_signal(SIGPIPE, do_nothing);
 }
 
 void fail_writes_past_the_size_limit() {
   catch_signal(SIGXFSZ, do_nothing);
+}
+
+void take_default_action(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction previous {};
+  sigaction(signal_number, &default_action, &previous);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigset_t mask;
+  // Raised first, so that a signal already pending acts once, not twice.
+  raise(signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, &mask);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(signal_number, &previous, nullptr);
 }
 
 }  // namespace platform
