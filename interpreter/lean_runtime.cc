@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdarg>
@@ -39,7 +40,8 @@ std::new_handler installed_handler = nullptr;
 class StartArea {
  public:
   void* take(std::size_t size) noexcept {
-    const std::size_t rounded = (size + kAlign - 1) & ~(kAlign - 1);
+    // Every allocation gets a place of its own, one of no bytes too.
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + kAlign - 1) & ~(kAlign - 1);
     if (size > kLargest || kSize - used_ < rounded) return nullptr;
     void* memory = bytes_ + used_;
     used_ += rounded;
@@ -54,11 +56,12 @@ class StartArea {
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kSize = 64 * 1024;
   static constexpr std::size_t kLargest = 4096;
-  alignas(kAlign) unsigned char bytes_[kSize];
+  alignas(kAlign) unsigned char bytes_[kSize] = {};
   std::size_t used_ = 0;
 };
 
-StartArea start_area;
+// Ready before any constructor of the program can allocate.
+constinit StartArea start_area;
 
 void* try_allocate(std::size_t size) noexcept {
   if (void* memory = start_area.take(size)) return memory;
