@@ -2,6 +2,9 @@
 // (half of them empty) with three kinds of names, redirected and in a terminal, each as a
 // multiple of one start of a bare static program measured in the same run; beside them `find`
 // and a shell loop of `cp`, and the peak memory of the utilities and of the interpreter.
+// Everything runs on one CPU, as the utilities run each interpreter on theirs, and the bare
+// program starts as they start the interpreter, so that the ratios compare like with like;
+// only the utilities built without child placement run where the host puts them.
 // Prints Markdown tables on standard output, progress on standard error.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +141,8 @@ struct Options {
   std::vector<int> sizes = {1000, 10000};
   // Where the utilities built without child placement are; empty: no rows without it.
   std::string unplaced;
+  // The interpreter built on glibc, for rows beside the lean one's; empty: no such rows.
+  std::string glibc_interpreter;
   int runs_below_10000 = 3;  // median of this many runs; one run from 10,000 on
   int bare_starts = 500;
   fs::path scratch = BENCH_SCRATCH;
@@ -159,11 +165,15 @@ Options parse(int argc, char** argv) {
       options.scratch = arg.substr(10);
     } else if (arg.starts_with("--unplaced=")) {
       options.unplaced = arg.substr(11);
+    } else if (arg.starts_with("--glibc-interpreter=")) {
+      options.glibc_interpreter = arg.substr(20);
     } else {
       std::fprintf(stderr,
                    "usage: %s [--sizes=1000,10000] [--runs=3] [--scratch=DIR] [--unplaced=BIN]\n"
+                   "          [--glibc-interpreter=PROGRAM]\n"
                    "  DIR must lie on the file system to measure; it is emptied.\n"
-                   "  BIN holds the utilities built without child placement.\n",
+                   "  BIN holds the utilities built without child placement.\n"
+                   "  PROGRAM is command.com built on glibc.\n",
                    argv[0]);
       std::exit(2);
     }
@@ -189,6 +199,7 @@ struct UtilityFigures {
 struct TreeFigures {
   std::map<Utility, UtilityFigures> utilities;
   std::map<Utility, UtilityFigures> unplaced;  // the same utilities without child placement
+  std::map<Utility, UtilityFigures> glibc;     // the utilities with the glibc interpreter
 };
 
 class Table {
@@ -198,10 +209,12 @@ class Table {
   void measure() {
     const auto start = std::chrono::steady_clock::now();
     load_before_ = load_average();
+    pin_to_this_cpu();
     fs::remove_all(options_.scratch);
     fs::create_directories(options_.scratch);
     output_ = (options_.scratch / "output.txt").string();
     file_system_ = file_system_of(options_.scratch);
+    measure_interpreter_starts();
     for (int size : options_.sizes) {
       for (Names names : kAllNames) trees_[{size, names}] = measure_tree(names, size);
       measure_comparisons(size);
@@ -213,6 +226,7 @@ class Table {
 
   void print() const {
     print_machine();
+    print_interpreter_starts();
     print_costs();
     print_growth();
     print_memory();
@@ -232,7 +246,7 @@ class Table {
 
   // One bare start, as the mean of a block of starts.
   RunFigures bare_start() {
-    bare_.push_back(mean_start(BARE_STATIC, options_.bare_starts));
+    bare_.push_back(mean_start({BARE_STATIC}, options_.bare_starts));
     return bare_.back();
   }
 
@@ -256,34 +270,67 @@ class Table {
     return {median(wall), median(cpu)};
   }
 
-  // With child placement and, when there is a build without it, without, one after the other.
+  // `command.com /C cd` against the bare start, in blocks taken in turn, on each runtime.
+  void measure_interpreter_starts() {
+    constexpr int kRounds = 5;
+    std::vector<double> lean, glibc;
+    for (int i = 0; i < kRounds; ++i) {
+      const double bare = bare_start().seconds;
+      lean.push_back(mean_start({INTERPRETER, "/C", "cd"}, options_.bare_starts).seconds / bare);
+      if (!options_.glibc_interpreter.empty()) {
+        glibc.push_back(
+            mean_start({options_.glibc_interpreter, "/C", "cd"}, options_.bare_starts).seconds /
+            bare);
+      }
+    }
+    cd_start_ = median(lean);
+    if (!glibc.empty()) glibc_cd_start_ = median(glibc);
+    std::fprintf(stderr, "command.com /C cd: %.2fx\n", cd_start_);
+  }
+
+  // With child placement and, when there are builds for them, without it and with the glibc
+  // interpreter, one after the other.
   TreeFigures measure_tree(Names names, int size) {
     TreeFigures tree;
     for (Utility utility : kUtilities) {
-      tree.utilities[utility] = measure_utility(utility, true, names, size);
+      tree.utilities[utility] = measure_utility(utility, true, INTERPRETER, names, size);
       if (!options_.unplaced.empty()) {
-        tree.unplaced[utility] = measure_utility(utility, false, names, size);
+        tree.unplaced[utility] = measure_utility(utility, false, INTERPRETER, names, size);
+      }
+      if (!options_.glibc_interpreter.empty()) {
+        tree.glibc[utility] =
+            measure_utility(utility, true, options_.glibc_interpreter, names, size);
       }
     }
     return tree;
   }
 
-  UtilityFigures measure_utility(Utility utility, bool placed, Names names, int size) {
-    const std::vector<std::string> env = {std::string("COMSPEC=") + INTERPRETER};
+  // The utilities without child placement run where the host puts them.
+  UtilityFigures measure_utility(Utility utility, bool placed, const std::string& interpreter,
+                                 Names names, int size) {
+    const std::vector<std::string> env = {"COMSPEC=" + interpreter};
     auto make = [&] { return make_tree(options_.scratch, names, size); };
     UtilityFigures figures;
     const std::vector<std::string> command = utility_command(utility, placed);
     RunFigures last;
     figures.redirected = per_subdirectory(
         size, runs(size), make,
-        [&](const fs::path& root) { return run_redirected(command, root, env, output_); }, &last);
+        [&](const fs::path& root) {
+          std::optional<Unpinned> free;
+          if (!placed) free.emplace();
+          return run_redirected(command, root, env, output_);
+        },
+        &last);
     figures.own_peak_kib = last.own_peak_kib;
     figures.largest_peak_kib = last.largest_peak_kib;
     figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
+      std::optional<Unpinned> free;
+      if (!placed) free.emplace();
       return run_in_terminal(command, root, env);
     });
-    std::fprintf(stderr, "%s%s, %d %s: %.2fx per subdirectory (CPU %.2fx), %.2f in a terminal\n",
-                 utility_name(utility).c_str(), placed ? "" : " (placement off)", size,
+    std::fprintf(stderr, "%s%s%s, %d %s: %.2fx per subdirectory (CPU %.2fx), %.2f in a terminal\n",
+                 utility_name(utility).c_str(), placed ? "" : " (placement off)",
+                 interpreter == INTERPRETER ? "" : " (glibc interpreter)", size,
                  names_text(names).c_str(), figures.redirected.wall, figures.redirected.cpu,
                  figures.terminal.wall / figures.redirected.wall);
     return figures;
@@ -337,6 +384,14 @@ class Table {
         *std::max_element(wall.begin(), wall.end()) * 1e6);
   }
 
+  void print_interpreter_starts() const {
+    std::printf("One start of `command.com /C cd` as a multiple of one bare start: %.2fx",
+                cd_start_);
+    if (glibc_cd_start_ > 0)
+      std::printf(" (the interpreter built on glibc: %.2fx)", glibc_cd_start_);
+    std::printf(", the medians of 5 rounds.\n\n");
+  }
+
   void print_costs() const {
     std::printf(
         "Per subdirectory, as a multiple of one bare start (output redirected), and the "
@@ -350,6 +405,9 @@ class Table {
     for (const auto& [key, tree] : trees_) print_cost_row(key, tree.utilities, "");
     for (const auto& [key, tree] : trees_) {
       if (!tree.unplaced.empty()) print_cost_row(key, tree.unplaced, ", placement off");
+    }
+    for (const auto& [key, tree] : trees_) {
+      if (!tree.glibc.empty()) print_cost_row(key, tree.glibc, ", glibc interpreter");
     }
     std::printf("\n");
   }
@@ -453,6 +511,8 @@ class Table {
   std::string load_before_;
   std::string load_after_;
   double minutes_ = 0;
+  double cd_start_ = 0;
+  double glibc_cd_start_ = 0;
   std::vector<RunFigures> bare_;  // one bare start, one entry per block
   std::map<std::pair<int, Names>, TreeFigures> trees_;
   std::map<int, Ratio> find_;

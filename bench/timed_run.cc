@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -79,6 +80,16 @@ void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
 
+cpu_set_t mask_before_pinning;
+int pinned_cpu = -1;
+
+void keep_on_pinned_cpu() {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(pinned_cpu, &one);
+  check(::sched_setaffinity(0, sizeof one, &one) == 0, "sched_setaffinity");
+}
+
 }  // namespace
 
 RunFigures run_redirected(const std::vector<std::string>& argv, const std::string& dir,
@@ -137,24 +148,48 @@ RunFigures run_in_terminal(const std::vector<std::string>& argv, const std::stri
   return figures;
 }
 
-RunFigures mean_start(const std::string& program, int count) {
-  std::string path = program;
-  char* argv[] = {path.data(), nullptr};
+RunFigures mean_start(const std::vector<std::string>& argv, int count) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> arg_list = pointers(args);
   sigset_t none;
   sigemptyset(&none);
+  // The started program inherits this process's output: /dev/null for the block.
+  const int saved_out = ::dup(STDOUT_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  check(saved_out >= 0 && null >= 0 && ::dup2(null, STDOUT_FILENO) >= 0, "/dev/null");
+  ::close(null);
   const double cpu_before = children_cpu_seconds();
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < count; ++i) {
     pid_t pid = 0;
-    check(platform::start_program(path.c_str(), argv, environ, none, none, &pid) ==
+    check(platform::start_program(args[0].c_str(), arg_list.data(), environ, none, none, &pid) ==
               platform::Error::kNone,
-          "the bare program can't be started");
+          "a program of the benchmark can't be started");
     ::waitpid(pid, nullptr, 0);
   }
   RunFigures figures;
   figures.seconds = seconds_since(start) / count;
   figures.cpu_seconds = (children_cpu_seconds() - cpu_before) / count;
+  ::dup2(saved_out, STDOUT_FILENO);
+  ::close(saved_out);
   return figures;
+}
+
+void pin_to_this_cpu() {
+  check(::sched_getaffinity(0, sizeof mask_before_pinning, &mask_before_pinning) == 0,
+        "sched_getaffinity");
+  pinned_cpu = ::sched_getcpu();
+  check(pinned_cpu >= 0, "sched_getcpu");
+  keep_on_pinned_cpu();
+}
+
+Unpinned::Unpinned() {
+  if (pinned_cpu >= 0)
+    (void)::sched_setaffinity(0, sizeof mask_before_pinning, &mask_before_pinning);
+}
+
+Unpinned::~Unpinned() {
+  if (pinned_cpu >= 0) keep_on_pinned_cpu();
 }
 
 }  // namespace bench

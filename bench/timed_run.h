@@ -24,8 +24,21 @@ RunFigures run_redirected(const std::vector<std::string>& argv, const std::strin
 RunFigures run_in_terminal(const std::vector<std::string>& argv, const std::string& dir,
                            const std::vector<std::string>& env);
 
-// One start of `program` (no arguments) as the mean over `count` starts, each the way the
-// utilities start the interpreter; no memory figures.
-RunFigures mean_start(const std::string& program, int count);
+// One start of `argv` as the mean over `count` starts, each the way the utilities start the
+// interpreter (vfork, execve, wait) on the CPUs this process may use, its output thrown away;
+// no memory figures.
+RunFigures mean_start(const std::vector<std::string>& argv, int count);
+
+// Keeps this process, and every program it starts from then on, on the CPU it is on now, as
+// the utilities keep each interpreter on theirs; `unpinned` gives the mask of before back for
+// as long as it lives.
+void pin_to_this_cpu();
+class Unpinned {
+ public:
+  Unpinned();
+  ~Unpinned();
+  Unpinned(const Unpinned&) = delete;
+  Unpinned& operator=(const Unpinned&) = delete;
+};
 
 }  // namespace bench

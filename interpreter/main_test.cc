@@ -211,6 +211,28 @@ TEST(CommandComTest, DircmdPresetsDirOnlyWhenStartedByHand) {
   EXPECT_EQ(by_hand.err + for_utility.err, "");
 }
 
+// SORT holds its input whole: a file of one 256 MiB line (sparse, so it takes no disk) needs more
+// than the 64 MiB of address space the program gets. It ends with the DOS report, never by a
+// signal. The glibc interpreter's C++ library ends by abort there instead.
+TEST(CommandComTest, MemoryThatCantBeHadEndsWithOutOfMemory) {
+#if !TREETOOLS_LEAN_INTERPRETER
+  GTEST_SKIP() << "the interpreter is built on glibc";
+#endif
+  TestTree tree;
+  tree.make_file("big.txt", "");
+  ASSERT_EQ(::truncate(tree.host("big.txt").c_str(), 256L << 20), 0);
+  const test_support::ProgramRun run = test_support::run_program(
+      {"/bin/sh",
+       {"-c", "ulimit -v 65536; exec \"$0\" /C \"sort < big.txt\"",
+        test_support::built_program("command.com")},
+       test_support::environment_with({platform::kHandoverFdVariable}, {}),
+       tree.host(""),
+       true,
+       std::nullopt});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_NE(run.out.find("Out of memory"), std::string::npos) << run.out.substr(0, 200);
+}
+
 TEST(CommandComTest, ListsIntoARedirectFile) {
   TestTree tree;
   const ProgramRun run = run_command_com(tree.host(""), "dir > dirtemp.tmp", false);

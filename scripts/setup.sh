@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of the project needs, when they are missing:
-#   setup.sh build   the three programs (scripts/demo.sh, scripts/build.sh with the tests off)
+#   setup.sh build   the three programs (scripts/demo.sh, scripts/build.sh with the tests off),
+#                    command.com on the lean runtime (musl, and libc++'s headers) among them
 #   setup.sh test    the tests as well (scripts/test.sh, scripts/build.sh)
 #   setup.sh bench   the benchmarks (scripts/bench.sh)
 set -euo pipefail
 
 need=${1:-build}
-packages=(cmake make g++)
+packages=(cmake make g++ musl-dev libc++-16-dev)
 case $need in
   build) ;;
   test)
@@ -35,7 +36,7 @@ by_hand() {
   echo "Neither root nor a working sudo is available: have someone install them as root with" >&2
   echo "  apt-get update && apt-get install ${missing[*]}" >&2
   if [ "$need" != build ]; then
-    echo "The three programs alone need only cmake, make and g++:" >&2
+    echo "The three programs alone need only cmake, make and g++ (command.com on glibc then):" >&2
     echo "  cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build" >&2
   fi
   exit 1

@@ -98,35 +98,64 @@ void take_descriptors(const cmsghdr* c, UniqueFd* dir) {
   }
 }
 
-// One message from the socket, without waiting, and the descriptor that came with it. False
-// when none is there.
-Error receive_one(int socket, std::string* text, UniqueFd* dir, bool* got) {
-  text->resize(kMessageRoom);
-  iovec part{text->data(), text->size()};
+// A message as it came, and the descriptor that came with it.
+struct Received {
+  std::string text;
   alignas(cmsghdr) char control[CMSG_SPACE(kDescriptorRoom * sizeof(int))];
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  ssize_t n;
-  while ((n = ::recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  iovec part{};
+  msghdr header{};
+
+  void prepare() {
+    text.resize(kMessageRoom);
+    part = {text.data(), text.size()};
+    header = {};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
   }
-  *got = n >= 0;
+
+  // The text and the descriptor of the message received.
+  Error take(std::string* out, UniqueFd* dir) {
+    dir->reset();
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) take_descriptors(c, dir);
+    }
+    // The host drops a descriptor it can't install here: the process has none to spare.
+    if ((header.msg_flags & MSG_CTRUNC) != 0) return error_from_errno(EMFILE, FileStep::kTakeOver);
+    // A message cut short names no directory.
+    if ((header.msg_flags & MSG_TRUNC) != 0) text.clear();
+    *out = std::move(text);
+    return Error::kNone;
+  }
+};
+
+// Room for one message more than an interpreter sends, so that one call both takes its message
+// and finds the socket empty.
+constexpr unsigned kMessagesAtOnce = 2;
+
+// The messages waiting on the socket, without waiting for any: how many came, into `batch`.
+Error receive_waiting(int socket, Received (&batch)[kMessagesAtOnce], unsigned* count) {
+  mmsghdr headers[kMessagesAtOnce] = {};
+  for (unsigned i = 0; i < kMessagesAtOnce; ++i) {
+    batch[i].prepare();
+    headers[i].msg_hdr = batch[i].header;
+  }
+  int n;
+  while ((n = ::recvmmsg(socket, headers, kMessagesAtOnce, MSG_DONTWAIT | MSG_CMSG_CLOEXEC,
+                         nullptr)) < 0 &&
+         errno == EINTR) {
+  }
+  *count = 0;
   if (n < 0) {
-    text->clear();
     return errno == EAGAIN || errno == EWOULDBLOCK ? Error::kNone
                                                    : error_from_errno(errno, FileStep::kTakeOver);
   }
-  text->resize(static_cast<std::size_t>(n));
-  dir->reset();
-  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) take_descriptors(c, dir);
+  *count = static_cast<unsigned>(n);
+  for (unsigned i = 0; i < *count; ++i) {
+    batch[i].header = headers[i].msg_hdr;
+    batch[i].text.resize(headers[i].msg_len);
   }
-  // The host drops a descriptor it can't install here: the process has none to spare.
-  if ((message.msg_flags & MSG_CTRUNC) != 0) return error_from_errno(EMFILE, FileStep::kTakeOver);
-  // A message cut short names no directory.
-  if ((message.msg_flags & MSG_TRUNC) != 0) text->clear();
   return Error::kNone;
 }
 
@@ -267,17 +296,18 @@ Error HandBackSocket::open() {
   return Error::kNone;
 }
 
-// Every message is taken, so that none is left for the next interpreter's end.
+// Every message is taken, so that none is left for the next interpreter's end; the last one
+// counts. An interpreter sends one, so one call mostly takes it and sees that none follows.
 Error HandBackSocket::receive(HandedBack* out) {
   *out = {};
-  std::string text;
-  UniqueFd dir;
-  bool got = true;
-  while (got) {
-    if (Error e = receive_one(own_.get(), &text, &dir, &got); e != Error::kNone) return e;
-    if (got) {
-      out->text = std::move(text);
-      out->dir = std::move(dir);
+  Received batch[kMessagesAtOnce];
+  unsigned count = kMessagesAtOnce;
+  while (count == kMessagesAtOnce) {
+    if (Error e = receive_waiting(own_.get(), batch, &count); e != Error::kNone) return e;
+    for (unsigned i = 0; i < count; ++i) {
+      if (Error e = batch[i].take(&out->text, &out->dir); e != Error::kNone) {
+        return e;
+      }
     }
   }
   return Error::kNone;

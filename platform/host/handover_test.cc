@@ -228,20 +228,24 @@ TEST_F(HandoverEnvTest, HandBackSendsTheDirectoryOnceWithItsDescriptor) {
 
 // Of several messages (an interpreter that is not ours may send more) the last counts, and none
 // is left for the next interpreter.
+// One, two and three messages waiting: fewer than, as many as and more than one receive takes.
 TEST_F(HandoverEnvTest, ReceiveTakesTheLastMessageAndLeavesNone) {
-  HandBackSocket socket;
-  ASSERT_EQ(socket.open(), Error::kNone);
-  for (const char* dos : {"C:\\FIRST", "C:\\LAST"}) {
-    ::setenv(kHandoverFdVariable, std::to_string(socket.inherited_end()).c_str(), 1);
-    hand_back({dos, "/tree"}, -1, {});
+  for (const int waiting : {1, 2, 3}) {
+    SCOPED_TRACE(waiting);
+    HandBackSocket socket;
+    ASSERT_EQ(socket.open(), Error::kNone);
+    for (int i = 1; i <= waiting; ++i) {
+      ::setenv(kHandoverFdVariable, std::to_string(socket.inherited_end()).c_str(), 1);
+      hand_back({i == waiting ? "C:\\LAST" : "C:\\FIRST", "/tree"}, -1, {});
+    }
+    HandedBack handed;
+    ASSERT_EQ(socket.receive(&handed), Error::kNone);
+    DosDir dir;
+    ASSERT_TRUE(decode_directory(handed.text, &dir));
+    EXPECT_EQ(dir.dos, "C:\\LAST");
+    ASSERT_EQ(socket.receive(&handed), Error::kNone);
+    EXPECT_EQ(handed.text, "");
   }
-  HandedBack handed;
-  ASSERT_EQ(socket.receive(&handed), Error::kNone);
-  DosDir dir;
-  ASSERT_TRUE(decode_directory(handed.text, &dir));
-  EXPECT_EQ(dir.dos, "C:\\LAST");
-  ASSERT_EQ(socket.receive(&handed), Error::kNone);
-  EXPECT_EQ(handed.text, "");
 }
 
 std::size_t open_descriptors() {

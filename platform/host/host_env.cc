@@ -20,6 +20,7 @@
 #include "platform/signals/run_signals.h"
 #include "platform/view/entry_lookup.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/kernel_calls.h"
 
 extern char** environ;
 
@@ -225,15 +226,15 @@ Error HostEnv::check_removable(std::string_view name) const {
   }
   const int parent = view_.current_handle();
   const std::string host_name = dir.host.substr(dir.host.rfind('/') + 1);
-  struct statx entry {};
+  KernelStatus entry{};
   struct stat parent_status {};
-  if (::statx(parent, host_name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &entry) != 0 ||
+  if (kernel_status(parent, host_name.c_str(), AT_SYMLINK_NOFOLLOW, kStatusBasic, &entry) != 0 ||
       !S_ISDIR(entry.stx_mode) || ::fstat(parent, &parent_status) != 0) {
     return Error::kPathNotFound;
   }
   const bool mount_root =
-      (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0
-          ? (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+      (entry.stx_attributes_mask & kAttributeMountRoot) != 0
+          ? (entry.stx_attributes & kAttributeMountRoot) != 0
           : makedev(entry.stx_dev_major, entry.stx_dev_minor) != parent_status.st_dev;
   const uid_t self = ::geteuid();
   const bool sticky_refusal = (parent_status.st_mode & S_ISVTX) != 0 && self != 0 &&
@@ -276,14 +277,14 @@ Error HostEnv::run_interpreter(const std::string& host_path, std::string_view co
     // Settled at the first start, once the utility has set its handlers up.
     child_defaults_ = signals_changed(user_ignored_);
   }
+  interpreter_file_.hold(host_path);
 
   pid_t pid = 0;
   sigset_t saved;
-  ::pthread_sigmask(SIG_SETMASK, nullptr, &saved);
   // The child is born on this CPU and shares it with this process until the wait returns.
   placement_.narrow();
   Error e = start_program(host_path.c_str(), argv, child_environment_.data(), *child_defaults_,
-                          interrupts(), &pid);
+                          interrupts(), &pid, &saved);
   const int start_errno = errno;
   if (e == Error::kNone) end->signal = wait_for(pid);
   placement_.restore();

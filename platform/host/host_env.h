@@ -15,6 +15,7 @@
 #include "platform/dos/env.h"
 #include "platform/host/child_placement.h"
 #include "platform/host/handover.h"
+#include "platform/host/held_program.h"
 #include "platform/view/dos_view.h"
 #include "platform/view/name_table.h"
 
@@ -132,6 +133,7 @@ class HostEnv final : public Env {
   sigset_t user_ignored_;                   // the signals ignored as the utility started
   std::optional<sigset_t> child_defaults_;  // the signals the child gets back to default
   ChildPlacement placement_;
+  HeldProgram interpreter_file_;
   int last_errno_ = 0;
 };
 

@@ -67,7 +67,8 @@ sigset_t signals_changed(const sigset_t& ignored_at_start) {
 }
 
 Error start_program(const char* path, char* const argv[], char* const envp[],
-                    const sigset_t& to_default, const sigset_t& held, pid_t* pid) {
+                    const sigset_t& to_default, const sigset_t& held, pid_t* pid,
+                    sigset_t* mask_before) {
   ChildStart start{path, argv, envp, &to_default, 0};
   // Blocked, a signal waits for the child's own handling or for the parent to unblock it.
   sigset_t all;
@@ -80,6 +81,7 @@ Error start_program(const char* path, char* const argv[], char* const envp[],
   sigset_t after;
   sigorset(&after, &saved, &held);
   ::pthread_sigmask(SIG_SETMASK, &after, nullptr);
+  if (mask_before != nullptr) *mask_before = saved;
   if (child > 0 && start_errno != 0) reap(child);
   if (start_errno != 0) {
     errno = start_errno;  // for whoever reports the failure to the user

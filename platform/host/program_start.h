@@ -21,10 +21,13 @@ sigset_t signals_changed(const sigset_t& ignored_at_start);
 // blocked. Until execve the child runs on the caller's memory, so `to_default` must hold every
 // signal the caller catches, lest its handler run there; the rest keep their handling without a
 // system call. Once the child is started, the signals of `held` are blocked in the caller on
-// top of its mask, which is the caller's to set back. A program that can't be executed is
+// top of its mask, which is the caller's to set back (`mask_before`, when given, gets the mask
+// as it was before the call, so that the caller need not ask for it). A program that can't be
+// executed is
 // reported here, not by a child that exits: kOutOfMemory when the system lacks the memory,
 // kTooManyFiles when it lacks descriptors, kIllegalFunctionCall for anything else.
 Error start_program(const char* path, char* const argv[], char* const envp[],
-                    const sigset_t& to_default, const sigset_t& held, pid_t* pid);
+                    const sigset_t& to_default, const sigset_t& held, pid_t* pid,
+                    sigset_t* mask_before = nullptr);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
 #include "platform/view/host_path.h"
+#include "platform/view/kernel_calls.h"
 #include "platform/view/new_file.h"
 #include "platform/view/pause_point.h"
 
@@ -163,6 +164,17 @@ Error host_name_by_pattern(std::string_view source, std::string_view pattern, st
   if (!is_valid_dos_pattern(typed)) return Error::kBadFileName;
   *out = rename_host_by_pattern(source, typed);
   return is_host_name(*out) ? Error::kNone : Error::kBadFileName;
+}
+
+// A file that is already empty is left as it is, as told by the open descriptor itself: a
+// truncate would still have the file system flush it when it is closed.
+Error empty_unless_empty(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return error_from_errno(errno, FileStep::kWrite);
+  if (st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+    return error_from_errno(errno, FileStep::kWrite);
+  }
+  return Error::kNone;
 }
 
 }  // namespace
@@ -439,8 +451,8 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
       return e;
     }
     // ">" empties the file, once it is known to be the one named.
-    if (mode == OutputMode::kEmpty && ::ftruncate(opened.get(), 0) != 0) {
-      return error_from_errno(errno, FileStep::kWrite);
+    if (mode == OutputMode::kEmpty) {
+      if (Error e = empty_unless_empty(opened.get()); e != Error::kNone) return e;
     }
     if (Error e = place(opened.get(), mode); e != Error::kNone) return e;
   } else {
@@ -645,8 +657,8 @@ Error DosView::rename_to(const DosFile& file, const std::string& host_name,
   if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
     return Error::kFileAlreadyExists;
   }
-  if (::renameat2(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),
-                  RENAME_NOREPLACE) != 0) {
+  if (kernel_rename(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),
+                    kRenameNoReplace) != 0) {
     return error_from_errno(errno, FileStep::kRename);
   }
   return Error::kNone;

@@ -108,6 +108,28 @@ TEST_F(DosViewTest, OpenOutputKeepsEmptiesOrAppends) {
   }
 }
 
+// An empty target is left as it is: emptying it again costs a file system flush at its close.
+// Its modification time tells whether it was truncated.
+TEST_F(DosViewTest, OpenOutputEmptiesOnlyATargetThatHoldsSomething) {
+  const struct {
+    const char* before;
+    bool touched;
+  } cases[] = {{"", false}, {"abc", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    make_file("old.txt", c.before);
+    const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("old.txt").c_str(), long_ago, 0), 0);
+    UniqueFd fd;
+    ASSERT_EQ(view().open_output(file("old.txt"), OutputMode::kEmpty, &fd), Error::kNone);
+    fd.reset();
+    struct stat st {};
+    ASSERT_EQ(::stat(path("old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mtim.tv_sec != 1000, c.touched);
+  }
+}
+
 TEST_F(DosViewTest, OpenInputReadsThroughALinkAndMissesAMissingFile) {
   make_file("real.txt", "text");
   ASSERT_EQ(::symlink("real.txt", path("link.txt").c_str()), 0);

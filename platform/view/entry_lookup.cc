@@ -1,6 +1,5 @@
 #include "platform/view/entry_lookup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "platform/dos/dos_name.h"
 #include "platform/view/host_dir.h"
 #include "platform/view/host_entry.h"
+#include "platform/view/kernel_calls.h"
 #include "platform/view/name_table.h"
 
 namespace platform {
@@ -26,17 +26,18 @@ namespace {
 // vanishes before it is looked at is left out.
 bool read_names(int dir_fd, std::vector<std::string>* names, std::vector<HostStatus>* stats) {
   if (::lseek(dir_fd, 0, SEEK_SET) != 0) return false;
-  alignas(dirent64) char buffer[32 * 1024];
-  ssize_t got;
-  while ((got = ::getdents64(dir_fd, buffer, sizeof buffer)) > 0) {
-    for (ssize_t at = 0; at < got;) {
-      const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
-      at += d->d_reclen;
-      const std::string_view name = d->d_name;
+  alignas(KernelDirRecord) char buffer[32 * 1024];
+  long got;
+  while ((got = kernel_read_dir(dir_fd, buffer, sizeof buffer)) > 0) {
+    for (long at = 0; at < got;) {
+      const char* record = buffer + at;
+      at += reinterpret_cast<const KernelDirRecord*>(record)->d_reclen;
+      const char* host_name = record + kDirRecordNameAt;
+      const std::string_view name = host_name;
       if (name == "." || name == "..") continue;
       if (stats) {
         HostStatus st;
-        if (!status_at(dir_fd, d->d_name, false, &st)) continue;
+        if (!status_at(dir_fd, host_name, false, &st)) continue;
         stats->push_back(st);
       }
       names->emplace_back(name);

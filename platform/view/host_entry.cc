@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/view/kernel_calls.h"
+
 namespace platform {
 namespace {
 
@@ -16,9 +18,9 @@ EntryKind kind_of(mode_t mode) {
 }
 
 bool status_with(int dir_fd, const char* name, int flags, HostStatus* out) {
-  struct statx sx;
-  if (::statx(dir_fd, name, flags | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
-      0) {
+  KernelStatus sx;
+  if (kernel_status(dir_fd, name, flags | AT_STATX_SYNC_AS_STAT, kStatusBasic | kStatusBirth,
+                    &sx) != 0) {
     return false;
   }
   struct stat& st = out->st;
@@ -30,8 +32,9 @@ bool status_with(int dir_fd, const char* name, int flags, HostStatus* out) {
   st.st_uid = sx.stx_uid;
   st.st_gid = sx.stx_gid;
   st.st_size = static_cast<off_t>(sx.stx_size);
-  st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
-  out->birth = (sx.stx_mask & STATX_BTIME) != 0
+  st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
+  st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+  out->birth = (sx.stx_mask & kStatusBirth) != 0
                    ? sx.stx_btime.tv_sec * 1'000'000'000 + sx.stx_btime.tv_nsec
                    : 0;
   return true;

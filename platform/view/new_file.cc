@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/view/kernel_calls.h"
 #include "platform/view/pause_point.h"
 
 namespace platform {
@@ -143,8 +144,8 @@ Error NewFile::set_times() {
 
 Error NewFile::rename_temporary(const std::string& name, bool exclusive) {
   if (Error e = close_fd(std::move(fd_)); e != Error::kNone) return e;
-  if (::renameat2(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
-                  exclusive ? RENAME_NOREPLACE : 0) != 0) {
+  if (kernel_rename(dir_fd_, temp_name_.c_str(), dir_fd_, name.c_str(),
+                    exclusive ? kRenameNoReplace : 0) != 0) {
     return error_from_errno(errno, FileStep::kOpenOutput);
   }
   finished_ = true;
