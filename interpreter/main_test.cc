@@ -215,8 +215,8 @@ TEST(CommandComTest, DircmdPresetsDirOnlyWhenStartedByHand) {
 // than the 64 MiB of address space the program gets. It ends with the DOS report, never by a
 // signal. The glibc interpreter's C++ library ends by abort there instead.
 TEST(CommandComTest, MemoryThatCantBeHadEndsWithOutOfMemory) {
-#if !TREETOOLS_LEAN_INTERPRETER
-  GTEST_SKIP() << "the interpreter is built on glibc";
+#ifdef TREETOOLS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time can't start under a memory limit";
 #endif
   TestTree tree;
   tree.make_file("big.txt", "");
