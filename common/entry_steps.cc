@@ -18,9 +18,18 @@ bool enter_entry(Runtime& runtime, const RootDir& root, std::string_view name) {
   return true;
 }
 
-void return_to_root(Runtime& runtime, const RootDir& root) {
-  runtime.run_command("cd..");
+bool run_in_entry(Runtime& runtime, const RootDir& root, std::string_view name,
+                  std::string_view command) {
+  if (runtime.run_command_in_entry(command)) return true;
+  runtime.return_to_start(root.dir, root.identity);
+  runtime.keep_entry(name, kMovedAway);
+  return false;
+}
+
+bool return_to_root(Runtime& runtime, const RootDir& root, std::string_view name) {
+  if (!run_in_entry(runtime, root, name, "cd..")) return false;
   if (!runtime.in_directory(root.identity)) runtime.fatal_error(platform::Error::kPathNotFound);
+  return true;
 }
 
 }  // namespace common

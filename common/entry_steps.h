@@ -26,7 +26,18 @@ inline constexpr char kNotEntered[] = "not entered";
 // ends with "Path not found".
 bool enter_entry(Runtime& runtime, const RootDir& root, std::string_view name);
 
-// Runs "cd.." and ends the run with "Path not found" unless `root` is current again.
-void return_to_root(Runtime& runtime, const RootDir& root);
+// Why a subdirectory that moved away after "cd" entered it is kept.
+inline constexpr char kMovedAway[] = "moved away";
+
+// Runs `command` in the subdirectory `name` of `root`, which enter_entry entered, and tells
+// whether it ran. When the interpreter ran nothing because the subdirectory moved away since
+// (Runtime::run_command_in_entry), the entry is kept with kMovedAway, `root` is current again
+// without a command (Runtime::return_to_start) and the caller skips its other steps.
+bool run_in_entry(Runtime& runtime, const RootDir& root, std::string_view name,
+                  std::string_view command);
+
+// Runs "cd.." from the subdirectory `name` as run_in_entry does, and ends the run with "Path
+// not found" unless `root` is current again. False when the subdirectory had moved away.
+bool return_to_root(Runtime& runtime, const RootDir& root, std::string_view name);
 
 }  // namespace common

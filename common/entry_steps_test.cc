@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
   env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
   next_dir_ = root_.dir;
-  return_to_root(runtime_, root_);
+  EXPECT_TRUE(return_to_root(runtime_, root_, "GAMES "));
   EXPECT_EQ(commands_, std::vector<std::string>{"cd.."});
   EXPECT_EQ(env_.stdout_bytes, "");
 }
@@ -110,7 +110,7 @@ TEST_F(EntryStepsTest, ReturnToRootGoesOnWhenBack) {
 TEST_F(EntryStepsTest, ReturnElsewhereEndsTheRunWithPathNotFound) {
   env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
   next_dir_ = {"C:\\TREE\\GAMES", "/tree/games"};
-  EXPECT_THROW(return_to_root(runtime_, root_), test_support::FakeEnv::Exit);
+  EXPECT_THROW(return_to_root(runtime_, root_, "GAMES "), test_support::FakeEnv::Exit);
   EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
       << env_.stdout_bytes;
 }
@@ -120,9 +120,81 @@ TEST_F(EntryStepsTest, ReturnToARootReplacedEndsTheRunWithPathNotFound) {
   env_.cwd = {"C:\\TREE\\GAMES", "/tree/games"};
   next_dir_ = root_.dir;
   next_replaced_ = true;
-  EXPECT_THROW(return_to_root(runtime_, root_), test_support::FakeEnv::Exit);
+  EXPECT_THROW(return_to_root(runtime_, root_, "GAMES "), test_support::FakeEnv::Exit);
   EXPECT_TRUE(env_.stdout_bytes.starts_with("\r\nPath not found in module KESTOVAN"))
       << env_.stdout_bytes;
+}
+
+// A subdirectory moved away after "cd": the interpreter runs nothing there and hands back a
+// failure. The run gets back to the root without a command when it can, and keeps the entry.
+struct MovedCase {
+  const char* what;
+  bool back_to_cd = false;  // the step is "cd..", through return_to_root
+  platform::Error handed_back = platform::Error::kPathNotFound;
+  bool start_lost = false;                             // the root can't be made current again
+  platform::DirIdentity start_identity = {9, 1};       // what stands where the run returns
+  const char* ending = "GAMES  kept: moved away\r\n";  // "": the run ends with this report
+  const char* report = "";
+};
+
+class MovedEntryTest : public EntryStepsTest, public testing::WithParamInterface<MovedCase> {};
+
+TEST_P(MovedEntryTest, KeptAndBackAtTheRootByHandle) {
+  const MovedCase& c = GetParam();
+  env_.cwd = next_dir_ = {"C:\\TREE\\GAMES", "/tree/games"};
+  env_.handed_back = c.handed_back;
+  env_.start_lost = c.start_lost;
+  env_.identities[root_.dir.host] = c.start_identity;
+  const auto step = [&] {
+    return c.back_to_cd ? return_to_root(runtime_, root_, "GAMES ")
+                        : run_in_entry(runtime_, root_, "GAMES ", "del site.nfo");
+  };
+  if (*c.report != '\0') {
+    EXPECT_THROW(step(), test_support::FakeEnv::Exit);
+    EXPECT_TRUE(env_.stdout_bytes.starts_with(c.report)) << env_.stdout_bytes;
+  } else {
+    EXPECT_FALSE(step());
+    EXPECT_EQ(env_.stdout_bytes, c.ending);
+    EXPECT_EQ(env_.cwd.host, root_.dir.host);
+  }
+  EXPECT_EQ(commands_.size(), 1u);  // nothing runs after the failure
+  EXPECT_EQ(env_.returns_to_start, c.handed_back == platform::Error::kPathNotFound ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovedEntryTest,
+    testing::Values(MovedCase{"command"}, MovedCase{"cd_back", true},
+                    MovedCase{"root_unreachable",
+                              false,
+                              platform::Error::kPathNotFound,
+                              true,
+                              {9, 1},
+                              "",
+                              "\r\nPath not found in module KESTOVAN"},
+                    // The handle leads to another directory than the root the walk started in.
+                    MovedCase{"not_the_root",
+                              false,
+                              platform::Error::kPathNotFound,
+                              false,
+                              {9, 2},
+                              "",
+                              "\r\nPath not found in module KESTOVAN"},
+                    // Any other failure the interpreter hands back ends the run as it did.
+                    MovedCase{"other_failure",
+                              false,
+                              platform::Error::kOutOfMemory,
+                              false,
+                              {9, 1},
+                              "",
+                              "\r\nOut of memory in module KESTOVAN"}),
+    test_support::CaseName());
+
+TEST_F(EntryStepsTest, CommandThatRanGoesOn) {
+  env_.cwd = next_dir_ = {"C:\\TREE\\GAMES", "/tree/games"};
+  EXPECT_TRUE(run_in_entry(runtime_, root_, "GAMES ", "del site.nfo"));
+  EXPECT_EQ(env_.stdout_bytes, "");
+  EXPECT_EQ(env_.cwd.host, "/tree/games");
+  EXPECT_EQ(env_.returns_to_start, 0);
 }
 
 }  // namespace

@@ -122,6 +122,22 @@ void Runtime::print_count(double value) {
 }
 
 void Runtime::run_command(std::string_view command, Location loc) {
+  (void)run_checked(command, false, loc);
+}
+
+bool Runtime::run_command_in_entry(std::string_view command, Location loc) {
+  return run_checked(command, true, loc);
+}
+
+void Runtime::return_to_start(const platform::DosDir& dir, const platform::DirIdentity& identity,
+                              Location loc) {
+  const StepScope step(*this, {"cannot return to", {}, 0, dir.host});
+  const Error e = env_.return_to_start();
+  if (platform::is_resource_error(e)) check(e, loc);
+  if (e != Error::kNone || !in_directory(identity)) fatal_error(Error::kPathNotFound, loc);
+}
+
+bool Runtime::run_checked(std::string_view command, bool moved_ok, const Location& loc) {
   if (!stops_deferred_) end_if_stopped();
   const StepScope step(*this, {kStartStep});
   int interrupted_by = 0;
@@ -134,7 +150,10 @@ void Runtime::run_command(std::string_view command, Location loc) {
       *this, interpreter_failed
                  ? Step{"the interpreter could not go on in", {}, 0, env_.current_directory().host}
                  : step_);
+  // The interpreter found its directory elsewhere than its path says, and ran nothing.
+  if (moved_ok && interpreter_failed && e == Error::kPathNotFound) return false;
   check(e, loc);
+  return true;
 }
 
 void Runtime::end_if_stopped() {

@@ -40,6 +40,16 @@ class Runtime {
   // run before this one starts, and a command the user interrupted ends it afterwards
   // (end_on_signal).
   void run_command(std::string_view command, Location loc = Location::current());
+  // As run_command, for a command in a subdirectory the run entered: false, and nothing ran,
+  // when the interpreter found that the directory handed to it is no longer the one its path
+  // names (it moved since the run entered it), which the caller keeps the subdirectory for.
+  bool run_command_in_entry(std::string_view command, Location loc = Location::current());
+  // Makes the directory the run started in current again through the handle held on it
+  // (Env::return_to_start), with no command and no path: for a current directory that moved
+  // away. Ends the run with "Path not found" unless the directory `dir`, of `identity`, is
+  // current then.
+  void return_to_start(const platform::DosDir& dir, const platform::DirIdentity& identity,
+                       Location loc = Location::current());
 
   // A stop signal that arrived meanwhile ends the run now (end_on_signal), before a step that
   // would leave something behind.
@@ -173,6 +183,8 @@ class Runtime {
 
  private:
   void check(platform::Error error, const Location& loc);
+  // run_command; with `moved_ok`, false for the failure run_command_in_entry tells of.
+  bool run_checked(std::string_view command, bool moved_ok, const Location& loc);
 
   // The step a facility is taking, for the host's line of a failure report: what it does
   // ("cannot open"), and the DOS name or the channel it acts on, or its host path.

@@ -27,6 +27,16 @@ bool holds_copy(const std::optional<platform::DosEntry>& entry) {
   return entry && entry->kind == platform::EntryKind::kFile;
 }
 
+// Runs "del site.nfo" in the subdirectory `name`, which is current, and returns to the root;
+// *left is what "del" left there: the old copy when it was refused, or whatever else stands
+// there. False when the subdirectory moved away meanwhile: it is kept, and gets no copy.
+bool delete_old_copy(common::Runtime& runtime, const common::Walk& walk, const std::string& name,
+                     std::optional<platform::DosEntry>* left) {
+  if (!common::run_in_entry(runtime, walk.root(), name, "del site.nfo")) return false;
+  *left = runtime.find_entry(kInfoName);
+  return common::return_to_root(runtime, walk.root(), name);
+}
+
 // Replaces the copy in the subdirectory `name`, which is current, and returns to the root. The
 // old copy is deleted only when the new one has the room, and a stop waits until the copy has
 // ended, so a copy lost on the way ends the run before the next subdirectory loses its own.
@@ -35,10 +45,12 @@ void replace_copy(common::Runtime& runtime, const common::Walk& walk, const std:
   const std::optional<platform::DosEntry> old = runtime.find_entry(kInfoName);
   if (!runtime.has_room(kInfoName, size)) runtime.fatal_error(platform::Error::kDiskFull);
   runtime.defer_stops(true);
-  runtime.run_command("del site.nfo");
-  // What "del" left: the old copy when it was refused, or whatever else stands there.
-  const std::optional<platform::DosEntry> left = runtime.find_entry(kInfoName);
-  common::return_to_root(runtime, walk.root());
+  std::optional<platform::DosEntry> left;
+  if (!delete_old_copy(runtime, walk, name, &left)) {
+    runtime.defer_stops(false);
+    runtime.end_if_stopped();
+    return;
+  }
   runtime.run_command("copy site.nfo " + name);
   runtime.defer_stops(false);
   const std::string path = copy_path(name);
@@ -76,7 +88,7 @@ void spread(common::Runtime& runtime, bool dry_run) {
       // and would end where the room falls short.
       if (!runtime.has_room(kInfoName, size)) runtime.fatal_error(platform::Error::kDiskFull);
       const bool copied = runtime.may_copy_onto(kInfoName);
-      common::return_to_root(runtime, walk.root());
+      if (!common::return_to_root(runtime, walk.root(), name)) continue;
       if (copied) {
         runtime.print_line(name + " would get a copy of site.nfo");
       } else {

@@ -58,16 +58,22 @@ void sweep(common::Runtime& runtime, bool dry_run) {
     // subdirectory that holds it, and none of the probe's other steps run. So is one the
     // probe can't be written in.
     if (const ProbeClaim claim = claim_probe_place(runtime, kProbeChannel); !claim.claimed) {
-      common::return_to_root(runtime, walk.root());
-      runtime.keep_entry(name, claim.reason);
+      if (common::return_to_root(runtime, walk.root(), name)) {
+        runtime.keep_entry(name, claim.reason);
+      }
       continue;
     }
-    runtime.run_command("dir > dirtemp.tmp");
+    // A subdirectory moved away meanwhile keeps its probe file: nothing is deleted there.
+    if (!common::run_in_entry(runtime, walk.root(), name, "dir > dirtemp.tmp")) {
+      runtime.drop_own_file();
+      continue;
+    }
     // Another entry put in the probe's place meanwhile is the user's: never read or deleted.
     if (!runtime.open_held_input("dirtemp.tmp", kProbeChannel)) {
       runtime.drop_own_file();
-      common::return_to_root(runtime, walk.root());
-      runtime.keep_entry(name, kUsersProbeName);
+      if (common::return_to_root(runtime, walk.root(), name)) {
+        runtime.keep_entry(name, kUsersProbeName);
+      }
       continue;
     }
     for (int i = 0; i < kDroppedProbeLines; ++i) runtime.read_line(kProbeChannel);
@@ -78,10 +84,11 @@ void sweep(common::Runtime& runtime, bool dry_run) {
       ++removals;
       if (!dry_run) runtime.print_line(name + kRemovalNote);
     }
-    runtime.run_command("del dirtemp.tmp");
+    const bool deleted = common::run_in_entry(runtime, walk.root(), name, "del dirtemp.tmp");
     runtime.drop_own_file();
-    common::return_to_root(runtime, walk.root());
-    if (empty) remove_empty(runtime, name, dry_run);
+    if (deleted && common::return_to_root(runtime, walk.root(), name) && empty) {
+      remove_empty(runtime, name, dry_run);
+    }
   }
 
   runtime.print_count(removals);

@@ -43,6 +43,11 @@ class Env {
   // The host's identity of the current directory, whatever its paths say: it tells whether a
   // step has come back to a directory it was in. False when the host can't tell.
   virtual bool current_identity(DirIdentity* out) const = 0;
+  // Makes the directory the run started in current again, through the handle held on it since
+  // the start: no path is resolved and no link followed, so it works from a current directory
+  // moved anywhere. kPathNotFound when the host can't make it current that way; kTooManyFiles or
+  // kOutOfMemory when it fails for want of them.
+  virtual Error return_to_start() = 0;
 
   // Names a file in the current directory (or along a DOS path from it); see resolve_file.
   virtual Error resolve_file(std::string_view dos_path, DosFile* out) = 0;

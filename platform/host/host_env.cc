@@ -19,6 +19,7 @@
 #include "platform/host/program_start.h"
 #include "platform/signals/run_signals.h"
 #include "platform/view/entry_lookup.h"
+#include "platform/view/host_dir.h"
 #include "platform/view/host_fd.h"
 #include "platform/view/kernel_calls.h"
 
@@ -328,6 +329,16 @@ int HostEnv::stop_signal() const {
 
 bool HostEnv::current_identity(DirIdentity* out) const {
   return directory_id(view_.current_handle(), out);
+}
+
+// Only a host short of descriptors or memory is told apart: any other failure leaves the
+// start out of reach.
+Error HostEnv::return_to_start() {
+  errno = 0;
+  UniqueFd again;
+  Error e = duplicate(root_.current_handle(), &again);
+  if (e == Error::kNone) e = view_.take_over(root_.current(), std::move(again), root_);
+  return e == Error::kNone ? e : noted(resource_error_or(e, Error::kPathNotFound));
 }
 
 Error HostEnv::take_over(HandedBack handed, std::string* refusal) {

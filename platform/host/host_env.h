@@ -37,6 +37,8 @@ class HostEnv final : public Env {
 
   const DosDir& current_directory() const override { return view_.current(); }
   bool current_identity(DirIdentity* out) const override;
+  // Through a copy of the handle on the directory the run started in (root_).
+  Error return_to_start() override;
   Error resolve_file(std::string_view dos_path, DosFile* out) override;
 
   Error open_input(const DosFile& file, int* handle) override;

@@ -193,6 +193,34 @@ TEST_F(HostEnvTest, DirectoryHandedBackBecomesCurrentOnlyWhereTheTextLeads) {
   }
 }
 
+// The start is made current again through the handle held on it since the start: from a
+// current directory moved out of it, and whatever stands at the start's path by now.
+TEST_F(HostEnvTest, ReturnToStartTakesTheDirectoryHeldNotItsPath) {
+  fs::create_directory(path("sub"));
+  DirIdentity started;
+  ASSERT_TRUE(env_->current_identity(&started));
+  const std::string hand_back_sub = "STAND_IN_DOS='" + start_.dos + "\\SUB' STAND_IN_HOST='" +
+                                    path("sub") + "' STAND_IN_DIR='" + path("sub") +
+                                    "' exec " HAND_BACK_STAND_IN;
+  ASSERT_EQ(env_->run_interpreter(make_script("interpreter", hand_back_sub), "cd sub", &end_),
+            Error::kNone);
+  ASSERT_EQ(env_->current_directory().host, path("sub"));
+  test_support::TempDir outside("host_env_outside");
+  const fs::path away = outside.path() / "away";
+  fs::rename(path("sub"), outside.host("sub"));
+  fs::rename(dir_.path(), away);
+  fs::create_directory(dir_.path());
+
+  EXPECT_EQ(env_->return_to_start(), Error::kNone);
+  DirIdentity now;
+  ASSERT_TRUE(env_->current_identity(&now));
+  EXPECT_EQ(now, started);
+  EXPECT_EQ(fs::current_path(), away);
+  EXPECT_EQ(env_->current_directory().host, start_.host);
+  fs::remove(dir_.path());
+  fs::rename(away, dir_.path());
+}
+
 // Placed, the interpreter may run only on the CPU the utility was on; the utility's whole mask
 // is back afterwards.
 TEST_F(HostEnvTest, InterpreterRunsOnTheUtilitysCpuAlone) {

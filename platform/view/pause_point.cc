@@ -16,10 +16,11 @@ void pause_point(std::string_view name, std::string_view subject) {
   if (paused || at == nullptr || dir == nullptr) return;
   const std::string_view wanted = at;
   if (wanted != name && wanted != std::string(name) + ":" + std::string(subject)) return;
-  paused = true;
   const std::string folder = dir;
-  const int reached = ::open((folder + "/reached").c_str(), O_WRONLY | O_CLOEXEC);
+  // Only while the test waits for the pause: a later interpreter of the run passes the point.
+  const int reached = ::open((folder + "/reached").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (reached < 0) return;
+  paused = true;
   const std::string line = std::string(wanted) + "\n";
   (void)!::write(reached, line.data(), line.size());
   ::close(reached);

@@ -1,12 +1,12 @@
 // The steps of both utilities never act outside the root directory's tree: a subdirectory that
-// "cd" can't enter is passed over, and a "cd.." that does not lead back ends the run.
+// "cd" can't enter is passed over, and one moved away with the root before its "cd.." is kept
+// with no command run there.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/report_match.h"
 #include "tests/e2e/tree_run.h"
 
 namespace e2e {
@@ -16,6 +16,7 @@ struct Program {
   const char* name;
   const char* module;
   const char* first_line;  // for a subdirectory named GONE
+  const char* last_line;   // of a run with one subdirectory, empty and kept
 };
 
 class MendedTest : public testing::TestWithParam<Program> {
@@ -56,8 +57,8 @@ TEST_P(MendedTest, SubdirectoryThatCantBeEnteredIsPassedOver) {
   EXPECT_NE(run.output.find(GetParam().first_line + std::string("STAYS \r\n")), std::string::npos);
 }
 
-TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
-  // The root is moved away while the run is inside WORK, so "cd.." leads somewhere else.
+TEST_P(MendedTest, ReturnFromARootMovedAwayKeepsTheSubdirectory) {
+  // The root is moved away while the run is inside WORK, so "cd.." would lead somewhere else.
   tree_.wrap_interpreter("[ \"$2\" = 'cd..' ] && mv \"$ROOT\" \"$ROOT.moved\"");
   fs::create_directory(tree_.root() / "WORK");
   fs::path moved = tree_.root().string() + ".moved";
@@ -66,15 +67,11 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::is_directory(moved / "WORK"));
   // The interpreter of "cd.." finds its directory no longer where its path leads: it runs
-  // nothing and hands back "Path not found". The report begins with the host's line, named
-  // after the program.
-  std::size_t at =
-      run.output.find(std::string(GetParam().name) + ": the interpreter could not go on in " +
-                      (tree_.root() / "WORK").string() + ": Path not found\n");
-  ASSERT_NE(at, std::string::npos) << run.output;
-  EXPECT_TRUE(is_output_then_report(run.output, run.output.substr(0, at), "Path not found",
-                                    GetParam().module));
-  // The run ended at the "cd..": nothing ran after it, nothing was removed or copied.
+  // nothing and hands back "Path not found". WORK is kept, and the run gets back to the root
+  // it holds, wherever that is now, and ends as usual.
+  EXPECT_NE(run.output.find("WORK  kept: moved away\r\n"), std::string::npos) << run.output;
+  EXPECT_TRUE(run.output.ends_with(GetParam().last_line)) << run.output;
+  // Nothing ran after the "cd..", nothing was removed or copied.
   std::vector<std::string> commands = tree_.recorded_commands();
   EXPECT_EQ(commands.back(), "cd..");
   EXPECT_EQ(read_file(moved / "dirtemp.tmp"), "root's own file\r\n");
@@ -83,8 +80,10 @@ TEST_P(MendedTest, ReturnThatDoesNotReachTheRootEndsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MendedTest,
-                         testing::Values(Program{"kestovan", "KESTOVAN", "checking dir: "},
-                                         Program{"mireldon", "MIRELDON", "copying nfo to dir: "}),
+                         testing::Values(Program{"kestovan", "KESTOVAN", "checking dir: ",
+                                                 " 1  empty directories found\r\n"},
+                                         Program{"mireldon", "MIRELDON", "copying nfo to dir: ",
+                                                 "site.nfo copying completed\r\n"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -529,7 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ": not the directory of that name now\r\nS  kept: not entered\r\n",
                      1},
         // A subdirectory moved out of the tree after the run took it over gets no command
-        // in its new place: the interpreter runs nothing there and the run ends.
+        // in its new place: the interpreter runs nothing there, the subdirectory is kept and
+        // the run gets back to its root and ends as usual.
         NameRaceCase{"moved_out_after_cd",
                      "mireldon",
                      {"S"},
@@ -538,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "S",
                      false,
                      {},
-                     "Path not found",
+                     "S  kept: moved away\r\n\r\n\r\nsite.nfo copying completed\r\n",
                      1,
                      true},
         // A dirtemp.tmp made after the free-place check, before the listing opens it, is
@@ -640,6 +643,111 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedProbeCase{"kill_during_the_listing", "output:DIRTEMP.TMP", SIGKILL, true},
         StoppedProbeCase{"kill_after_the_listing", "command:del dirtemp.tmp", SIGKILL, true}),
     test_support::CaseName());
+
+// The first subdirectory of two is moved out of the tree after "cd" entered it, just before
+// one of its later commands starts. It gets no command in its new place, and nothing of it
+// changes from then on; the run keeps it, gets back to the root and treats the other one.
+struct MovedAwayCase {
+  const char* what;
+  std::vector<std::string> args;  // the utility's
+  const char* point;
+  std::vector<std::string> treated;  // the digest lines below ROOT the other subdirectory ends with
+  const char* end;                   // the run's last line
+};
+
+void PrintTo(const MovedAwayCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MovedAwayTest : public testing::TestWithParam<MovedAwayCase> {
+ protected:
+  fs::path root() const { return base_.path() / "ROOT"; }
+  fs::path moved() const { return base_.path() / "MOVED"; }
+
+  // Of ALPHA and BRAVO, the one the run's listing names first, and the other.
+  std::pair<std::string, std::string> listed_order() const {
+    const std::string listing = test_support::read_file(root() / "filelist.lst");
+    const bool alpha_first = listing.find("ALPHA") < listing.find("BRAVO");
+    return alpha_first ? std::pair<std::string, std::string>{"ALPHA", "BRAVO"}
+                       : std::pair<std::string, std::string>{"BRAVO", "ALPHA"};
+  }
+
+  test_support::TempDir base_{"race"};
+  PausedRun run_;
+};
+
+TEST_P(MovedAwayTest, IsKeptAndTheRunGoesOn) {
+  const MovedAwayCase& c = GetParam();
+  fs::create_directory(root());
+  test_support::write_file(root() / "site.nfo", "new\r\n");
+  for (const char* dir : {"ALPHA", "BRAVO"}) fs::create_directory(root() / dir);
+  const bool copies = c.args.front() == "mireldon";
+  if (copies) {
+    for (const char* dir : {"ALPHA", "BRAVO"}) {
+      test_support::write_file(root() / dir / "site.nfo", "old\r\n");
+    }
+  }
+  std::vector<std::string> args = c.args;
+  args.front() = test_support::built_program(args.front());
+  std::string first;
+  std::string other;
+  std::string moved_then;
+  const std::string reached = run_.run(args, root().string(), "", c.point,
+                                       [&] {
+                                         std::tie(first, other) = listed_order();
+                                         fs::rename(root() / first, moved());
+                                         moved_then = digest(moved(), {});
+                                       },
+                                       {std::string("COMSPEC=") + PAUSED_INTERPRETER});
+  ASSERT_EQ(reached, c.point) << run_.output();
+  EXPECT_EQ(digest(moved(), {}), moved_then) << run_.output();
+  std::set<std::string> expected = {"site.nfo = new\r\n"};
+  for (const std::string& line : c.treated) expected.insert(other + line);
+  const std::set<fs::path> own = {root() / "filelist.lst", root() / "kestovan.log"};
+  EXPECT_EQ(text_of(digest_lines(root(), own)), text_of(expected)) << run_.output();
+  EXPECT_NE(run_.output().find(first + "  kept: moved away\r\n"), std::string::npos)
+      << run_.output();
+  EXPECT_TRUE(run_.output().ends_with(c.end)) << run_.output();
+  EXPECT_TRUE(WIFEXITED(run_.status()) && WEXITSTATUS(run_.status()) == 1) << run_.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedAwayTest,
+                         testing::Values(MovedAwayCase{"sweep_before_the_listing",
+                                                       {"kestovan"},
+                                                       "start:dir > dirtemp.tmp",
+                                                       {},
+                                                       " 1  empty directories found\r\n"},
+                                         MovedAwayCase{"sweep_before_the_probe_goes",
+                                                       {"kestovan"},
+                                                       "start:del dirtemp.tmp",
+                                                       {},
+                                                       " 2  empty directories found\r\n"},
+                                         MovedAwayCase{"sweep_before_cd_back",
+                                                       {"kestovan"},
+                                                       "start:cd..",
+                                                       {},
+                                                       " 2  empty directories found\r\n"},
+                                         MovedAwayCase{"dry_sweep_before_cd_back",
+                                                       {"kestovan", "-n"},
+                                                       "start:cd..",
+                                                       {"/"},
+                                                       " 2  empty directories found\r\n"},
+                                         MovedAwayCase{"copy_before_del",
+                                                       {"mireldon"},
+                                                       "start:del site.nfo",
+                                                       {"/", "/site.nfo = new\r\n"},
+                                                       "site.nfo copying completed\r\n"},
+                                         MovedAwayCase{"copy_before_cd_back",
+                                                       {"mireldon"},
+                                                       "start:cd..",
+                                                       {"/", "/site.nfo = new\r\n"},
+                                                       "site.nfo copying completed\r\n"},
+                                         MovedAwayCase{"dry_copy_before_cd_back",
+                                                       {"mireldon", "-n"},
+                                                       "start:cd..",
+                                                       {"/", "/site.nfo = old\r\n"},
+                                                       "site.nfo copying completed\r\n"}),
+                         test_support::CaseName());
 
 // The pause points are in the race tests' interpreter only, never in the programs of the build.
 TEST(PausePointTest, OnlyTheRaceTestsInterpreterHasThem) {

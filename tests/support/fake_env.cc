@@ -4,6 +4,7 @@
 #include "platform/dos/stable_hash.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace test_support {
 
@@ -149,6 +150,14 @@ Error FakeEnv::run_interpreter(const std::string& host_path, std::string_view co
   if (on_command) on_command(command);
   end->signal = ended_by;
   end->console = console_facts;
+  end->handed_back_failure = handed_back != Error::kNone;
+  return std::exchange(handed_back, Error::kNone);
+}
+
+Error FakeEnv::return_to_start() {
+  ++returns_to_start;
+  if (start_lost) return Error::kPathNotFound;
+  cwd = start_dir;
   return Error::kNone;
 }
 

@@ -46,6 +46,14 @@ class FakeEnv : public platform::Env {
   platform::Error close_result = platform::Error::kNone;
   platform::Error remove_result = platform::Error::kNone;
   platform::Error start_result = platform::Error::kNone;
+  // The failure the interpreter started next hands back, after its command's effect
+  // (on_command may set it); each start takes it.
+  platform::Error handed_back = platform::Error::kNone;
+  // The directory the run started in, which return_to_start makes current; with start_lost,
+  // the host can't reach it any more.
+  platform::DosDir start_dir{"C:\\TREE", "/tree"};
+  bool start_lost = false;
+  int returns_to_start = 0;
   // The signal that ends each interpreter started; 0 for none.
   int ended_by = 0;
   // What each interpreter started tells of its console output.
@@ -68,6 +76,7 @@ class FakeEnv : public platform::Env {
 
   const platform::DosDir& current_directory() const override { return cwd; }
   bool current_identity(platform::DirIdentity* out) const override;
+  platform::Error return_to_start() override;
   platform::Error resolve_file(std::string_view dos_path, platform::DosFile* out) override;
   platform::Error open_input(const platform::DosFile& file, int* handle) override;
   platform::Error open_output(const platform::DosFile& file, int* handle) override;
