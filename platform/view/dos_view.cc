@@ -466,6 +466,15 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
   return Error::kNone;
 }
 
+Error DosView::open_written_over(const DosFile& file, OutputFile* out) const {
+  UniqueFd fd;
+  if (Error e = open_output(file, OutputMode::kKeep, &fd); e != Error::kNone) return e;
+  *out = OutputFile(std::move(fd));
+  // Between the open and the first write, where a kill leaves the old contents whole.
+  pause_point("opened", file.dos_name);
+  return Error::kNone;
+}
+
 Error DosView::hold_file(const DosFile& file) const {
   OpenDir dir;
   if (Error e = open_dir(file.dir, &dir); e != Error::kNone) return e;
