@@ -39,7 +39,6 @@ namespace platform {
 // How open_output places an output file.
 enum class OutputMode {
   kKeep,    // as it is, at its start
-  kEmpty,   // emptied
   kAppend,  // at its end
 };
 
