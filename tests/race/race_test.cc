@@ -572,8 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A sweep stopped or killed at its probe's claim, during its listing or after it leaves no
 // probe file of its own once one complete run has followed: a stop deletes it as the run ends,
-// and what a kill leaves holds the sweep's mark or its whole listing, which the next run
-// probes over. The empty S is removed by then; F, which holds a file, stays as it was.
+// and what a kill leaves holds the sweep's mark or begins with its listing, which the next run
+// probes over. A kill between the listing's open and its first write leaves the mark whole. The
+// empty S is removed by then; F, which holds a file, stays as it was.
 struct StoppedProbeCase {
   const char* what;
   const char* point;
@@ -641,6 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedProbeCase{"term_after_the_listing", "command:del dirtemp.tmp", SIGTERM, false},
         StoppedProbeCase{"kill_at_the_claim", "command:dir > dirtemp.tmp", SIGKILL, true},
         StoppedProbeCase{"kill_during_the_listing", "output:DIRTEMP.TMP", SIGKILL, true},
+        StoppedProbeCase{"kill_before_the_first_write", "opened:DIRTEMP.TMP", SIGKILL, true},
         StoppedProbeCase{"kill_after_the_listing", "command:del dirtemp.tmp", SIGKILL, true}),
     test_support::CaseName());
 
