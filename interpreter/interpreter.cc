@@ -285,6 +285,8 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
   const bool written =
       !output.file_failed &&
       platform::write_all(fd.fd(), output.out.data(), output.out.size()) == platform::Error::kNone;
+  // Written, not yet cut: what the file held before may still follow the output.
+  platform::pause_point("cut", parsed.redirect.target);
   const bool closed = fd.close() == platform::Error::kNone;
   if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);
   return true;
