@@ -73,21 +73,28 @@ bool is_nul(std::string_view target) {
   return name == "NUL" || name == "NUL:";
 }
 
-// Opens the redirect file, emptied for ">" and placed at its end for ">>". Refused as the DOS
-// view refuses any output file: output never leaves the tree through a link.
+// Opens the redirect file, written over for ">" (and cut to what is written as it closes) and
+// placed at its end for ">>". Refused as the DOS view refuses any output file: output never
+// leaves the tree through a link.
 platform::Error open_redirect(const platform::DosView& view, const Redirect& redirect,
-                              platform::UniqueFd* fd) {
+                              platform::OutputFile* out) {
   platform::DosFile file;
   if (platform::Error e = view.resolve_file(redirect.target, &file); e != platform::Error::kNone) {
     return e;
   }
-  return view.open_output(
-      file, redirect.append ? platform::OutputMode::kAppend : platform::OutputMode::kEmpty, fd);
+  if (!redirect.append) return view.open_written_over(file, out);
+  platform::UniqueFd fd;
+  if (platform::Error e = view.open_output(file, platform::OutputMode::kAppend, &fd);
+      e != platform::Error::kNone) {
+    return e;
+  }
+  *out = platform::OutputFile(std::move(fd), platform::OutputFile::AtClose::kKeep);
+  return platform::Error::kNone;
 }
 
 // The file a "<" names, read a block at a time as the command goes; or read whole before the
-// command, as it was, when the ">" of the same command line names it too, since that empties
-// it before the command reads it.
+// command, as it was, when the ">" of the same command line names it too, since the command's
+// output writes over it.
 platform::Error open_input_file(const platform::DosView& view, std::string_view name,
                                 const Redirect& output, std::unique_ptr<Input>* input) {
   platform::DosFile file;
@@ -145,7 +152,7 @@ bool take_input(Session* session, Streams* streams, const Redirect& redirect,
 // Where a command's standard output goes when ">" names a target; false, with the message
 // written, when nothing is to run.
 bool open_sink(const Session& session, Streams* streams, const Redirect& redirect, Sink* sink,
-               platform::UniqueFd* fd) {
+               platform::OutputFile* fd) {
   if (session.surroundings.by_hand()) {
     const platform::DeviceName device = platform::device_named(redirect.target);
     switch (device.device) {
@@ -244,7 +251,7 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     return false;
   }
   Sink sink = piped_out != nullptr ? Sink::kPipe : Sink::kScreen;
-  platform::UniqueFd fd;
+  platform::OutputFile fd;
   if (parsed.redirect.present) {
     if (piped_out != nullptr) piped_out->clear();
     if (!open_sink(session_, streams_, parsed.redirect, &sink, &fd)) return false;
@@ -255,7 +262,7 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
     output.on_screen = session_.surroundings.stdout_is_console;
   }
   output.drain = drain_of(sink);
-  output.file = fd.get();
+  output.file = fd.fd();
   session_.input = input ? input.get() : session_.keyboard;
   dispatch(parsed.command, &session_, &output);
   session_.input = session_.keyboard;
@@ -277,8 +284,10 @@ bool Interpreter::run_command(std::string_view text, std::string* piped_in,
   }
   const bool written =
       !output.file_failed &&
-      platform::write_all(fd.get(), output.out.data(), output.out.size()) == platform::Error::kNone;
-  const bool closed = platform::close_fd(std::move(fd)) == platform::Error::kNone;
+      platform::write_all(fd.fd(), output.out.data(), output.out.size()) == platform::Error::kNone;
+  // Written, not yet cut: what the file held before may still follow the output.
+  platform::pause_point("cut", parsed.redirect.target);
+  const bool closed = fd.close() == platform::Error::kNone;
   if (!closed || !written) write_err_line(streams_, msg::kInsufficientDiskSpace);
   return true;
 }

@@ -146,6 +146,9 @@ TEST(InterpreterTest, RedirectEmptiesOrAppends) {
   scene.run({"cd >> new.tmp"});
   EXPECT_EQ(scene.tree.read("tree/new.tmp"), tree + "\r\n");
   EXPECT_EQ(scene.streams.out + scene.streams.err, "");
+  // A command that writes nothing leaves nothing of what the file held.
+  scene.run({"del missing.txt > out.tmp"});
+  EXPECT_EQ(scene.tree.read("tree/out.tmp"), "");
 }
 
 TEST(InterpreterTest, RedirectFileIsInTheDirectoryBeforeTheCommand) {

@@ -35,41 +35,35 @@ std::string text_of(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(IsProbeListingTest, OnlyAWholeProbeListingOfThisDirectory) {
+TEST(BeginsWithProbeHeadingTest, OnlyTheHeadingOfThisDirectorysListing) {
   const struct {
     const char* what;
     std::function<void(std::vector<std::string>*)> change;
     bool ours;
   } cases[] = {
       {"as written", [](auto*) {}, true},
-      {"host name column", [](auto* l) { (*l)[8] += " a.txt"; }, true},
-      {"size of fourteen columns",
-       [](auto* l) { (*l)[8] = "A        TXT10,000,000,000 01-01-80  11:00p"; }, true},
-      {"name run into the extension", [](auto* l) { (*l)[8][8] = 'X'; }, false},
+      {"cut after its directory line", [](auto* l) { l->resize(4); }, true},
+      {"line after the end", [](auto* l) { l->push_back("what was there before"); }, true},
+      {"volume label", [](auto* l) { (*l)[1] = " Volume in drive C is TREES"; }, true},
+      {"cut before its directory line", [](auto* l) { l->resize(3); }, false},
       {"another directory", [](auto* l) { (*l)[3] = " Directory of C:\\TREE\\OTHER"; }, false},
-      {"probe not listed", [](auto* l) { (*l)[7] = "B        TXT             0 12-22-26   3:01p"; },
-       false},
-      {"probe not empty", [](auto* l) { (*l)[7] = "DIRTEMP  TMP            12 12-22-26   3:01p"; },
-       false},
-      {"count off by one", [](auto* l) { (*l)[9] = "        5 file(s)          1,024 bytes"; },
-       false},
-      {"line after the end", [](auto* l) { l->push_back("user's note"); }, false},
-      {"line cut short", [](auto* l) { (*l)[8].resize(40); }, false},
-      {"no free space line", [](auto* l) { l->pop_back(); }, false},
-      {"no dot entries", [](auto* l) { l->erase(l->begin() + 5, l->begin() + 7); }, false},
-      {"a file for \"..\"",
-       [](auto* l) { (*l)[6] = "B        TXT             0 12-22-26   3:01p"; }, false},
-      {"text run on after the time", [](auto* l) { (*l)[8] += "x"; }, false},
+      {"the parent directory", [](auto* l) { (*l)[3] = " Directory of C:\\TREE"; }, false},
+      {"a directory below", [](auto* l) { (*l)[3] = " Directory of C:\\TREE\\SUB\\X"; }, false},
+      {"another drive", [](auto* l) { (*l)[1] = " Volume in drive D has no label"; }, false},
+      {"volume line run on", [](auto* l) { (*l)[1] += "!"; }, false},
+      {"no serial number", [](auto* l) { (*l)[2] = " Volume Serial"; }, false},
+      {"text above the heading", [](auto* l) { (*l)[0] = "my notes"; }, false},
       {"user's text",
        [](auto* l) {
          *l = {"my notes", "more notes"};
        },
        false},
+      {"nothing", [](auto* l) { l->clear(); }, false},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = leftover();
     c.change(&lines);
-    EXPECT_EQ(is_probe_listing(lines, kDir), c.ours) << c.what;
+    EXPECT_EQ(begins_with_probe_heading(lines, kDir), c.ours) << c.what;
   }
 }
 
@@ -91,7 +85,10 @@ TEST_F(ProbePlaceTest, ClaimedWithoutAProbeFileOrWithOneLeftBehind) {
   EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
   env_.files[probe] = text_of(leftover());
   EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
-  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe, probe}));
+  // Killed before ">" cut its listing written over a longer one.
+  env_.files[probe] = text_of(leftover()) + "TXT         1,024 01-01-80  11:00p\r\n";
+  EXPECT_TRUE(claim_probe_place(runtime_, 2).claimed);
+  EXPECT_EQ(env_.held, (std::vector<std::string>{probe, probe, probe, probe}));
   EXPECT_TRUE(env_.open_files().empty());
 }
 
@@ -122,7 +119,9 @@ TEST_F(ProbePlaceTest, TheUsersFileIsKept) {
   const std::string cases[] = {
       "my own notes\r\n",
       "",
-      text_of(leftover()) + "and a line of mine\r\n",
+      // Another directory's listing.
+      text_of({"", " Volume in drive C has no label", " Volume Serial Number is C2CE-48AD",
+               " Directory of C:\\TREE", ""}),
       std::string(kProbeMark) + "\r\nand a line of mine\r\n",
       // Longer than a line may be, so reading it line by line could end the run.
       std::string(common::kMaxLineLength + 1, 'x'),

@@ -166,17 +166,6 @@ Error host_name_by_pattern(std::string_view source, std::string_view pattern, st
   return is_host_name(*out) ? Error::kNone : Error::kBadFileName;
 }
 
-// A file that is already empty is left as it is, as told by the open descriptor itself: a
-// truncate would still have the file system flush it when it is closed.
-Error empty_unless_empty(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return error_from_errno(errno, FileStep::kWrite);
-  if (st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
-    return error_from_errno(errno, FileStep::kWrite);
-  }
-  return Error::kNone;
-}
-
 }  // namespace
 
 DosView::DosView(DosDir current) {
@@ -450,10 +439,6 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
         e != Error::kNone) {
       return e;
     }
-    // ">" empties the file, once it is known to be the one named.
-    if (mode == OutputMode::kEmpty) {
-      if (Error e = empty_unless_empty(opened.get()); e != Error::kNone) return e;
-    }
     if (Error e = place(opened.get(), mode); e != Error::kNone) return e;
   } else {
     pause_point("create");
@@ -463,6 +448,15 @@ Error DosView::open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) c
     if (opened.get() < 0) return error_from_errno(errno, FileStep::kOpenOutput);
   }
   *fd = std::move(opened);
+  return Error::kNone;
+}
+
+Error DosView::open_written_over(const DosFile& file, OutputFile* out) const {
+  UniqueFd fd;
+  if (Error e = open_output(file, OutputMode::kKeep, &fd); e != Error::kNone) return e;
+  *out = OutputFile(std::move(fd));
+  // Between the open and the first write, where a kill leaves the old contents whole.
+  pause_point("opened", file.dos_name);
   return Error::kNone;
 }
 

@@ -32,13 +32,13 @@
 #include "platform/dos/entry_rules.h"
 #include "platform/view/dos_path.h"
 #include "platform/view/host_fd.h"
+#include "platform/view/output_file.h"
 
 namespace platform {
 
 // How open_output places an output file.
 enum class OutputMode {
   kKeep,    // as it is, at its start
-  kEmpty,   // emptied
   kAppend,  // at its end
 };
 
@@ -123,6 +123,9 @@ class DosView {
   // Opens a file for writing, placed as `mode` says; a missing file is created (lower-case
   // host name, ordinary permissions). Refused as check_writable says, a link among them.
   Error open_output(const DosFile& file, OutputMode mode, UniqueFd* fd) const;
+  // Opens a file for ">": as open_output does, at its start, for `out` to cut to what is
+  // written as it closes (OutputFile).
+  Error open_written_over(const DosFile& file, OutputFile* out) const;
   // Makes `file` the run's own under its name, as resolve_file named it: a missing one is
   // created empty, exclusively (lower-case host name, ordinary permissions), an existing one is
   // taken as the lookup saw it. From then on, for the whole run, the name names that very file

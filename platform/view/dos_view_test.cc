@@ -88,13 +88,12 @@ TEST_F(DosViewTest, OpenOutputCreatesAMissingFileWithOrdinaryPermissions) {
   EXPECT_EQ(mode_of("new.txt"), 0644u);
 }
 
-TEST_F(DosViewTest, OpenOutputKeepsEmptiesOrAppends) {
+TEST_F(DosViewTest, OpenOutputKeepsOrAppends) {
   const struct {
     OutputMode mode;
     const char* after;
   } cases[] = {
       {OutputMode::kKeep, "Xbc"},
-      {OutputMode::kEmpty, "X"},
       {OutputMode::kAppend, "abcX"},
   };
   for (const auto& c : cases) {
@@ -108,9 +107,41 @@ TEST_F(DosViewTest, OpenOutputKeepsEmptiesOrAppends) {
   }
 }
 
-// An empty target is left as it is: emptying it again costs a file system flush at its close.
+// A file written over holds its old contents until what is written covers them, and only what
+// was written once it is closed, also when the writes stop early or nothing is written.
+TEST_F(DosViewTest, WrittenOverFileIsCutWhereTheWritesEnded) {
+  const struct {
+    const char* before;
+    const char* written;
+    bool closed_by_close;
+  } cases[] = {
+      {"abcdef", "XY", true},
+      {"abcdef", "XY", false},  // closed as it goes
+      {"abc", "", true},
+      {"ab", "WXYZ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " " + c.written);
+    make_file("old.txt", c.before);
+    OutputFile out;
+    ASSERT_EQ(view().open_written_over(file("old.txt"), &out), Error::kNone);
+    const std::string written = c.written;
+    ASSERT_EQ(write_all(out.fd(), written.data(), written.size()), Error::kNone);
+    if (written.size() < std::string(c.before).size()) {
+      EXPECT_EQ(contents("old.txt"), written + (c.before + written.size()));
+    }
+    if (c.closed_by_close) {
+      EXPECT_EQ(out.close(), Error::kNone);
+    } else {
+      out = OutputFile();
+    }
+    EXPECT_EQ(contents("old.txt"), written);
+  }
+}
+
+// An empty target is left as it is: cutting it again costs a file system flush at its close.
 // Its modification time tells whether it was truncated.
-TEST_F(DosViewTest, OpenOutputEmptiesOnlyATargetThatHoldsSomething) {
+TEST_F(DosViewTest, WrittenOverCutsOnlyATargetThatHoldsSomething) {
   const struct {
     const char* before;
     bool touched;
@@ -120,9 +151,9 @@ TEST_F(DosViewTest, OpenOutputEmptiesOnlyATargetThatHoldsSomething) {
     make_file("old.txt", c.before);
     const timespec long_ago[2] = {{1000, 0}, {1000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path("old.txt").c_str(), long_ago, 0), 0);
-    UniqueFd fd;
-    ASSERT_EQ(view().open_output(file("old.txt"), OutputMode::kEmpty, &fd), Error::kNone);
-    fd.reset();
+    OutputFile out;
+    ASSERT_EQ(view().open_written_over(file("old.txt"), &out), Error::kNone);
+    ASSERT_EQ(out.close(), Error::kNone);
     struct stat st {};
     ASSERT_EQ(::stat(path("old.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 0);
@@ -237,10 +268,9 @@ TEST_F(DosViewTest, OpenOutputRefusesALink) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     ASSERT_EQ(::symlink(c.target.c_str(), path(c.link).c_str()), 0);
-    UniqueFd fd;
-    EXPECT_EQ(view().open_output(file(c.link), OutputMode::kEmpty, &fd),
-              Error::kPathFileAccessError);
-    EXPECT_EQ(fd.get(), -1);
+    OutputFile out;
+    EXPECT_EQ(view().open_written_over(file(c.link), &out), Error::kPathFileAccessError);
+    EXPECT_EQ(out.fd(), -1);
     EXPECT_TRUE(fs::is_symlink(path(c.link)));
     EXPECT_EQ(fs::read_symlink(path(c.link)).string(), c.target);
   }
@@ -434,8 +464,8 @@ TEST_F(DosViewTest, NewFilesAndDirectoriesAreTheirOwnersWhateverTheUmask) {
     SCOPED_TRACE(c.name);
     ::umask(c.umask);
     const std::string file_name = std::string(c.name) + ".txt";
-    UniqueFd fd;
-    ASSERT_EQ(view().open_output(file(file_name), OutputMode::kEmpty, &fd), Error::kNone);
+    OutputFile out;
+    ASSERT_EQ(view().open_written_over(file(file_name), &out), Error::kNone);
     EXPECT_EQ(view().make_directory(c.name), Error::kNone);
     EXPECT_EQ(mode_of(file_name), c.file_mode);
     EXPECT_EQ(mode_of(c.name), c.dir_mode);
@@ -491,10 +521,11 @@ TEST_F(DosViewTest, StepsTakeOnlyTheEntryTheLookupSaw) {
   make_file("new.txt", "precious");
 
   UniqueFd fd;
-  EXPECT_EQ(view().open_output(old, OutputMode::kEmpty, &fd), Error::kPathFileAccessError);
+  OutputFile out;
+  EXPECT_EQ(view().open_written_over(old, &out), Error::kPathFileAccessError);
   EXPECT_EQ(view().open_output(old, OutputMode::kAppend, &fd), Error::kPathFileAccessError);
   EXPECT_EQ(view().open_input(old, &fd), Error::kPathFileAccessError);
-  EXPECT_EQ(view().open_output(fresh, OutputMode::kEmpty, &fd), Error::kPathFileAccessError);
+  EXPECT_EQ(view().open_written_over(fresh, &out), Error::kPathFileAccessError);
   EXPECT_EQ(view().copy_file(file("site.nfo"), old), Error::kPathFileAccessError);
   EXPECT_EQ(view().copy_file(file("site.nfo"), fresh), Error::kPathFileAccessError);
   EXPECT_EQ(view().rename_file(old, "OTHER.TXT"), Error::kPathFileAccessError);
@@ -517,9 +548,9 @@ TEST_F(DosViewTest, AHeldFileKeepsItsNameForTheRun) {
   other.use_name_table(names.get());
   DosFile held;
   ASSERT_EQ(other.resolve_file("dirtemp.tmp", &held), Error::kNone);
-  UniqueFd fd;
-  ASSERT_EQ(other.open_output(held, OutputMode::kEmpty, &fd), Error::kNone);
-  fd.reset();
+  OutputFile out;
+  ASSERT_EQ(other.open_written_over(held, &out), Error::kNone);
+  ASSERT_EQ(out.close(), Error::kNone);
 
   ASSERT_EQ(::unlink(path("dirtemp.tmp").c_str()), 0);
   make_file("dirtemp.tmp", "precious");

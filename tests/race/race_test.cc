@@ -572,8 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A sweep stopped or killed at its probe's claim, during its listing or after it leaves no
 // probe file of its own once one complete run has followed: a stop deletes it as the run ends,
-// and what a kill leaves holds the sweep's mark or its whole listing, which the next run
-// probes over. The empty S is removed by then; F, which holds a file, stays as it was.
+// and what a kill leaves holds the sweep's mark or begins with its listing, which the next run
+// probes over. A kill between the listing's open and its first write leaves the mark whole. The
+// empty S is removed by then; F, which holds a file, stays as it was.
 struct StoppedProbeCase {
   const char* what;
   const char* point;
@@ -585,7 +586,7 @@ void PrintTo(const StoppedProbeCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class StoppedProbeTest : public testing::TestWithParam<StoppedProbeCase> {
+class ProbeRunTest : public testing::Test {
  protected:
   fs::path root() const { return base_.path() / "ROOT"; }
 
@@ -598,9 +599,24 @@ class StoppedProbeTest : public testing::TestWithParam<StoppedProbeCase> {
     return found;
   }
 
+  // Runs kestovan in the root to its end, with the interpreter that has no pause points.
+  test_support::ProgramRun run_to_the_end() const {
+    test_support::ProgramStart start;
+    start.program = test_support::built_program("kestovan");
+    start.dir = root().string();
+    start.merge_error = true;
+    start.environment = test_support::environment_with(
+        {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"},
+        {"COMSPEC=" + test_support::built_program("command.com")});
+    return test_support::run_program(start);
+  }
+
   test_support::TempDir base_{"race"};
   PausedRun run_;
 };
+
+class StoppedProbeTest : public ProbeRunTest,
+                         public testing::WithParamInterface<StoppedProbeCase> {};
 
 TEST_P(StoppedProbeTest, NoProbeFileLeftAfterALaterRun) {
   const StoppedProbeCase& c = GetParam();
@@ -619,14 +635,7 @@ TEST_P(StoppedProbeTest, NoProbeFileLeftAfterALaterRun) {
     EXPECT_EQ(probe_files(), std::vector<std::string>{}) << run_.output();
   }
 
-  test_support::ProgramStart start;
-  start.program = kestovan;
-  start.dir = root().string();
-  start.merge_error = true;
-  start.environment = test_support::environment_with(
-      {platform::kCurrentDirVariable, platform::kHandoverFdVariable, "COMSPEC"},
-      {"COMSPEC=" + test_support::built_program("command.com")});
-  const test_support::ProgramRun later = test_support::run_program(start);
+  const test_support::ProgramRun later = run_to_the_end();
   EXPECT_EQ(later.status, 0) << later.out;
   EXPECT_EQ(probe_files(), std::vector<std::string>{}) << later.out;
   EXPECT_FALSE(fs::exists(root() / "S")) << later.out;
@@ -641,8 +650,40 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedProbeCase{"term_after_the_listing", "command:del dirtemp.tmp", SIGTERM, false},
         StoppedProbeCase{"kill_at_the_claim", "command:dir > dirtemp.tmp", SIGKILL, true},
         StoppedProbeCase{"kill_during_the_listing", "output:DIRTEMP.TMP", SIGKILL, true},
+        StoppedProbeCase{"kill_before_the_first_write", "opened:DIRTEMP.TMP", SIGKILL, true},
         StoppedProbeCase{"kill_after_the_listing", "command:del dirtemp.tmp", SIGKILL, true}),
     test_support::CaseName());
+
+// A run killed after its listing, while S held a file, leaves that longer listing; once the
+// file is gone, a second run killed before ">" cut the file leaves its shorter listing over
+// the rest of the first. The next complete run still knows the file as its own.
+TEST_F(ProbeRunTest, ListingOverALongerOneIsTheSweepsOwn) {
+  fs::create_directories(root() / "S");
+  test_support::write_file(root() / "S" / "x.txt", "x");
+  const std::string kestovan = test_support::built_program("kestovan");
+  const std::vector<std::string> env = {std::string("COMSPEC=") + PAUSED_INTERPRETER};
+  const fs::path probe = root() / "S" / "dirtemp.tmp";
+  ASSERT_EQ(
+      run_.stop_at({kestovan}, root().string(), "command:del dirtemp.tmp", SIGKILL, true, env),
+      "command:del dirtemp.tmp")
+      << run_.output();
+  const std::string longer = test_support::read_file(probe);
+  fs::remove(root() / "S" / "x.txt");
+
+  PausedRun second;
+  ASSERT_EQ(second.stop_at({kestovan}, root().string(), "cut:dirtemp.tmp", SIGKILL, true, env),
+            "cut:dirtemp.tmp")
+      << second.output();
+  const std::string left = test_support::read_file(probe);
+  EXPECT_EQ(left.size(), longer.size());
+  EXPECT_NE(left, longer);
+  EXPECT_EQ(left.find("X        TXT"), std::string::npos);
+
+  const test_support::ProgramRun later = run_to_the_end();
+  EXPECT_EQ(later.status, 0) << later.out;
+  EXPECT_EQ(probe_files(), std::vector<std::string>{}) << later.out;
+  EXPECT_FALSE(fs::exists(root() / "S")) << later.out;
+}
 
 // The first subdirectory of two is moved out of the tree after "cd" entered it, just before
 // one of its later commands starts. It gets no command in its new place, and nothing of it
