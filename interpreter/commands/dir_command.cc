@@ -235,6 +235,61 @@ std::string full_listing(const std::vector<Block>& blocks, const DirOptions& opt
   return text + listing_footer(entries, bytes, volume.free_bytes);
 }
 
+// Without a sort order or /S the listing is written as the directory is read, each line as its
+// entry is looked at: only the directory's names are held meanwhile, never its entries.
+bool written_as_read(const DirOptions& options) {
+  return options.order.empty() && !options.subdirectories;
+}
+
+// The listing of `target.dir` alone, in the host directory's order, added to `text`; on an
+// error nothing of it is left there.
+platform::Error write_as_read(const Session& session, const Target& target,
+                              const DirOptions& options, const platform::VolumeInfo& volume,
+                              std::string* text) {
+  const std::size_t start = text->size();
+  if (!options.bare) *text += listing_heading(volume, target.dir.dos);
+  std::size_t entries = 0;
+  std::uint64_t bytes = 0;
+  std::vector<std::string> wide_names;
+  auto write = [&](const platform::DosEntry& entry) {
+    if (!listed(entry, target, options)) return;
+    ++entries;
+    if (!entry.is_directory()) bytes += entry.size;
+    platform::DosEntry shown = entry;
+    shown.dos_name = shown_name(entry, options);
+    if (options.bare) {
+      *text += shown.dos_name;
+    } else if (options.wide) {
+      wide_names.push_back(wide_name(shown));
+      return;
+    } else {
+      *text += entry_line(shown, local_time(shown.mtime));
+    }
+    *text += kLineEnd;
+  };
+  // A walk of a whole drive takes its time.
+  if (!session.interrupted()) {
+    const platform::DosView& view = session.view;
+    if (!target.dir.is_root() && !options.bare) {
+      write(dot_entry(".", target.dir, view));
+      write(dot_entry("..", platform::parent_of(target.dir), view));
+    }
+    if (const platform::Error error = view.list_each(target.dir, write);
+        error != platform::Error::kNone) {
+      text->resize(start);
+      return error;
+    }
+  }
+  if (entries == 0) {
+    *text += msg::kFileNotFound;
+    *text += kLineEnd;
+  } else if (!options.bare) {
+    if (options.wide) *text += wide_lines(wide_names);
+    *text += listing_footer(entries, bytes, volume.free_bytes);
+  }
+  return platform::Error::kNone;
+}
+
 // The directory whose part of the listing holds `offset`.
 std::string_view directory_at(const std::vector<BlockStart>& starts, std::size_t offset) {
   std::string_view dir;
@@ -294,6 +349,21 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
     output->err_line(msg::kPathNotFound);
     return;
   }
+  const bool paged = options.pause && output->on_screen;
+  std::vector<BlockStart> starts = {{0, target.dir.dos}};
+  if (written_as_read(options)) {
+    platform::VolumeInfo volume;
+    (void)session->view.volume_info(target.dir, &volume);  // a volume that can't say shows zeros
+    std::string pages;
+    if (const platform::Error error =
+            write_as_read(*session, target, options, volume, paged ? &pages : &output->out);
+        error != platform::Error::kNone) {
+      output->err_line(platform::error_message(error));
+    } else if (paged) {
+      write_paged(pages, starts, session, output);
+    }
+    return;
+  }
   std::vector<Block> blocks;
   if (const platform::Error error = gather(*session, target, options, &blocks);
       error != platform::Error::kNone) {
@@ -304,7 +374,6 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
   (void)session->view.volume_info(target.dir, &volume);  // a volume that can't say shows zeros
 
   std::string text;
-  std::vector<BlockStart> starts = {{0, target.dir.dos}};
   if (blocks.empty()) {
     if (!options.bare) text = listing_heading(volume, target.dir.dos);
     text += msg::kFileNotFound;
@@ -313,7 +382,7 @@ void run_dir(std::string_view args, Session* session, CommandOutput* output) {
     text = options.bare ? bare_listing(blocks, options, &starts)
                         : full_listing(blocks, options, volume, &starts);
   }
-  if (options.pause && output->on_screen) {
+  if (paged) {
     write_paged(text, starts, session, output);
   } else {
     output->out += text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -17,6 +20,7 @@
 #include "interpreter/builtin/command_line.h"
 #include "interpreter/commands/listing_layout.h"
 #include "interpreter/interpreter.h"
+#include "platform/view/name_table.h"
 #include "tests/support/recording_streams.h"
 #include "tests/support/test_time.h"
 #include "tests/support/test_tree.h"
@@ -222,6 +226,56 @@ TEST_F(DirCommandTest, MissingPathPartIsReportedOnStandardError) {
 TEST_F(DirCommandTest, BadArgumentsAreRefused) {
   EXPECT_EQ(dir("/Z").err, "Invalid switch - /Z\r\n");
   EXPECT_EQ(dir("*. *.TXT").err, "Too many parameters - *.TXT\r\n");
+}
+
+// The largest file this process may write, and SIGXFSZ ignored, while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved_action_);
+    const struct rlimit limit {
+      bytes, saved_.rlim_max
+    };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  struct sigaction saved_action_ {};
+};
+
+// A run's name table that can't grow in the middle of a listing leaves no part of it: the
+// lines already written for the entries recorded go, and only the reason is shown, whether
+// the listing is written as the directory is read or gathered to be sorted.
+TEST_F(DirCommandTest, ANameTableThatCannotGrowLeavesNoPartOfTheListing) {
+  tree_.make_dir("tree/MANY");
+  for (int i = 0; i < 1000; ++i) {
+    tree_.make_file("tree/MANY/" + std::to_string(i) + std::string(100, 'n'), "");
+  }
+  for (const char* args : {"MANY", "MANY /B", "MANY /W", "MANY /O:N"}) {
+    SCOPED_TRACE(std::string("dir ") + args);
+    const std::unique_ptr<platform::NameTable> names = platform::NameTable::create();
+    ASSERT_NE(names, nullptr);
+    Session session{platform::DosView(cwd_)};
+    session.view.use_name_table(names.get());
+    CommandOutput output;
+    {
+      const FileSizeLimit limit(64 * 1024);
+      run_dir(args, &session, &output);
+    }
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err,
+              std::string(platform::error_message(platform::Error::kDiskFull)) + "\r\n");
+  }
 }
 
 TEST_F(DirCommandTest, DriveRootHasNoDotEntries) {

@@ -287,6 +287,13 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   return list_directory(opened.fd.get(), entries, opened.names);
 }
 
+Error DosView::list_each(const DosDir& dir,
+                         const std::function<void(const DosEntry&)>& each) const {
+  OpenDir opened;
+  if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
+  return for_each_entry(opened.fd.get(), each, opened.names);
+}
+
 // The parent of the current directory, whose time the ".." line of a listing shows, is the one
 // the current directory's ".." leads to: its time needs no walk from the root.
 Error DosView::directory_mtime(const DosDir& dir, std::int64_t* mtime) const {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +92,8 @@ class DosView {
   // read; the run's name table's failure (kDiskFull, kOutOfMemory, kTooManyFiles) when it can't
   // take the names, which are then not shown.
   Error list(const DosDir& dir, std::vector<DosEntry>* entries) const;
+  // The same entries, each handed to `each` as it is looked at (see for_each_entry).
+  Error list_each(const DosDir& dir, const std::function<void(const DosEntry&)>& each) const;
   // The modification time of the directory itself.
   Error directory_mtime(const DosDir& dir, std::int64_t* mtime) const;
   Error volume_info(const DosDir& dir, VolumeInfo* out) const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -22,9 +23,8 @@ namespace {
 
 // The host names in the directory's own order, read from its first one on the handle itself
 // (nothing else reads from it meanwhile); false for a directory that can't be read (a path-only
-// handle gives none). With `stats`, each entry's own status goes beside its name, and one that
-// vanishes before it is looked at is left out.
-bool read_names(int dir_fd, std::vector<std::string>* names, std::vector<HostStatus>* stats) {
+// handle gives none).
+bool read_names(int dir_fd, std::vector<std::string>* names) {
   if (::lseek(dir_fd, 0, SEEK_SET) != 0) return false;
   alignas(KernelDirRecord) char buffer[32 * 1024];
   long got;
@@ -35,11 +35,6 @@ bool read_names(int dir_fd, std::vector<std::string>* names, std::vector<HostSta
       const char* host_name = record + kDirRecordNameAt;
       const std::string_view name = host_name;
       if (name == "." || name == "..") continue;
-      if (stats) {
-        HostStatus st;
-        if (!status_at(dir_fd, host_name, false, &st)) continue;
-        stats->push_back(st);
-      }
       names->emplace_back(name);
     }
   }
@@ -72,11 +67,9 @@ NamedEntry named(const std::string& dos_name, const std::string& host_name, cons
 }
 
 // The names the table holds for entries of the directory that are still the ones recorded, the
-// i-th for the i-th host name ("" for none). With `stats`, the entries' own beside the names;
-// without, each recorded entry is looked at.
+// i-th for the i-th host name ("" for none); each recorded entry is looked at.
 std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir, int dir_fd,
-                                        const std::vector<std::string>& hosts,
-                                        const std::vector<HostStatus>* stats) {
+                                        const std::vector<std::string>& hosts) {
   std::vector<std::string> pinned;
   // Without a host name to match, the directory's records need not be gone over.
   if (hosts.empty()) return pinned;
@@ -90,9 +83,9 @@ std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir
     const auto it = index.find(entry.host_name);
     if (it == index.end() || !pinned[it->second].empty()) continue;
     HostStatus st;
-    const bool same = stats ? is_entry(entry, (*stats)[it->second])
-                            : stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st);
-    if (same) pinned[it->second] = entry.dos_name;
+    if (stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st)) {
+      pinned[it->second] = entry.dos_name;
+    }
   }
   return pinned;
 }
@@ -118,31 +111,44 @@ bool directory_id(int dir_fd, DirIdentity* id) {
   return true;
 }
 
-Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
-  entries->clear();
+// The names of the whole directory settle every DOS name first; then each entry is looked at,
+// recorded and handed on in turn, so that no more than its names is held. A recorded name
+// stays its entry's only while the entry looked at is still the one recorded: one replaced
+// in between is left out, as one gone is.
+Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each,
+                     NameTable* names) {
   std::vector<std::string> hosts;
-  std::vector<HostStatus> stats;
-  if (!read_names(dir_fd, &hosts, &stats)) return error_from_errno(errno, FileStep::kOpenDirectory);
+  if (!read_names(dir_fd, &hosts)) {
+    return error_from_errno(errno, FileStep::kOpenDirectory);
+  }
   DirIdentity id;
   const bool recording = names != nullptr && directory_id(dir_fd, &id);
   const std::vector<std::string> pinned =
-      recording ? recorded_names(*names, id, dir_fd, hosts, &stats) : std::vector<std::string>();
-  std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
-  entries->reserve(hosts.size());
+      recording ? recorded_names(*names, id, dir_fd, hosts) : std::vector<std::string>();
+  const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   for (std::size_t i = 0; i < hosts.size(); ++i) {
-    entries->push_back(entry_from_status(hosts[i], stats[i]));
-    DosEntry& entry = entries->back();
-    entry.dos_name = std::move(dos_names[i]);
+    HostStatus st;
+    if (!stat_entry(dir_fd, hosts[i], &st)) continue;
     const bool recorded = i < pinned.size() && !pinned[i].empty();
+    NamedEntry held;
+    if (recorded && !(names->find(id, dos_names[i], &held) && is_entry(held, st))) continue;
     // A name the table holds for an entry gone or replaced since stays that entry's: it never
     // comes to name this one. A name that can't hold for the rest of the run is never shown.
-    NamedEntry held;
-    if (recording && !recorded && !names->find(id, entry.dos_name, &held) &&
-        !names->record(id, named(entry.dos_name, entry.host_name, stats[i]))) {
+    if (recording && !recorded && !names->find(id, dos_names[i], &held) &&
+        !names->record(id, named(dos_names[i], hosts[i], st))) {
       if (const Error why = names->failure(); why != Error::kNone) return why;
     }
+    DosEntry entry = entry_from_status(hosts[i], st);
+    entry.dos_name = dos_names[i];
+    each(entry);
   }
   return Error::kNone;
+}
+
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
+  entries->clear();
+  return for_each_entry(
+      dir_fd, [&](const DosEntry& entry) { entries->push_back(entry); }, names);
 }
 
 // A name the table holds names its entry or nothing. Otherwise the upper-case spelling always
@@ -172,13 +178,12 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
   }
 
   std::vector<std::string> hosts;
-  if (!read_names(dir_fd, &hosts, nullptr))
-    return error_from_errno(errno, FileStep::kOpenDirectory);
+  if (!read_names(dir_fd, &hosts)) return error_from_errno(errno, FileStep::kOpenDirectory);
   // Only a contender can hold the name: none of the others is recorded under it, and the names
   // recorded for them are theirs, so they take nothing from a contender.
   keep_contenders(name, &hosts);
   std::vector<std::string> pinned;
-  if (with_table) pinned = recorded_names(*names, id, dir_fd, hosts, nullptr);
+  if (with_table) pinned = recorded_names(*names, id, dir_fd, hosts);
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   const auto it = std::find(dos_names.begin(), dos_names.end(), name);
   if (it == dos_names.end()) return Error::kFileNotFound;
@@ -244,7 +249,7 @@ Error dos_name_of_subdirectory(int dir_fd, const std::string& host_name, std::st
     }
   }
   std::vector<std::string> names;
-  if (!read_names(dir_fd, &names, nullptr)) {
+  if (!read_names(dir_fd, &names)) {
     // A directory that may be entered but not read: the spellings that fold alike are looked
     // up, and no host byte ever stands in for a DOS name.
     std::vector<std::string> others;

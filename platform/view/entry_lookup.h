@@ -3,6 +3,7 @@
 // following links, so a name is never resolved from a path string again.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ bool directory_id(int dir_fd, DirIdentity* id);
 // table recorded for it in this directory (the same inode and kind), and no other entry gets
 // that name; the name of every other entry is recorded.
 Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names = nullptr);
+
+// The entries of list_directory, in its order and named as it names them, each handed to
+// `each` as soon as it is looked at, so that a caller that writes each at once holds no more
+// than the directory's names. An error ends the calls; those made stand.
+Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each,
+                     NameTable* names = nullptr);
 
 // Finds the entry whose DOS name is `dos_name` (case-insensitive, trailing blanks ignored).
 // kFileNotFound when there is none (kPathNotFound when the directory had to be read and can't be).
