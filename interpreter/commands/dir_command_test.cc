@@ -21,6 +21,7 @@
 #include "interpreter/commands/listing_layout.h"
 #include "interpreter/interpreter.h"
 #include "platform/view/name_table.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/recording_streams.h"
 #include "tests/support/test_time.h"
 #include "tests/support/test_tree.h"
@@ -228,30 +229,7 @@ TEST_F(DirCommandTest, BadArgumentsAreRefused) {
   EXPECT_EQ(dir("*. *.TXT").err, "Too many parameters - *.TXT\r\n");
 }
 
-// The largest file this process may write, and SIGXFSZ ignored, while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &saved_action_);
-    const struct rlimit limit {
-      bytes, saved_.rlim_max
-    };
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  struct rlimit saved_ {};
-  struct sigaction saved_action_ {};
-};
+using test_support::FileSizeLimit;
 
 // A run's name table that can't grow in the middle of a listing leaves no part of it: the
 // lines already written for the entries recorded go, and only the reason is shown, whether

@@ -1,4 +1,5 @@
 #include "platform/view/name_table.h"
+#include "tests/support/file_size_limit.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -195,31 +196,7 @@ TEST(NameTableTest, OffsetsNearTheEndOfTheNumbersLeadNowhere) {
   EXPECT_TRUE(table->names_in(dir).empty());
 }
 
-// The largest file this process may write, and SIGXFSZ ignored, while it lives: a write past it
-// fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &saved_action_);
-    const struct rlimit limit {
-      bytes, saved_.rlim_max
-    };
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  struct rlimit saved_ {};
-  struct sigaction saved_action_ {};
-};
+using test_support::FileSizeLimit;
 
 // A table that can't be made or can't grow says why, and so does every process that takes it up
 // afterwards; what it holds stays found.
