@@ -149,8 +149,9 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
 
 _LIBCPP_BEGIN_NAMESPACE_STD
 
-// The headers declare these members extern and leave their one instantiation to the library.
+// The headers declare these extern and leave their one instantiation to the library.
 template class basic_string<char>;
+template string operator+(const char*, const string&);
 
 string to_string(int value) {
   return decimal(value);
