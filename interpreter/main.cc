@@ -165,8 +165,7 @@ bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& su
 
 int main(int argc, char** argv) {
   std::set_new_handler(end_out_of_memory);
-  platform::survive_closed_output();
-  platform::fail_writes_past_the_size_limit();
+  platform::ignore_failed_writes();
   using Kind = interpreter::Invocation::Kind;
   const interpreter::Invocation invocation = interpreter::read_invocation(argc, argv);
   if (invocation.kind != Kind::kPrompt && invocation.kind != Kind::kRunOnce &&
