@@ -56,12 +56,16 @@ class StartArea {
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kSize = 64 * 1024;
   static constexpr std::size_t kLargest = 4096;
-  alignas(kAlign) unsigned char bytes_[kSize] = {};
+  // The count first, beside the C library's own variables, so that a start's small
+  // allocations touch only the pages they fill.
   std::size_t used_ = 0;
+  alignas(kAlign) unsigned char bytes_[kSize] = {};
 };
 
-// Ready before any constructor of the program can allocate.
-constinit StartArea start_area;
+// Ready before any constructor of the program can allocate. In the large-data section, which
+// follows .bss, so that the C library's variables share a page with the program's data (GCC
+// leaves it zero-filled; clang 16 writes its zeros into the file).
+__attribute__((section(".lbss"))) constinit StartArea start_area;
 
 void* try_allocate(std::size_t size) noexcept {
   if (void* memory = start_area.take(size)) return memory;
@@ -149,8 +153,9 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
 
 _LIBCPP_BEGIN_NAMESPACE_STD
 
-// The headers declare these members extern and leave their one instantiation to the library.
+// The headers declare these extern and leave their one instantiation to the library.
 template class basic_string<char>;
+template string operator+(const char*, const string&);
 
 string to_string(int value) {
   return decimal(value);

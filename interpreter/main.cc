@@ -123,9 +123,13 @@ class FdInput : public interpreter::Input {
   }
 };
 
-// The environment as the interpreter's variables, without the hand-over's own.
-std::vector<std::string> user_environment() {
-  std::vector<std::string> entries;
+// The environment as the interpreter's variables, without the hand-over's own. The entries stay
+// where the program's start put them; each start copies only what the variables keep.
+std::vector<std::string_view> user_environment() {
+  std::size_t count = 0;
+  while (environ[count] != nullptr) ++count;
+  std::vector<std::string_view> entries;
+  entries.reserve(count);
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text = *entry;
     const std::string_view name = text.substr(0, text.find('='));
@@ -133,7 +137,7 @@ std::vector<std::string> user_environment() {
         name == platform::kNameTableFdVariable) {
       continue;
     }
-    entries.emplace_back(text);
+    entries.push_back(text);
   }
   return entries;
 }
@@ -161,8 +165,7 @@ bool edits_lines(const Terminals& terminals, const interpreter::Surroundings& su
 
 int main(int argc, char** argv) {
   std::set_new_handler(end_out_of_memory);
-  platform::survive_closed_output();
-  platform::fail_writes_past_the_size_limit();
+  platform::ignore_failed_writes();
   using Kind = interpreter::Invocation::Kind;
   const interpreter::Invocation invocation = interpreter::read_invocation(argc, argv);
   if (invocation.kind != Kind::kPrompt && invocation.kind != Kind::kRunOnce &&

@@ -4,11 +4,13 @@
 
 namespace interpreter {
 
-Variables::Variables(const std::vector<std::string>& entries) {
-  for (const std::string& entry : entries) {
+Variables::Variables(const std::vector<std::string_view>& entries) {
+  variables_.reserve(entries.size());
+  for (const std::string_view entry : entries) {
     const std::size_t equals = entry.find('=');
-    if (equals == std::string::npos || equals == 0) continue;
-    variables_.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+    if (equals == std::string_view::npos || equals == 0) continue;
+    variables_.push_back(
+        {std::string(entry.substr(0, equals)), std::string(entry.substr(equals + 1))});
   }
 }
 

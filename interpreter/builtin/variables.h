@@ -12,7 +12,7 @@ class Variables {
  public:
   Variables() = default;
   // From "NAME=value" entries, in order; an entry without "=" is left out.
-  explicit Variables(const std::vector<std::string>& entries);
+  explicit Variables(const std::vector<std::string_view>& entries);
 
   // The value of `name` (any case); empty when it is not set.
   std::string get(std::string_view name) const;

@@ -22,7 +22,8 @@ struct SessionRun {
   Interpreter interpreter;
 
   SessionRun(const std::vector<std::string>& environment, const std::vector<std::string>& lines)
-      : interpreter(tree.dos_dir(), &streams, nullptr, {}, Variables(environment)) {
+      : interpreter(tree.dos_dir(), &streams, nullptr, {},
+                    Variables({environment.begin(), environment.end()})) {
     tree.make_file("keep.txt", "kept");
     for (const std::string& line : lines) interpreter.run(line);
   }

@@ -296,8 +296,9 @@ class DirSwitchesListingTest : public ::testing::Test {
   RecordingStreams run(const std::string& line, std::optional<std::string> dircmd = {},
                        Surroundings surroundings = {}, Input* input = nullptr) {
     RecordingStreams streams;
-    std::vector<std::string> env;
-    if (dircmd) env.push_back("DIRCMD=" + *dircmd);
+    const std::string dircmd_entry = "DIRCMD=" + dircmd.value_or("");
+    std::vector<std::string_view> env;
+    if (dircmd) env.push_back(dircmd_entry);
     Interpreter interp(tree_.dos_dir("tree"), &streams, input, surroundings, Variables(env));
     interp.run(line);
     return streams;

@@ -42,8 +42,14 @@ void catch_signal(int signal_number, void (*handler)(int)) {
 
 void catch_run_signals() {
   for (int signal_number : kStopSignals) catch_signal(signal_number, note_stop);
-  survive_closed_output();
-  fail_writes_past_the_size_limit();
+  // Caught, not ignored: every program the run starts has them at their defaults again.
+  catch_signal(SIGPIPE, do_nothing);
+  catch_signal(SIGXFSZ, do_nothing);
+}
+
+void ignore_failed_writes() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int stop_signal() {
@@ -60,14 +66,6 @@ bool interrupt_noted() {
 
 void forget_interrupt() {
   noted_interrupt = false;
-}
-
-void survive_closed_output() {
-  catch_signal(SIGPIPE, do_nothing);
-}
-
-void fail_writes_past_the_size_limit() {
-  catch_signal(SIGXFSZ, do_nothing);
 }
 
 void take_default_action(int signal_number) {

@@ -1,8 +1,9 @@
 // The signals that reach a utility's run. SIGINT, SIGTERM and SIGHUP do not end the process
 // where they arrive: the first of them is noted, and the utility ends its run by it before its
-// next command, once its channels are closed and the terminal is given back. SIGPIPE is caught
-// and does nothing, so that a write to a closed pipe fails like a write to output that goes
-// nowhere. The note is the one global of this part; there is one run per process.
+// next command, once its channels are closed and the terminal is given back. SIGPIPE and SIGXFSZ
+// are caught and do nothing, so that a write to a closed pipe fails like a write to output that
+// goes nowhere, and one past the user's file size limit (ulimit -f) as on a full disk. The note is
+// the one global of this part; there is one run per process.
 #pragma once
 
 namespace platform {
@@ -23,13 +24,11 @@ void catch_interrupt();
 bool interrupt_noted();
 void forget_interrupt();
 
-// SIGPIPE alone, for the interpreter: what it writes to a closed pipe is lost, nothing more.
-void survive_closed_output();
-
-// Catches SIGXFSZ and does nothing, as for SIGPIPE, so that a write past the user's file size
-// limit (ulimit -f) fails as on a full disk instead of ending the process. Part of
-// catch_run_signals; the interpreter calls it itself, as its starter sets the signal back for it.
-void fail_writes_past_the_size_limit();
+// For the interpreter, which starts no program: SIGPIPE and SIGXFSZ are ignored, so that a
+// write to a closed pipe, or past the user's file size limit (ulimit -f), fails as on output
+// that goes nowhere or on a full disk instead of ending the process. Its starter sets both
+// back to their defaults for it; ignoring takes one call each and no handler.
+void ignore_failed_writes();
 
 // Lets `signal_number` do at once what it does with no handler, also while it is blocked: the
 // process ends, or it stops and returns here once continued. Its handler and the signal mask
