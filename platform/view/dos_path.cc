@@ -13,10 +13,11 @@
 namespace platform {
 namespace {
 
-Error copy_of(const OpenDir& dir, OpenDir* out) {
+// `dir` itself, its handle borrowed.
+void borrow(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
   out->names = dir.names;
-  return duplicate(dir.fd.get(), &out->fd);
+  out->fd = DirHandle::borrow(dir.fd.get());
 }
 
 // The file of an entry found in `dir`.
@@ -98,11 +99,13 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
   if (path.rooted) {
     dir.dir = root_dir();
     dir.names = cwd.names;
-    if (Error e = open_root(&dir.fd); e != Error::kNone) {
+    UniqueFd root;
+    if (Error e = open_root(&root); e != Error::kNone) {
       return resource_error_or(e, Error::kPathNotFound);
     }
-  } else if (Error e = copy_of(cwd, &dir); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
+    dir.fd = std::move(root);
+  } else {
+    borrow(cwd, &dir);
   }
   for (const TypedPart& part : path.parts) {
     if (Error e = step(&dir, part); e != Error::kNone) return e;
@@ -126,9 +129,11 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, 
   if (!typed.drive.empty() && !is_host_drive(typed.drive)) return Error::kPathNotFound;
 
   OpenDir found;
-  const Error located = !parts.directory.empty() ? resolve_directory(cwd, parts.directory, &found)
-                                                 : copy_of(cwd, &found);
-  if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
+  if (parts.directory.empty()) {
+    borrow(cwd, &found);
+  } else if (Error e = resolve_directory(cwd, parts.directory, &found); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
+  }
   if (Error e = quoted ? name_quoted_file(found, name, out) : name_file(found, name, out);
       e != Error::kNone) {
     return e;

@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_fs.h"
+#include "platform/view/host_dir.h"
 #include "platform/view/host_fd.h"
 
 namespace platform {
@@ -13,10 +14,12 @@ namespace platform {
 class NameTable;
 
 // A directory of the DOS view with a handle on it, and the run's name table that names are
-// looked up in below it (none: every name is settled from the host, see entry_lookup.h).
+// looked up in below it (none: every name is settled from the host, see entry_lookup.h). The
+// handle of one reached from a current directory without a step away from it is that
+// directory's own, borrowed (see DirHandle): it lives no longer than the view it came from.
 struct OpenDir {
   DosDir dir;
-  UniqueFd fd;
+  DirHandle fd;
   NameTable* names = nullptr;
 };
 

@@ -127,10 +127,10 @@ bool below(const std::string& path, const std::string& base, std::string_view* r
   return true;
 }
 
-// Walks the host components of `rest` down from `from`, never through a link.
-Error walk_down(int from, std::string_view rest, UniqueFd* out) {
-  UniqueFd dir;
-  if (Error e = duplicate(from, &dir); e != Error::kNone) return e;
+// Walks the host components of `rest` down from `from`, never through a link; with none to
+// walk, the handle is `from` itself.
+Error walk_down(DirHandle from, std::string_view rest, DirHandle* out) {
+  DirHandle dir = std::move(from);
   while (!rest.empty()) {
     const std::size_t sep = rest.find('/');
     UniqueFd next;
@@ -170,15 +170,19 @@ Error host_name_by_pattern(std::string_view source, std::string_view pattern, st
 
 DosView::DosView(DosDir current) {
   current_.dir = std::move(current);
+  UniqueFd fd;
   // Without a handle every step fails: its lookups find nothing.
-  (void)open_host_directory(current_.dir.host, &current_.fd);
+  (void)open_host_directory(current_.dir.host, &fd);
+  current_.fd = std::move(fd);
 }
 
 DosView DosView::of_working_directory(DosDir current) {
   OpenDir here;
   here.dir = std::move(current);
+  UniqueFd fd;
   // Without a handle every step fails: its lookups find nothing.
-  (void)open_host_directory(".", &here.fd);
+  (void)open_host_directory(".", &fd);
+  here.fd = std::move(fd);
   return DosView(std::move(here));
 }
 
@@ -188,13 +192,16 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
   opened.dir = dir;
   opened.names = current_.names;
   if (below(dir.host, current_.dir.host, &rest)) {
-    if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
+    if (Error e = walk_down(DirHandle::borrow(current_.fd.get()), rest, &opened.fd);
+        e != Error::kNone) {
+      return e;
+    }
   } else {
     if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
     Error e = open_root(&root);
     if (e == Error::kNone)
-      e = walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd);
+      e = walk_down(std::move(root), std::string_view(dir.host).substr(1), &opened.fd);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
   }
   *out = std::move(opened);
@@ -333,6 +340,11 @@ Error DosView::change_directory(std::string_view dos_path) {
   }
   pause_point("enter", dos_path);
   if (::fchdir(target.fd.get()) != 0) return error_from_errno(errno, FileStep::kOpenDirectory);
+  // A path that came back to the current directory borrowed its handle, which the view keeps.
+  if (target.fd.borrowed()) {
+    current_.dir = std::move(target.dir);
+    return Error::kNone;
+  }
   current_ = std::move(target);
   return Error::kNone;
 }
@@ -347,8 +359,7 @@ Error DosView::holds_current(const DosDir& dir, bool* holds) const {
   if (!directory_id(target.fd.get(), &wanted)) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
   }
-  UniqueFd at;
-  if (Error e = duplicate(current_.fd.get(), &at); e != Error::kNone) return e;
+  DirHandle at = DirHandle::borrow(current_.fd.get());
   DirIdentity here;
   if (!directory_id(at.get(), &here)) return error_from_errno(errno, FileStep::kOpenDirectory);
   for (int step = 0; step < kMostParents; ++step) {

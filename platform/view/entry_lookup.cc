@@ -21,9 +21,10 @@
 namespace platform {
 namespace {
 
-// The host names in the directory's own order, read from its first one on the handle itself
-// (nothing else reads from it meanwhile); false for a directory that can't be read (a path-only
-// handle gives none).
+// The host names in the directory's own order, read from its first one on the handle itself,
+// which may be one a step borrowed: a copy would share its offset all the same, and nothing
+// else reads from it meanwhile. False for a directory that can't be read (a path-only handle
+// gives none).
 bool read_names(int dir_fd, std::vector<std::string>* names) {
   if (::lseek(dir_fd, 0, SEEK_SET) != 0) return false;
   alignas(KernelDirRecord) char buffer[32 * 1024];
