@@ -18,6 +18,7 @@ void borrow(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
   out->names = dir.names;
   out->fd = DirHandle::borrow(dir.fd.get());
+  out->id = dir.id;
 }
 
 // The file of an entry found in `dir`.
@@ -35,10 +36,10 @@ DosFile existing_file(const OpenDir& dir, DosEntry entry) {
 // host name, then the one that shows under it as a DOS name.
 Error find_part(const OpenDir& dir, const TypedPart& part, DosEntry* entry) {
   if (part.quoted) {
-    const Error found = find_host_entry(dir.fd.get(), part.name, entry, dir.names);
+    const Error found = find_host_entry(dir.fd.get(), part.name, entry, dir.names, dir.known_id());
     if (found != Error::kFileNotFound) return found;
   }
-  return find_entry(dir.fd.get(), part.name, entry, dir.names);
+  return find_entry(dir.fd.get(), part.name, entry, dir.names, dir.known_id());
 }
 
 // One step of a path: "." stays, ".." goes up (the root is its own parent), a name goes down
@@ -53,6 +54,7 @@ Error step(OpenDir* dir, const TypedPart& part) {
       return resource_error_or(e, Error::kPathNotFound);
     }
     dir->dir = parent_of(dir->dir);
+    dir->id.reset();
   } else {
     DosEntry entry;
     HostStatus opened;
@@ -64,6 +66,7 @@ Error step(OpenDir* dir, const TypedPart& part) {
     if (!status_of(next.get(), &opened)) return error_from_errno(errno, FileStep::kOpenDirectory);
     if (!same_entry(identity_of(opened), entry.identity)) return Error::kPathNotFound;
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
+    dir->id = DirIdentity{entry.identity.device, entry.identity.inode};
   }
   dir->fd = std::move(next);
   return Error::kNone;
@@ -76,7 +79,7 @@ Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out
   if (trim_trailing_blanks(name).empty() || has_wildcards(name)) return Error::kBadFileName;
   if (is_valid_dos_name(name)) {
     DosEntry entry;
-    const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names);
+    const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names, dir.known_id());
     if (found == Error::kNone) {
       *out = existing_file(dir, std::move(entry));
       return Error::kNone;
@@ -153,7 +156,7 @@ Error name_file_as_host(const OpenDir& dir, std::string_view host_name, DosFile*
     return Error::kNone;
   }
   DosEntry entry;
-  const Error found = find_host_entry(dir.fd.get(), host, &entry, dir.names);
+  const Error found = find_host_entry(dir.fd.get(), host, &entry, dir.names, dir.known_id());
   if (found == Error::kNone) {
     *out = existing_file(dir, std::move(entry));
     return Error::kNone;
@@ -172,7 +175,7 @@ Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   DosFile file;
   file.dir = dir.dir;
-  const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names);
+  const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names, dir.known_id());
   // Another entry under a name the run's table holds: no step may take it for the one named.
   // Nor is a name that could not be looked up for want of descriptors or memory a missing one.
   if (found == Error::kPathFileAccessError || is_resource_error(found)) return found;

@@ -2,6 +2,7 @@
 // (host_dir.h): a link is never followed, whatever it points to.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/dos/dos_error.h"
@@ -21,6 +22,11 @@ struct OpenDir {
   DosDir dir;
   DirHandle fd;
   NameTable* names = nullptr;
+  // The identity of the directory `fd` holds, when it was seen as the handle was opened; set
+  // and cleared with `fd`.
+  std::optional<DirIdentity> id;
+
+  const DirIdentity* known_id() const { return id ? &*id : nullptr; }
 };
 
 // The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -108,6 +109,13 @@ Error copy_contents(int in, int out, CopyMode how) {
   }
 }
 
+// The identity of the directory `fd` holds, nothing when the host can't say (or there is none).
+std::optional<DirIdentity> identity_of_handle(int fd) {
+  DirIdentity id;
+  if (fd < 0 || !directory_id(fd, &id)) return std::nullopt;
+  return id;
+}
+
 // Places an opened output file at its end for appending.
 Error place(int fd, OutputMode mode) {
   if (mode != OutputMode::kAppend || ::lseek(fd, 0, SEEK_END) >= 0) return Error::kNone;
@@ -174,6 +182,7 @@ DosView::DosView(DosDir current) {
   // Without a handle every step fails: its lookups find nothing.
   (void)open_host_directory(current_.dir.host, &fd);
   current_.fd = std::move(fd);
+  current_.id = identity_of_handle(current_.fd.get());
 }
 
 DosView DosView::of_working_directory(DosDir current) {
@@ -183,6 +192,7 @@ DosView DosView::of_working_directory(DosDir current) {
   // Without a handle every step fails: its lookups find nothing.
   (void)open_host_directory(".", &fd);
   here.fd = std::move(fd);
+  here.id = identity_of_handle(here.fd.get());
   return DosView(std::move(here));
 }
 
@@ -196,6 +206,7 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
         e != Error::kNone) {
       return e;
     }
+    if (rest.empty()) opened.id = current_.id;
   } else {
     if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
@@ -270,7 +281,10 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
                             : platform::resolve_directory(current_, parts.directory, &dir);
   if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
   std::vector<DosEntry> entries;
-  if (Error e = list_directory(dir.fd.get(), &entries, dir.names); e != Error::kNone) return e;
+  if (Error e = list_directory(dir.fd.get(), &entries, dir.names, dir.known_id());
+      e != Error::kNone) {
+    return e;
+  }
   const bool wild = has_wildcards(pattern);
   for (const DosEntry& entry : entries) {
     const bool selected =
@@ -291,14 +305,14 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   entries->clear();
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  return list_directory(opened.fd.get(), entries, opened.names);
+  return list_directory(opened.fd.get(), entries, opened.names, opened.known_id());
 }
 
 Error DosView::list_each(const DosDir& dir,
                          const std::function<void(const DosEntry&)>& each) const {
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  return for_each_entry(opened.fd.get(), each, opened.names);
+  return for_each_entry(opened.fd.get(), each, opened.names, opened.known_id());
 }
 
 // The parent of the current directory, whose time the ".." line of a listing shows, is the one
@@ -399,13 +413,16 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
     return Error::kPathNotFound;
   }
   if (::fchdir(handed.get()) != 0) return error_from_errno(errno, FileStep::kTakeOver);
-  current_ = {dir, std::move(handed), current_.names};
+  const DirIdentity id{static_cast<std::uint64_t>(got.st.st_dev),
+                       static_cast<std::uint64_t>(got.st.st_ino)};
+  current_ = {dir, std::move(handed), current_.names, id};
   return Error::kNone;
 }
 
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  const Error found = find_entry(current_.fd.get(), name, &entry, current_.names);
+  const Error found =
+      find_entry(current_.fd.get(), name, &entry, current_.names, current_.known_id());
   return remove_found_directory(current_.fd.get(), found, entry);
 }
 
@@ -497,7 +514,7 @@ Error DosView::hold_file(const DosFile& file) const {
     if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
   }
   if (dir.names == nullptr) return Error::kNone;
-  const Error held = hold_name(dir.fd.get(), *dir.names, file.dos_name, name, st);
+  const Error held = hold_name(dir.fd.get(), *dir.names, file.dos_name, name, st, dir.known_id());
   return held == Error::kPathFileAccessError ? Error::kFileAlreadyExists : held;
 }
 
@@ -666,7 +683,8 @@ Error DosView::rename_to(const DosFile& file, const std::string& host_name,
   if (Error e = check_renamable(entry); e != Error::kNone) return e;
   if (!same_entry(entry.identity, file.entry.identity)) return Error::kPathFileAccessError;
   DosEntry taken;
-  if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
+  if (!dos_name.empty() &&
+      find_entry(dir.fd.get(), dos_name, &taken, dir.names, dir.known_id()) == Error::kNone) {
     return Error::kFileAlreadyExists;
   }
   if (kernel_rename(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),

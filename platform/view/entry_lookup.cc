@@ -103,6 +103,14 @@ void keep_contenders(std::string_view name, std::vector<std::string>* hosts) {
   *hosts = std::move(rivals);
 }
 
+// The key of the directory `dir_fd` in the run's table: `known` when the caller has it, as the
+// identity of an open handle never changes.
+bool table_key(int dir_fd, const DirIdentity* known, DirIdentity* id) {
+  if (known == nullptr) return directory_id(dir_fd, id);
+  *id = *known;
+  return true;
+}
+
 }  // namespace
 
 bool directory_id(int dir_fd, DirIdentity* id) {
@@ -116,14 +124,14 @@ bool directory_id(int dir_fd, DirIdentity* id) {
 // recorded and handed on in turn, so that no more than its names is held. A recorded name
 // stays its entry's only while the entry looked at is still the one recorded: one replaced
 // in between is left out, as one gone is.
-Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each,
-                     NameTable* names) {
+Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each, NameTable* names,
+                     const DirIdentity* known_id) {
   std::vector<std::string> hosts;
   if (!read_names(dir_fd, &hosts)) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
   }
   DirIdentity id;
-  const bool recording = names != nullptr && directory_id(dir_fd, &id);
+  const bool recording = names != nullptr && table_key(dir_fd, known_id, &id);
   const std::vector<std::string> pinned =
       recording ? recorded_names(*names, id, dir_fd, hosts) : std::vector<std::string>();
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
@@ -146,21 +154,23 @@ Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& eac
   return Error::kNone;
 }
 
-Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names,
+                     const DirIdentity* known_id) {
   entries->clear();
   return for_each_entry(
-      dir_fd, [&](const DosEntry& entry) { entries->push_back(entry); }, names);
+      dir_fd, [&](const DosEntry& entry) { entries->push_back(entry); }, names, known_id);
 }
 
 // A name the table holds names its entry or nothing. Otherwise the upper-case spelling always
 // owns its name and the lower-case one owns it when the upper one is missing, so two lookups
 // settle those. Any other owner needs the directory's names, and only the owner found is looked
 // at: an entry gone by then is not found.
-Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names,
+                 const DirIdentity* known_id) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
   DirIdentity id;
-  const bool with_table = names != nullptr && directory_id(dir_fd, &id);
+  const bool with_table = names != nullptr && table_key(dir_fd, known_id, &id);
   NamedEntry recorded;
   if (with_table && names->find(id, name, &recorded)) {
     HostStatus st;
@@ -194,18 +204,19 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
 // An 8.3 spelling is settled by the lookup of its DOS name when it owns that name; any other
 // needs the names of the whole directory, or, where it can't be read, the spellings folding
 // alike.
-Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names) {
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names,
+                      const DirIdentity* known_id) {
   const std::string host(host_name);
   HostStatus st;
   if (!is_host_name(host) || !stat_entry(dir_fd, host, &st)) {
     return Error::kFileNotFound;
   }
-  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names) == Error::kNone &&
+  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names, known_id) == Error::kNone &&
       entry->host_name == host) {
     return Error::kNone;
   }
   std::vector<DosEntry> entries;
-  const Error listed = list_directory(dir_fd, &entries, names);
+  const Error listed = list_directory(dir_fd, &entries, names, known_id);
   if (listed == Error::kNone) {
     const auto it = std::find_if(entries.begin(), entries.end(),
                                  [&](const DosEntry& e) { return e.host_name == host; });
@@ -222,9 +233,10 @@ Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, N
 }
 
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
-                const std::string& host_name, const HostStatus& status) {
+                const std::string& host_name, const HostStatus& status,
+                const DirIdentity* known_id) {
   DirIdentity id;
-  if (!directory_id(dir_fd, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
+  if (!table_key(dir_fd, known_id, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
   NamedEntry held;
   if (names.find(id, dos_name, &held)) {
     return held.host_name == host_name && is_entry(held, status) ? Error::kNone
