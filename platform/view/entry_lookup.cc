@@ -68,9 +68,11 @@ NamedEntry named(const std::string& dos_name, const std::string& host_name, cons
 }
 
 // The names the table holds for entries of the directory that are still the ones recorded, the
-// i-th for the i-th host name ("" for none); each recorded entry is looked at.
+// i-th for the i-th host name ("" for none); each recorded entry is looked at, and with
+// `seen` its status is kept beside its name for the caller, which need not look again.
 std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir, int dir_fd,
-                                        const std::vector<std::string>& hosts) {
+                                        const std::vector<std::string>& hosts,
+                                        std::vector<HostStatus>* seen = nullptr) {
   std::vector<std::string> pinned;
   // Without a host name to match, the directory's records need not be gone over.
   if (hosts.empty()) return pinned;
@@ -80,12 +82,14 @@ std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir
       names.names_in(dir, [&](std::string_view host) { return index.contains(host); });
   if (recorded.empty()) return pinned;
   pinned.resize(hosts.size());
+  if (seen != nullptr) seen->resize(hosts.size());
   for (const NamedEntry& entry : recorded) {
     const auto it = index.find(entry.host_name);
     if (it == index.end() || !pinned[it->second].empty()) continue;
     HostStatus st;
     if (stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st)) {
       pinned[it->second] = entry.dos_name;
+      if (seen != nullptr) (*seen)[it->second] = st;
     }
   }
   return pinned;
@@ -132,13 +136,19 @@ Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& eac
   }
   DirIdentity id;
   const bool recording = names != nullptr && table_key(dir_fd, known_id, &id);
+  std::vector<HostStatus> seen;
   const std::vector<std::string> pinned =
-      recording ? recorded_names(*names, id, dir_fd, hosts) : std::vector<std::string>();
+      recording ? recorded_names(*names, id, dir_fd, hosts, &seen) : std::vector<std::string>();
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   for (std::size_t i = 0; i < hosts.size(); ++i) {
-    HostStatus st;
-    if (!stat_entry(dir_fd, hosts[i], &st)) continue;
     const bool recorded = i < pinned.size() && !pinned[i].empty();
+    HostStatus st;
+    // A recorded entry was looked at as its name was settled; any other is looked at now.
+    if (recorded) {
+      st = seen[i];
+    } else if (!stat_entry(dir_fd, hosts[i], &st)) {
+      continue;
+    }
     NamedEntry held;
     if (recorded && !(names->find(id, dos_names[i], &held) && is_entry(held, st))) continue;
     // A name the table holds for an entry gone or replaced since stays that entry's: it never
