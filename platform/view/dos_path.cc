@@ -60,6 +60,8 @@ Error step(OpenDir* dir, const TypedPart& part) {
     HostStatus opened;
     Error e = find_part(*dir, part, &entry);
     pause_point("step", part.name);
+    // Only a directory is opened: any other entry (a link among them) would be refused.
+    if (e == Error::kNone && !entry.is_directory()) e = Error::kPathNotFound;
     if (e == Error::kNone) e = open_subdirectory(dir->fd.get(), entry.host_name, &next);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
     // What was opened must be the entry found: one put in its place meanwhile is not entered.
