@@ -43,8 +43,9 @@ Error open_checked(int dir_fd, const std::string& name, int flags, FileStep step
   if (expected != nullptr && !same_entry(identity_of(st), *expected)) {
     return Error::kPathFileAccessError;
   }
-  const int status = ::fcntl(opened.get(), F_GETFL);
-  if (status < 0 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+  // Its status flags are those it was opened with but O_NONBLOCK: F_SETFL takes only those it
+  // may change, so they need not be read first.
+  if (::fcntl(opened.get(), F_SETFL, flags) != 0) {
     return error_from_errno(errno, step);
   }
   *out = std::move(opened);
@@ -439,7 +440,9 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
       return e;
     }
   }
-  if (!status_at(dir.fd.get(), name.c_str(), true, &st)) {
+  // What the name leads to; the entry itself unless it is a link.
+  if ((!file.exists || S_ISLNK(st.st.st_mode)) &&
+      !status_at(dir.fd.get(), name.c_str(), true, &st)) {
     return error_from_errno(errno, FileStep::kOpenInput);
   }
   if (Error e = check_readable(entry_from_status(name, st)); e != Error::kNone) return e;
