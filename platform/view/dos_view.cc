@@ -364,6 +364,12 @@ Error DosView::change_directory(std::string_view dos_path) {
   return Error::kNone;
 }
 
+bool DosView::current_identity(DirIdentity* out) const {
+  if (!current_.id) return directory_id(current_.fd.get(), out);
+  *out = *current_.id;
+  return true;
+}
+
 // The root is its own parent, which ends the climb; no directory has more parents than the
 // host's longest path has components.
 Error DosView::holds_current(const DosDir& dir, bool* holds) const {
