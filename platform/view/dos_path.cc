@@ -18,6 +18,7 @@ void borrow(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
   out->names = dir.names;
   out->fd = DirHandle::borrow(dir.fd.get());
+  (void)dir.known_id();  // asked once, for the lender and every borrower
   out->id = dir.id;
 }
 
@@ -93,6 +94,12 @@ Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out
 }
 
 }  // namespace
+
+const DirIdentity* OpenDir::known_id() const {
+  DirIdentity seen;
+  if (!id && names != nullptr && directory_id(fd.get(), &seen)) id = seen;
+  return id ? &*id : nullptr;
+}
 
 // "C:" alone is the current directory, as the drive's current directory is `cwd`. Empty parts
 // (a trailing "\") are passed over.

@@ -22,11 +22,12 @@ struct OpenDir {
   DosDir dir;
   DirHandle fd;
   NameTable* names = nullptr;
-  // The identity of the directory `fd` holds, when it was seen as the handle was opened; set
-  // and cleared with `fd`.
-  std::optional<DirIdentity> id;
+  // The identity of the directory `fd` holds, set and cleared with `fd`: seen as the handle was
+  // opened, or else asked of the host at the first lookup in the run's table.
+  mutable std::optional<DirIdentity> id;
 
-  const DirIdentity* known_id() const { return id ? &*id : nullptr; }
+  // That identity for the table's lookups; null without a table, or when the host can't say.
+  const DirIdentity* known_id() const;
 };
 
 // The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative

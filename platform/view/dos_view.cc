@@ -110,13 +110,6 @@ Error copy_contents(int in, int out, CopyMode how) {
   }
 }
 
-// The identity of the directory `fd` holds, nothing when the host can't say (or there is none).
-std::optional<DirIdentity> identity_of_handle(int fd) {
-  DirIdentity id;
-  if (fd < 0 || !directory_id(fd, &id)) return std::nullopt;
-  return id;
-}
-
 // Places an opened output file at its end for appending.
 Error place(int fd, OutputMode mode) {
   if (mode != OutputMode::kAppend || ::lseek(fd, 0, SEEK_END) >= 0) return Error::kNone;
@@ -183,7 +176,6 @@ DosView::DosView(DosDir current) {
   // Without a handle every step fails: its lookups find nothing.
   (void)open_host_directory(current_.dir.host, &fd);
   current_.fd = std::move(fd);
-  current_.id = identity_of_handle(current_.fd.get());
 }
 
 DosView DosView::of_working_directory(DosDir current) {
@@ -193,7 +185,6 @@ DosView DosView::of_working_directory(DosDir current) {
   // Without a handle every step fails: its lookups find nothing.
   (void)open_host_directory(".", &fd);
   here.fd = std::move(fd);
-  here.id = identity_of_handle(here.fd.get());
   return DosView(std::move(here));
 }
 
@@ -207,7 +198,10 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
         e != Error::kNone) {
       return e;
     }
-    if (rest.empty()) opened.id = current_.id;
+    if (rest.empty()) {
+      (void)current_.known_id();
+      opened.id = current_.id;
+    }
   } else {
     if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
@@ -365,8 +359,9 @@ Error DosView::change_directory(std::string_view dos_path) {
 }
 
 bool DosView::current_identity(DirIdentity* out) const {
-  if (!current_.id) return directory_id(current_.fd.get(), out);
-  *out = *current_.id;
+  const DirIdentity* known = current_.known_id();
+  if (known == nullptr) return directory_id(current_.fd.get(), out);
+  *out = *known;
   return true;
 }
 

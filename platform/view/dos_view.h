@@ -108,8 +108,8 @@ class DosView {
   Error holds_current(const DosDir& dir, bool* holds) const;
   // The handle on the current directory, -1 when the view has none; the view keeps it.
   int current_handle() const { return current_.fd.get(); }
-  // The identity of the directory that handle holds (directory_id), as the view saw it when it
-  // took the handle; false when the host can't say.
+  // The identity of the directory that handle holds (directory_id), asked of the host once for
+  // the handle; false when the host can't say.
   bool current_identity(DirIdentity* out) const;
   // Makes `dir` current through `handed`, the open directory that came with it, when `handed`
   // is, by identity, the directory `root` holds and `dir` names it as `root` does, or the
