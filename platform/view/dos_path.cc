@@ -18,8 +18,8 @@ void borrow(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
   out->names = dir.names;
   out->fd = DirHandle::borrow(dir.fd.get());
-  (void)dir.known_id();  // asked once, for the lender and every borrower
-  out->id = dir.id;
+  out->id.reset();
+  out->lender = &dir;
 }
 
 // The file of an entry found in `dir`.
@@ -56,6 +56,7 @@ Error step(OpenDir* dir, const TypedPart& part) {
     }
     dir->dir = parent_of(dir->dir);
     dir->id.reset();
+    dir->lender = nullptr;
   } else {
     DosEntry entry;
     HostStatus opened;
@@ -70,6 +71,7 @@ Error step(OpenDir* dir, const TypedPart& part) {
     if (!same_entry(identity_of(opened), entry.identity)) return Error::kPathNotFound;
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
     dir->id = DirIdentity{entry.identity.device, entry.identity.inode};
+    dir->lender = nullptr;
   }
   dir->fd = std::move(next);
   return Error::kNone;
@@ -96,6 +98,7 @@ Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out
 }  // namespace
 
 const DirIdentity* OpenDir::known_id() const {
+  if (lender != nullptr) return lender->known_id();
   DirIdentity seen;
   if (!id && names != nullptr && directory_id(fd.get(), &seen)) id = seen;
   return id ? &*id : nullptr;

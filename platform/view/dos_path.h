@@ -25,6 +25,8 @@ struct OpenDir {
   // The identity of the directory `fd` holds, set and cleared with `fd`: seen as the handle was
   // opened, or else asked of the host at the first lookup in the run's table.
   mutable std::optional<DirIdentity> id;
+  // The directory whose handle `fd` borrows, which keeps the identity for every borrower.
+  const OpenDir* lender = nullptr;
 
   // That identity for the table's lookups; null without a table, or when the host can't say.
   const DirIdentity* known_id() const;

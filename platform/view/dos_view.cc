@@ -198,10 +198,7 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
         e != Error::kNone) {
       return e;
     }
-    if (rest.empty()) {
-      (void)current_.known_id();
-      opened.id = current_.id;
-    }
+    if (rest.empty()) opened.lender = &current_;
   } else {
     if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
@@ -355,6 +352,7 @@ Error DosView::change_directory(std::string_view dos_path) {
     return Error::kNone;
   }
   current_ = std::move(target);
+  current_.lender = nullptr;  // a handle of its own
   return Error::kNone;
 }
 
