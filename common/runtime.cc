@@ -284,6 +284,11 @@ bool Runtime::has_room(std::string_view name, std::uint64_t size, Location loc) 
   const Error named = env_.resolve_file(name, &file);
   if (named == Error::kPathNotFound) return true;
   check(named, loc);
+  return has_room(file, size, loc);
+}
+
+bool Runtime::has_room(const platform::DosFile& file, std::uint64_t size, Location loc) {
+  const StepScope step(*this, {"cannot look up", {}, 0, file.host_path});
   const Error room = env_.check_room(file, size);
   if (room == Error::kDiskFull) return false;
   check(room, loc);

@@ -109,6 +109,9 @@ class Runtime {
   // limit or the free room falls short; true when the directory of `name` does not resolve,
   // as nothing there says it falls short. Fatal as find_entry otherwise.
   bool has_room(std::string_view name, std::uint64_t size, Location loc = Location::current());
+  // As has_room, for `file` (look_up) in the current directory.
+  bool has_room(const platform::DosFile& file, std::uint64_t size,
+                Location loc = Location::current());
 
   // Makes the missing `file` (look_up) holding `contents`, whole or not at all
   // (Env::create_file). kNone when made; kPathFileAccessError or kPermissionDenied when an
