@@ -524,6 +524,10 @@ Error DosView::hold_file(const DosFile& file) const {
 Error DosView::delete_file(std::string_view dos_path) const {
   DosFile file;
   if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
+  return delete_shown_file(file);
+}
+
+Error DosView::delete_shown_file(const DosFile& file) const {
   if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
   pause_point("delete", file.dos_name);
   OpenDir dir;

@@ -144,6 +144,8 @@ class DosView {
   // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
   // as find_shown_file and check_deletable say.
   Error delete_file(std::string_view dos_path) const;
+  // Deletes `file` as find_shown_file found it, as delete_file deletes the file a path names.
+  Error delete_shown_file(const DosFile& file) const;
   // True when both exist and are the same host entry.
   bool same_file(const DosFile& a, const DosFile& b) const;
   // Copies `source` onto `target`, replacing it (a link there itself), as check_readable says
