@@ -67,11 +67,4 @@ Error duplicate(int fd, UniqueFd* out) {
   return Error::kNone;
 }
 
-Error DirHandle::make_own() {
-  if (!borrowed()) return Error::kNone;
-  if (Error e = duplicate(borrowed_, &own_); e != Error::kNone) return e;
-  borrowed_ = -1;
-  return Error::kNone;
-}
-
 }  // namespace platform

@@ -42,8 +42,6 @@ class DirHandle {
 
   int get() const { return own_.get() >= 0 ? own_.get() : borrowed_; }
   bool borrowed() const { return own_.get() < 0 && borrowed_ >= 0; }
-  // A handle of its own on the same directory, for a holder that may outlive the lender.
-  Error make_own();
 
  private:
   UniqueFd own_;
