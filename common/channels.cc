@@ -1,6 +1,7 @@
 #include "common/channels.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/dos/end_of_text.h"
 
@@ -19,13 +20,25 @@ Error ChannelTable::open_output(std::string_view name, int channel) {
   return open(name, channel, Mode::kOutput);
 }
 
+Error ChannelTable::open_input(const platform::DosFile& file, int channel) {
+  return open_file(file, channel, Mode::kInput);
+}
+
 Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
+  if (channel < 1 || channel > kLastChannel) return Error::kBadFileNameOrNumber;
+  if (is_open(channel)) return Error::kFileAlreadyOpen;
+  platform::DosFile file;
+  if (Error e = env_.resolve_file(name, &file); e != Error::kNone) return e;
+  return open_file(std::move(file), channel, mode);
+}
+
+Error ChannelTable::open_file(platform::DosFile file, int channel, Mode mode) {
   if (channel < 1 || channel > kLastChannel) return Error::kBadFileNameOrNumber;
   if (is_open(channel)) return Error::kFileAlreadyOpen;
 
   Channel ch;
   ch.mode = mode;
-  if (Error e = env_.resolve_file(name, &ch.file); e != Error::kNone) return e;
+  ch.file = std::move(file);
 
   if (mode == Mode::kOutput) {
     bool open_elsewhere = std::any_of(channels_.begin(), channels_.end(), [&](const auto& entry) {

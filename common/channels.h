@@ -30,6 +30,9 @@ class ChannelTable {
   // above 255, 55 for a number in use, then what naming and opening the file report
   // (64, 76, 75, 70, 53).
   platform::Error open_input(std::string_view name, int channel);
+  // As open_input, for `file` as a lookup from the current directory named it: the file that
+  // lookup saw is opened (Env::open_input), without looking its name up again.
+  platform::Error open_input(const platform::DosFile& file, int channel);
   // As open_input, and 55 when the file is open on another channel. An existing file is not
   // emptied until the first buffer is written or the channel is closed; a missing one is
   // created (67 when it can't be).
@@ -73,6 +76,7 @@ class ChannelTable {
   };
 
   platform::Error open(std::string_view name, int channel, Mode mode);
+  platform::Error open_file(platform::DosFile file, int channel, Mode mode);
   // The next byte of an input channel without taking it; false at the end of the file.
   platform::Error peek(Channel& ch, bool* have, char* byte);
   platform::Error flush(Channel& ch);

@@ -222,28 +222,41 @@ std::optional<platform::DosEntry> Runtime::find_entry(std::string_view name, Loc
   return file.entry;
 }
 
-bool Runtime::is_writable(std::string_view name, Location loc) {
+platform::DosFile Runtime::look_up(std::string_view name, Location loc) {
   const StepScope step(*this, {"cannot look up", name});
   platform::DosFile file;
   check(env_.resolve_file(name, &file), loc);
+  return file;
+}
+
+void Runtime::open_input(const platform::DosFile& file, int channel, Location loc) {
+  const StepScope step(*this, {"cannot open", {}, 0, file.host_path});
+  check(channels_.open_input(file, channel), loc);
+}
+
+bool Runtime::is_writable(const platform::DosFile& file) const {
   return env_.check_writable(file) == Error::kNone;
 }
 
-Error Runtime::hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
-                         Location loc) {
-  const StepScope step(*this, {"cannot create", name});
-  platform::DosFile file;
-  const Error named = env_.resolve_file(name, &file);
-  if (named == Error::kPathFileAccessError) return Error::kFileAlreadyExists;
-  check(named, loc);
-  if (file.exists != found.has_value() ||
-      (found && !platform::same_entry(file.entry.identity, found->identity))) {
-    return Error::kFileAlreadyExists;
-  }
+Error Runtime::hold_file(const platform::DosFile& file, Location loc) {
+  const StepScope step(*this, {"cannot create", {}, 0, file.host_path});
   const Error held = env_.hold_file(file);
   if (held == Error::kFileAlreadyExists || is_refusal(held)) return held;
   check(held, loc);
   return Error::kNone;
+}
+
+Error Runtime::create_file(const platform::DosFile& file, std::string_view contents, Location loc) {
+  const StepScope step(*this, {"cannot create", {}, 0, file.host_path});
+  if (file.exists) return Error::kPathFileAccessError;
+  const Error made = env_.create_file(file, contents);
+  if (is_refusal(made)) return made;
+  check(made, loc);
+  return Error::kNone;
+}
+
+void Runtime::note_own_file(const platform::DosFile& file) {
+  if (file.exists) own_file_ = file;
 }
 
 std::optional<platform::DosEntry> Runtime::find_entry_below(std::string_view path, Location loc) {
@@ -271,28 +284,15 @@ bool Runtime::has_room(std::string_view name, std::uint64_t size, Location loc) 
   const Error named = env_.resolve_file(name, &file);
   if (named == Error::kPathNotFound) return true;
   check(named, loc);
+  return has_room(file, size, loc);
+}
+
+bool Runtime::has_room(const platform::DosFile& file, std::uint64_t size, Location loc) {
+  const StepScope step(*this, {"cannot look up", {}, 0, file.host_path});
   const Error room = env_.check_room(file, size);
   if (room == Error::kDiskFull) return false;
   check(room, loc);
   return true;
-}
-
-Error Runtime::create_file(std::string_view name, std::string_view contents, Location loc) {
-  const StepScope step(*this, {"cannot create", name});
-  platform::DosFile file;
-  check(env_.resolve_file(name, &file), loc);
-  if (file.exists) return Error::kPathFileAccessError;
-  const Error made = env_.create_file(file, contents);
-  if (is_refusal(made)) return made;
-  check(made, loc);
-  return Error::kNone;
-}
-
-void Runtime::note_own_file(std::string_view name, Location loc) {
-  const StepScope step(*this, {"cannot look up", name});
-  platform::DosFile file;
-  check(env_.resolve_file(name, &file), loc);
-  if (file.exists) own_file_ = file;
 }
 
 Error Runtime::remove_directory(std::string_view name, Location loc) {

@@ -70,6 +70,14 @@ class Runtime {
   void close_channel(int channel, Location loc = Location::current());
   bool end_of_file(int channel, Location loc = Location::current());
 
+  // The file `name` names in the current directory as it stands now, there or not, for the
+  // steps below that take a file: each acts on what this one lookup saw, without looking the
+  // name up again, and the host's steps check that the name still names it. Fatal 64 for a
+  // name DOS does not accept, 76 when its directory does not resolve.
+  platform::DosFile look_up(std::string_view name, Location loc = Location::current());
+  // Opens `file` for reading on `channel`, as open_input opens a name.
+  void open_input(const platform::DosFile& file, int channel, Location loc = Location::current());
+
   // The entry that `name` names from the current directory, whatever its kind (system
   // entries included), or nothing when there is none. Fatal 64 for a name DOS does not
   // accept, 76 when its directory does not resolve.
@@ -81,19 +89,16 @@ class Runtime {
   std::optional<platform::DosEntry> find_entry_below(std::string_view path,
                                                      Location loc = Location::current());
 
-  // True when the file `name` of the current directory is missing or one that open_output
-  // writes in place: false for a link, a read-only file or a directory. Fatal as find_entry.
-  bool is_writable(std::string_view name, Location loc = Location::current());
+  // True when `file` (look_up) is missing or one that open_output writes in place: false for a
+  // link, a read-only file or a directory.
+  bool is_writable(const platform::DosFile& file) const;
 
-  // Makes the file `name` of the current directory the run's own for the rest of the run
-  // (Env::hold_file), as `found` is the entry that find_entry gave (nothing: a missing file,
-  // which is then created empty). kNone when held; kFileAlreadyExists, and nothing is held,
-  // when another entry stands under the name by now; kPathFileAccessError or kPermissionDenied
-  // when the host refuses to make it, which the caller keeps its subdirectory for. Fatal as
-  // find_entry, and with the error of creating it otherwise (61 or 7 when the run's table can't
-  // take the name).
-  platform::Error hold_file(std::string_view name, const std::optional<platform::DosEntry>& found,
-                            Location loc = Location::current());
+  // Makes `file` (look_up) the run's own for the rest of the run (Env::hold_file); a missing
+  // one is then created empty. kNone when held; kFileAlreadyExists, and nothing is held, when
+  // another entry stands under its name by now; kPathFileAccessError or kPermissionDenied when
+  // the host refuses to make it, which the caller keeps its subdirectory for. Fatal with the
+  // error of creating it otherwise (61 or 7 when the run's table can't take the name).
+  platform::Error hold_file(const platform::DosFile& file, Location loc = Location::current());
 
   // The size of what reading the file `name` of the current directory gives (through a link,
   // that of the file it names). Fatal as open_input when it can't be read.
@@ -104,18 +109,21 @@ class Runtime {
   // limit or the free room falls short; true when the directory of `name` does not resolve,
   // as nothing there says it falls short. Fatal as find_entry otherwise.
   bool has_room(std::string_view name, std::uint64_t size, Location loc = Location::current());
+  // As has_room, for `file` (look_up) in the current directory.
+  bool has_room(const platform::DosFile& file, std::uint64_t size,
+                Location loc = Location::current());
 
-  // Makes the missing file `name` of the current directory holding `contents`, whole or not at
-  // all (Env::create_file). kNone when made; kPathFileAccessError or kPermissionDenied when an
+  // Makes the missing `file` (look_up) holding `contents`, whole or not at all
+  // (Env::create_file). kNone when made; kPathFileAccessError or kPermissionDenied when an
   // entry took the name meanwhile or the host refuses to make it there, which the caller keeps
-  // its subdirectory for. Fatal as find_entry, and with any other error of making it.
-  platform::Error create_file(std::string_view name, std::string_view contents,
+  // its subdirectory for. Fatal with any other error of making it.
+  platform::Error create_file(const platform::DosFile& file, std::string_view contents,
                               Location loc = Location::current());
 
-  // The file `name` of the current directory, as it stands now, is the run's own to delete:
-  // an end of the run before drop_own_file (a stop signal, a fatal report) deletes it, when
-  // its name still names that very file, since no command runs any more by then. One at a time.
-  void note_own_file(std::string_view name, Location loc = Location::current());
+  // `file` (look_up), there, is the run's own to delete: an end of the run before
+  // drop_own_file (a stop signal, a fatal report) deletes it, when its name still names that
+  // very file, since no command runs any more by then. One at a time.
+  void note_own_file(const platform::DosFile& file);
   // The run's own file is deleted by a command, or left alone, from now on.
   void drop_own_file() { own_file_.reset(); }
 

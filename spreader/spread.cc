@@ -42,8 +42,11 @@ bool delete_old_copy(common::Runtime& runtime, const common::Walk& walk, const s
 // ended, so a copy lost on the way ends the run before the next subdirectory loses its own.
 void replace_copy(common::Runtime& runtime, const common::Walk& walk, const std::string& name,
                   std::uint64_t size) {
-  const std::optional<platform::DosEntry> old = runtime.find_entry(kInfoName);
-  if (!runtime.has_room(kInfoName, size)) runtime.fatal_error(platform::Error::kDiskFull);
+  // One lookup tells what is there and what its room is.
+  const platform::DosFile old_file = runtime.look_up(kInfoName);
+  const std::optional<platform::DosEntry> old =
+      old_file.exists ? std::optional(old_file.entry) : std::nullopt;
+  if (!runtime.has_room(old_file, size)) runtime.fatal_error(platform::Error::kDiskFull);
   runtime.defer_stops(true);
   std::optional<platform::DosEntry> left;
   if (!delete_old_copy(runtime, walk, name, &left)) {

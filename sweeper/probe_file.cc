@@ -1,7 +1,5 @@
 #include "sweeper/probe_file.h"
 
-#include <optional>
-
 #include "common/channels.h"
 #include "platform/dos/listing_format.h"
 
@@ -30,31 +28,33 @@ bool begins_with_probe_heading(const std::vector<std::string>& lines, std::strin
          lines[3] == std::string(platform::kDirectoryLine) + std::string(dos_dir);
 }
 
+// The name is looked up once for the steps that judge and take the file, and once more after
+// it is made; each step on the host checks that the name still names the file looked up.
 ProbeClaim claim_probe_place(common::Runtime& runtime, int channel) {
   const ProbeClaim users{false, kUsersProbeName};
   runtime.end_if_stopped();
-  std::optional<platform::DosEntry> found = runtime.find_entry(kProbeName);
-  if (!found) {
-    const platform::Error made = runtime.create_file(kProbeName, std::string(kProbeMark) + "\r\n");
-    found = runtime.find_entry(kProbeName);
+  platform::DosFile probe = runtime.look_up(kProbeName);
+  if (!probe.exists) {
+    const platform::Error made = runtime.create_file(probe, std::string(kProbeMark) + "\r\n");
+    probe = runtime.look_up(kProbeName);
     // Whatever took the name meanwhile is judged as any file found there.
-    if (!found) {
+    if (!probe.exists) {
       return made == platform::Error::kNone
                  ? users
                  : ProbeClaim{false, std::string(platform::error_message(made))};
     }
   }
-  if (!runtime.is_writable(kProbeName) || found->size > common::kMaxLineLength) return users;
+  if (!runtime.is_writable(probe) || probe.entry.size > common::kMaxLineLength) return users;
   // Held before it is read, so that the file judged is the one the listing refills.
-  if (runtime.hold_file(kProbeName, found) != platform::Error::kNone) return users;
-  runtime.open_input(kProbeName, channel);
+  if (runtime.hold_file(probe) != platform::Error::kNone) return users;
+  runtime.open_input(probe, channel);
   std::vector<std::string> lines;
   while (!runtime.end_of_file(channel)) lines.push_back(runtime.read_line(channel));
   runtime.close_channel(channel);
   if (!is_probe_mark(lines) && !begins_with_probe_heading(lines, runtime.current_directory().dos)) {
     return users;
   }
-  runtime.note_own_file(kProbeName);
+  runtime.note_own_file(probe);
   return {true, ""};
 }
 

@@ -40,6 +40,16 @@ void delete_selected(std::string_view typed, Session* session, CommandOutput* ou
 void run_del(std::string_view args, Session* session, CommandOutput* output) {
   std::vector<std::string_view> words;
   if (!take_arguments(args, 1, &words, output)) return;
+  // A name that is no directory, or none, in a directory that resolves is settled by one
+  // lookup: the file it names is deleted, a missing one not found.
+  platform::DosFile named;
+  const platform::Error found = session->view.find_shown_file(words[0], &named);
+  if (found == platform::Error::kFileNotFound ||
+      (found == platform::Error::kNone && !named.entry.is_directory())) {
+    report(found != platform::Error::kNone ? found : session->view.delete_shown_file(named),
+           output);
+    return;
+  }
   platform::DosDir dir;
   if (session->view.resolve_directory(words[0], &dir) == platform::Error::kNone) {
     // A utility's "del NAME" never empties the subdirectory of that name.

@@ -328,7 +328,7 @@ int HostEnv::stop_signal() const {
 }
 
 bool HostEnv::current_identity(DirIdentity* out) const {
-  return directory_id(view_.current_handle(), out);
+  return view_.current_identity(out);
 }
 
 // Only a host short of descriptors or memory is told apart: any other failure leaves the

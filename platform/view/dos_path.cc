@@ -13,10 +13,13 @@
 namespace platform {
 namespace {
 
-Error copy_of(const OpenDir& dir, OpenDir* out) {
+// `dir` itself, its handle borrowed.
+void borrow(const OpenDir& dir, OpenDir* out) {
   out->dir = dir.dir;
   out->names = dir.names;
-  return duplicate(dir.fd.get(), &out->fd);
+  out->fd = DirHandle::borrow(dir.fd.get());
+  out->id.reset();
+  out->lender = &dir;
 }
 
 // The file of an entry found in `dir`.
@@ -34,10 +37,10 @@ DosFile existing_file(const OpenDir& dir, DosEntry entry) {
 // host name, then the one that shows under it as a DOS name.
 Error find_part(const OpenDir& dir, const TypedPart& part, DosEntry* entry) {
   if (part.quoted) {
-    const Error found = find_host_entry(dir.fd.get(), part.name, entry, dir.names);
+    const Error found = find_host_entry(dir.fd.get(), part.name, entry, dir.names, dir.known_id());
     if (found != Error::kFileNotFound) return found;
   }
-  return find_entry(dir.fd.get(), part.name, entry, dir.names);
+  return find_entry(dir.fd.get(), part.name, entry, dir.names, dir.known_id());
 }
 
 // One step of a path: "." stays, ".." goes up (the root is its own parent), a name goes down
@@ -52,17 +55,23 @@ Error step(OpenDir* dir, const TypedPart& part) {
       return resource_error_or(e, Error::kPathNotFound);
     }
     dir->dir = parent_of(dir->dir);
+    dir->id.reset();
+    dir->lender = nullptr;
   } else {
     DosEntry entry;
     HostStatus opened;
     Error e = find_part(*dir, part, &entry);
     pause_point("step", part.name);
+    // Only a directory is opened: any other entry (a link among them) would be refused.
+    if (e == Error::kNone && !entry.is_directory()) e = Error::kPathNotFound;
     if (e == Error::kNone) e = open_subdirectory(dir->fd.get(), entry.host_name, &next);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
     // What was opened must be the entry found: one put in its place meanwhile is not entered.
     if (!status_of(next.get(), &opened)) return error_from_errno(errno, FileStep::kOpenDirectory);
     if (!same_entry(identity_of(opened), entry.identity)) return Error::kPathNotFound;
     dir->dir = child_dir(dir->dir, entry.dos_name, entry.host_name);
+    dir->id = DirIdentity{entry.identity.device, entry.identity.inode};
+    dir->lender = nullptr;
   }
   dir->fd = std::move(next);
   return Error::kNone;
@@ -75,7 +84,7 @@ Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out
   if (trim_trailing_blanks(name).empty() || has_wildcards(name)) return Error::kBadFileName;
   if (is_valid_dos_name(name)) {
     DosEntry entry;
-    const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names);
+    const Error found = find_host_entry(dir.fd.get(), name, &entry, dir.names, dir.known_id());
     if (found == Error::kNone) {
       *out = existing_file(dir, std::move(entry));
       return Error::kNone;
@@ -88,6 +97,13 @@ Error name_quoted_file(const OpenDir& dir, const std::string& name, DosFile* out
 
 }  // namespace
 
+const DirIdentity* OpenDir::known_id() const {
+  if (lender != nullptr) return lender->known_id();
+  DirIdentity seen;
+  if (!id && names != nullptr && directory_id(fd.get(), &seen)) id = seen;
+  return id ? &*id : nullptr;
+}
+
 // "C:" alone is the current directory, as the drive's current directory is `cwd`. Empty parts
 // (a trailing "\") are passed over.
 Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* out) {
@@ -98,11 +114,13 @@ Error resolve_directory(const OpenDir& cwd, std::string_view dos_path, OpenDir* 
   if (path.rooted) {
     dir.dir = root_dir();
     dir.names = cwd.names;
-    if (Error e = open_root(&dir.fd); e != Error::kNone) {
+    UniqueFd root;
+    if (Error e = open_root(&root); e != Error::kNone) {
       return resource_error_or(e, Error::kPathNotFound);
     }
-  } else if (Error e = copy_of(cwd, &dir); e != Error::kNone) {
-    return resource_error_or(e, Error::kPathNotFound);
+    dir.fd = std::move(root);
+  } else {
+    borrow(cwd, &dir);
   }
   for (const TypedPart& part : path.parts) {
     if (Error e = step(&dir, part); e != Error::kNone) return e;
@@ -126,9 +144,11 @@ Error resolve_file(const OpenDir& cwd, std::string_view dos_path, DosFile* out, 
   if (!typed.drive.empty() && !is_host_drive(typed.drive)) return Error::kPathNotFound;
 
   OpenDir found;
-  const Error located = !parts.directory.empty() ? resolve_directory(cwd, parts.directory, &found)
-                                                 : copy_of(cwd, &found);
-  if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
+  if (parts.directory.empty()) {
+    borrow(cwd, &found);
+  } else if (Error e = resolve_directory(cwd, parts.directory, &found); e != Error::kNone) {
+    return resource_error_or(e, Error::kPathNotFound);
+  }
   if (Error e = quoted ? name_quoted_file(found, name, out) : name_file(found, name, out);
       e != Error::kNone) {
     return e;
@@ -148,7 +168,7 @@ Error name_file_as_host(const OpenDir& dir, std::string_view host_name, DosFile*
     return Error::kNone;
   }
   DosEntry entry;
-  const Error found = find_host_entry(dir.fd.get(), host, &entry, dir.names);
+  const Error found = find_host_entry(dir.fd.get(), host, &entry, dir.names, dir.known_id());
   if (found == Error::kNone) {
     *out = existing_file(dir, std::move(entry));
     return Error::kNone;
@@ -167,7 +187,7 @@ Error name_file(const OpenDir& dir, std::string_view dos_name, DosFile* out) {
   if (!is_valid_dos_name(name)) return Error::kBadFileName;
   DosFile file;
   file.dir = dir.dir;
-  const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names);
+  const Error found = find_entry(dir.fd.get(), name, &file.entry, dir.names, dir.known_id());
   // Another entry under a name the run's table holds: no step may take it for the one named.
   // Nor is a name that could not be looked up for want of descriptors or memory a missing one.
   if (found == Error::kPathFileAccessError || is_resource_error(found)) return found;

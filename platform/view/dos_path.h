@@ -2,10 +2,12 @@
 // (host_dir.h): a link is never followed, whatever it points to.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_fs.h"
+#include "platform/view/host_dir.h"
 #include "platform/view/host_fd.h"
 
 namespace platform {
@@ -13,11 +15,21 @@ namespace platform {
 class NameTable;
 
 // A directory of the DOS view with a handle on it, and the run's name table that names are
-// looked up in below it (none: every name is settled from the host, see entry_lookup.h).
+// looked up in below it (none: every name is settled from the host, see entry_lookup.h). The
+// handle of one reached from a current directory without a step away from it is that
+// directory's own, borrowed (see DirHandle): it lives no longer than the view it came from.
 struct OpenDir {
   DosDir dir;
-  UniqueFd fd;
+  DirHandle fd;
   NameTable* names = nullptr;
+  // The identity of the directory `fd` holds, set and cleared with `fd`: seen as the handle was
+  // opened, or else asked of the host at the first lookup in the run's table.
+  mutable std::optional<DirIdentity> id;
+  // The directory whose handle `fd` borrows, which keeps the identity for every borrower.
+  const OpenDir* lender = nullptr;
+
+  // That identity for the table's lookups; null without a table, or when the host can't say.
+  const DirIdentity* known_id() const;
 };
 
 // The directory that a DOS path names from `cwd`: absolute ("C:\A\B", "\A"), relative

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,8 +43,9 @@ Error open_checked(int dir_fd, const std::string& name, int flags, FileStep step
   if (expected != nullptr && !same_entry(identity_of(st), *expected)) {
     return Error::kPathFileAccessError;
   }
-  const int status = ::fcntl(opened.get(), F_GETFL);
-  if (status < 0 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+  // Its status flags are those it was opened with but O_NONBLOCK: F_SETFL takes only those it
+  // may change, so they need not be read first.
+  if (::fcntl(opened.get(), F_SETFL, flags) != 0) {
     return error_from_errno(errno, step);
   }
   *out = std::move(opened);
@@ -127,10 +129,10 @@ bool below(const std::string& path, const std::string& base, std::string_view* r
   return true;
 }
 
-// Walks the host components of `rest` down from `from`, never through a link.
-Error walk_down(int from, std::string_view rest, UniqueFd* out) {
-  UniqueFd dir;
-  if (Error e = duplicate(from, &dir); e != Error::kNone) return e;
+// Walks the host components of `rest` down from `from`, never through a link; with none to
+// walk, the handle is `from` itself.
+Error walk_down(DirHandle from, std::string_view rest, DirHandle* out) {
+  DirHandle dir = std::move(from);
   while (!rest.empty()) {
     const std::size_t sep = rest.find('/');
     UniqueFd next;
@@ -170,15 +172,19 @@ Error host_name_by_pattern(std::string_view source, std::string_view pattern, st
 
 DosView::DosView(DosDir current) {
   current_.dir = std::move(current);
+  UniqueFd fd;
   // Without a handle every step fails: its lookups find nothing.
-  (void)open_host_directory(current_.dir.host, &current_.fd);
+  (void)open_host_directory(current_.dir.host, &fd);
+  current_.fd = std::move(fd);
 }
 
 DosView DosView::of_working_directory(DosDir current) {
   OpenDir here;
   here.dir = std::move(current);
+  UniqueFd fd;
   // Without a handle every step fails: its lookups find nothing.
-  (void)open_host_directory(".", &here.fd);
+  (void)open_host_directory(".", &fd);
+  here.fd = std::move(fd);
   return DosView(std::move(here));
 }
 
@@ -188,13 +194,17 @@ Error DosView::open_dir(const DosDir& dir, OpenDir* out) const {
   opened.dir = dir;
   opened.names = current_.names;
   if (below(dir.host, current_.dir.host, &rest)) {
-    if (Error e = walk_down(current_.fd.get(), rest, &opened.fd); e != Error::kNone) return e;
+    if (Error e = walk_down(DirHandle::borrow(current_.fd.get()), rest, &opened.fd);
+        e != Error::kNone) {
+      return e;
+    }
+    if (rest.empty()) opened.lender = &current_;
   } else {
     if (dir.host.empty() || dir.host.front() != '/') return Error::kPathNotFound;
     UniqueFd root;
     Error e = open_root(&root);
     if (e == Error::kNone)
-      e = walk_down(root.get(), std::string_view(dir.host).substr(1), &opened.fd);
+      e = walk_down(std::move(root), std::string_view(dir.host).substr(1), &opened.fd);
     if (e != Error::kNone) return resource_error_or(e, Error::kPathNotFound);
   }
   *out = std::move(opened);
@@ -263,7 +273,10 @@ Error DosView::find_shown_files(std::string_view dos_path, std::vector<DosFile>*
                             : platform::resolve_directory(current_, parts.directory, &dir);
   if (located != Error::kNone) return resource_error_or(located, Error::kPathNotFound);
   std::vector<DosEntry> entries;
-  if (Error e = list_directory(dir.fd.get(), &entries, dir.names); e != Error::kNone) return e;
+  if (Error e = list_directory(dir.fd.get(), &entries, dir.names, dir.known_id());
+      e != Error::kNone) {
+    return e;
+  }
   const bool wild = has_wildcards(pattern);
   for (const DosEntry& entry : entries) {
     const bool selected =
@@ -284,14 +297,14 @@ Error DosView::list(const DosDir& dir, std::vector<DosEntry>* entries) const {
   entries->clear();
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  return list_directory(opened.fd.get(), entries, opened.names);
+  return list_directory(opened.fd.get(), entries, opened.names, opened.known_id());
 }
 
 Error DosView::list_each(const DosDir& dir,
                          const std::function<void(const DosEntry&)>& each) const {
   OpenDir opened;
   if (Error e = open_dir(dir, &opened); e != Error::kNone) return e;
-  return for_each_entry(opened.fd.get(), each, opened.names);
+  return for_each_entry(opened.fd.get(), each, opened.names, opened.known_id());
 }
 
 // The parent of the current directory, whose time the ".." line of a listing shows, is the one
@@ -333,8 +346,21 @@ Error DosView::change_directory(std::string_view dos_path) {
   }
   pause_point("enter", dos_path);
   if (::fchdir(target.fd.get()) != 0) return error_from_errno(errno, FileStep::kOpenDirectory);
+  // A path that came back to the current directory borrowed its handle, which the view keeps.
+  if (target.fd.borrowed()) {
+    current_.dir = std::move(target.dir);
+    return Error::kNone;
+  }
   current_ = std::move(target);
+  current_.lender = nullptr;  // a handle of its own
   return Error::kNone;
+}
+
+bool DosView::current_identity(DirIdentity* out) const {
+  const DirIdentity* known = current_.known_id();
+  if (known == nullptr) return directory_id(current_.fd.get(), out);
+  *out = *known;
+  return true;
 }
 
 // The root is its own parent, which ends the climb; no directory has more parents than the
@@ -347,8 +373,7 @@ Error DosView::holds_current(const DosDir& dir, bool* holds) const {
   if (!directory_id(target.fd.get(), &wanted)) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
   }
-  UniqueFd at;
-  if (Error e = duplicate(current_.fd.get(), &at); e != Error::kNone) return e;
+  DirHandle at = DirHandle::borrow(current_.fd.get());
   DirIdentity here;
   if (!directory_id(at.get(), &here)) return error_from_errno(errno, FileStep::kOpenDirectory);
   for (int step = 0; step < kMostParents; ++step) {
@@ -388,13 +413,16 @@ Error DosView::take_over(const DosDir& dir, UniqueFd handed, const DosView& root
     return Error::kPathNotFound;
   }
   if (::fchdir(handed.get()) != 0) return error_from_errno(errno, FileStep::kTakeOver);
-  current_ = {dir, std::move(handed), current_.names};
+  const DirIdentity id{static_cast<std::uint64_t>(got.st.st_dev),
+                       static_cast<std::uint64_t>(got.st.st_ino)};
+  current_ = {dir, std::move(handed), current_.names, id};
   return Error::kNone;
 }
 
 Error DosView::remove_directory(std::string_view name) {
   DosEntry entry;
-  const Error found = find_entry(current_.fd.get(), name, &entry, current_.names);
+  const Error found =
+      find_entry(current_.fd.get(), name, &entry, current_.names, current_.known_id());
   return remove_found_directory(current_.fd.get(), found, entry);
 }
 
@@ -411,7 +439,9 @@ Error DosView::open_input(const DosFile& file, UniqueFd* fd) const {
       return e;
     }
   }
-  if (!status_at(dir.fd.get(), name.c_str(), true, &st)) {
+  // What the name leads to; the entry itself unless it is a link.
+  if ((!file.exists || S_ISLNK(st.st.st_mode)) &&
+      !status_at(dir.fd.get(), name.c_str(), true, &st)) {
     return error_from_errno(errno, FileStep::kOpenInput);
   }
   if (Error e = check_readable(entry_from_status(name, st)); e != Error::kNone) return e;
@@ -486,7 +516,7 @@ Error DosView::hold_file(const DosFile& file) const {
     if (Error e = close_fd(std::move(made)); e != Error::kNone) return e;
   }
   if (dir.names == nullptr) return Error::kNone;
-  const Error held = hold_name(dir.fd.get(), *dir.names, file.dos_name, name, st);
+  const Error held = hold_name(dir.fd.get(), *dir.names, file.dos_name, name, st, dir.known_id());
   return held == Error::kPathFileAccessError ? Error::kFileAlreadyExists : held;
 }
 
@@ -494,6 +524,10 @@ Error DosView::hold_file(const DosFile& file) const {
 Error DosView::delete_file(std::string_view dos_path) const {
   DosFile file;
   if (Error e = find_shown_file(dos_path, &file); e != Error::kNone) return e;
+  return delete_shown_file(file);
+}
+
+Error DosView::delete_shown_file(const DosFile& file) const {
   if (Error e = check_deletable(file.entry); e != Error::kNone) return e;
   pause_point("delete", file.dos_name);
   OpenDir dir;
@@ -655,7 +689,8 @@ Error DosView::rename_to(const DosFile& file, const std::string& host_name,
   if (Error e = check_renamable(entry); e != Error::kNone) return e;
   if (!same_entry(entry.identity, file.entry.identity)) return Error::kPathFileAccessError;
   DosEntry taken;
-  if (!dos_name.empty() && find_entry(dir.fd.get(), dos_name, &taken, dir.names) == Error::kNone) {
+  if (!dos_name.empty() &&
+      find_entry(dir.fd.get(), dos_name, &taken, dir.names, dir.known_id()) == Error::kNone) {
     return Error::kFileAlreadyExists;
   }
   if (kernel_rename(dir.fd.get(), file.entry.host_name.c_str(), dir.fd.get(), host_name.c_str(),

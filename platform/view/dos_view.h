@@ -108,6 +108,9 @@ class DosView {
   Error holds_current(const DosDir& dir, bool* holds) const;
   // The handle on the current directory, -1 when the view has none; the view keeps it.
   int current_handle() const { return current_.fd.get(); }
+  // The identity of the directory that handle holds (directory_id), asked of the host once for
+  // the handle; false when the host can't say.
+  bool current_identity(DirIdentity* out) const;
   // Makes `dir` current through `handed`, the open directory that came with it, when `handed`
   // is, by identity, the directory `root` holds and `dir` names it as `root` does, or the
   // subdirectory that `dir` names one host component below it, as that name stands in `root`
@@ -141,6 +144,8 @@ class DosView {
   // Deletes the file that `dos_path` names (a link itself, not what it points to); refused
   // as find_shown_file and check_deletable say.
   Error delete_file(std::string_view dos_path) const;
+  // Deletes `file` as find_shown_file found it, as delete_file deletes the file a path names.
+  Error delete_shown_file(const DosFile& file) const;
   // True when both exist and are the same host entry.
   bool same_file(const DosFile& a, const DosFile& b) const;
   // Copies `source` onto `target`, replacing it (a link there itself), as check_readable says

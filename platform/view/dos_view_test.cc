@@ -312,10 +312,11 @@ class DescriptorsUsedUp {
 TEST_F(DosViewTest, StepsWithoutDescriptorsSaySoAndChangeNothing) {
   ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
   make_file("sub/x.txt", "x");
+  make_file("sub/Long Name.txt", "l");
   make_file("plain.txt", "p");
-  ASSERT_EQ(::mkdir(path("Empty Dir").c_str(), 0755), 0);
   const DosFile plain = file("PLAIN.TXT");
-  const std::string empty_alias = dos_alias("Empty Dir", 1);
+  const std::string long_alias = "SUB\\" + dos_alias("Long Name.txt", 1);
+  const DosDir sub = child_dir(view().current(), "SUB", "sub");
   using Step = std::function<Error()>;
   DosFile found;
   std::vector<DosEntry> entries;
@@ -326,12 +327,12 @@ TEST_F(DosViewTest, StepsWithoutDescriptorsSaySoAndChangeNothing) {
     Step step;
   } cases[] = {
       {"resolve", [&] { return view().resolve_file("SUB\\X.TXT", &found); }},
-      {"alias", [&] { return view().find_shown_file(empty_alias, &found); }},
-      {"list", [&] { return view().list(view().current(), &entries); }},
-      {"select", [&] { return view().find_shown_files("*.*", &files); }},
+      {"alias", [&] { return view().find_shown_file(long_alias, &found); }},
+      {"list", [&] { return view().list(sub, &entries); }},
+      {"select", [&] { return view().find_shown_files("SUB\\*.*", &files); }},
       {"enter", [&] { return view().change_directory("SUB"); }},
       {"open", [&] { return view().open_input(plain, &fd); }},
-      {"delete", [&] { return view().delete_file("PLAIN.TXT"); }},
+      {"delete", [&] { return view().delete_file("SUB\\X.TXT"); }},
   };
   const DosDir before = view().current();
   for (const auto& c : cases) {
@@ -344,26 +345,61 @@ TEST_F(DosViewTest, StepsWithoutDescriptorsSaySoAndChangeNothing) {
     EXPECT_EQ(got, Error::kTooManyFiles);
   }
   EXPECT_EQ(view().current().host, before.host);
-  EXPECT_EQ(names(), (std::vector<std::string>{"Empty Dir", "plain.txt", "sub"}));
-  EXPECT_EQ(view().resolve_file("SUB\\X.TXT", &found), Error::kNone);
-  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(names(), (std::vector<std::string>{"plain.txt", "sub"}));
+  EXPECT_EQ(view().list(sub, &entries), Error::kNone);
+  EXPECT_EQ(entries.size(), 2u);
 }
 
-// With one descriptor to spare, a step gets its first handle and fails on the way down to a
-// subdirectory: that too is a want of descriptors, never a missing path.
-TEST_F(DosViewTest, StepsOneDescriptorShortOnTheWayDownSaySo) {
-  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
-  make_file("sub/x.txt", "x");
+// A step in the current directory acts through the view's own handle: with no descriptor to
+// spare it still looks names up, lists and deletes there.
+TEST_F(DosViewTest, StepsInTheCurrentDirectoryNeedNoDescriptor) {
+  make_file("plain.txt", "p");
+  make_file("Long Name.txt", "l");
+  const std::string long_alias = dos_alias("Long Name.txt", 1);
+  const DosDir here = view().current();  // the view holds its handle before the descriptors go
   DosFile found;
   std::vector<DosEntry> entries;
-  const DosDir sub = child_dir(view().current(), "SUB", "sub");
+  std::vector<DosFile> files;
   const struct {
     const char* what;
     std::function<Error()> step;
   } cases[] = {
-      {"list", [&] { return view().list(sub, &entries); }},
-      {"resolve", [&] { return view().resolve_file("SUB\\X.TXT", &found); }},
-      {"in", [&] { return view().resolve_file_in(sub, "X.TXT", &found); }},
+      {"alias", [&] { return view().find_shown_file(long_alias, &found); }},
+      {"list", [&] { return view().list(here, &entries); }},
+      {"select", [&] { return view().find_shown_files("*.TXT", &files); }},
+      {"delete", [&] { return view().delete_file("PLAIN.TXT"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Error got = Error::kTooManyFiles;
+    {
+      const DescriptorsUsedUp used_up;
+      got = c.step();
+    }
+    EXPECT_EQ(got, Error::kNone);
+  }
+  EXPECT_EQ(found.entry.host_name, "Long Name.txt");
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Long Name.txt"}));
+}
+
+// With one descriptor to spare, a step gets the handle of the first subdirectory and fails on
+// the way down to the next: that too is a want of descriptors, never a missing path.
+TEST_F(DosViewTest, StepsOneDescriptorShortOnTheWayDownSaySo) {
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(path("sub/deep").c_str(), 0755), 0);
+  make_file("sub/deep/x.txt", "x");
+  DosFile found;
+  std::vector<DosEntry> entries;
+  const DosDir deep = child_dir(child_dir(view().current(), "SUB", "sub"), "DEEP", "deep");
+  const struct {
+    const char* what;
+    std::function<Error()> step;
+  } cases[] = {
+      {"list", [&] { return view().list(deep, &entries); }},
+      {"resolve", [&] { return view().resolve_file("SUB\\DEEP\\X.TXT", &found); }},
+      {"in", [&] { return view().resolve_file_in(deep, "X.TXT", &found); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -374,7 +410,7 @@ TEST_F(DosViewTest, StepsOneDescriptorShortOnTheWayDownSaySo) {
     }
     EXPECT_EQ(got, Error::kTooManyFiles);
   }
-  EXPECT_EQ(view().list(sub, &entries), Error::kNone);
+  EXPECT_EQ(view().list(deep, &entries), Error::kNone);
   EXPECT_EQ(entries.size(), 1u);
 }
 

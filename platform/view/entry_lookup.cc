@@ -21,9 +21,10 @@
 namespace platform {
 namespace {
 
-// The host names in the directory's own order, read from its first one on the handle itself
-// (nothing else reads from it meanwhile); false for a directory that can't be read (a path-only
-// handle gives none).
+// The host names in the directory's own order, read from its first one on the handle itself,
+// which may be one a step borrowed: a copy would share its offset all the same, and nothing
+// else reads from it meanwhile. False for a directory that can't be read (a path-only handle
+// gives none).
 bool read_names(int dir_fd, std::vector<std::string>* names) {
   if (::lseek(dir_fd, 0, SEEK_SET) != 0) return false;
   alignas(KernelDirRecord) char buffer[32 * 1024];
@@ -67,9 +68,11 @@ NamedEntry named(const std::string& dos_name, const std::string& host_name, cons
 }
 
 // The names the table holds for entries of the directory that are still the ones recorded, the
-// i-th for the i-th host name ("" for none); each recorded entry is looked at.
+// i-th for the i-th host name ("" for none); each recorded entry is looked at, and with
+// `seen` its status is kept beside its name for the caller, which need not look again.
 std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir, int dir_fd,
-                                        const std::vector<std::string>& hosts) {
+                                        const std::vector<std::string>& hosts,
+                                        std::vector<HostStatus>* seen = nullptr) {
   std::vector<std::string> pinned;
   // Without a host name to match, the directory's records need not be gone over.
   if (hosts.empty()) return pinned;
@@ -79,12 +82,14 @@ std::vector<std::string> recorded_names(NameTable& names, const DirIdentity& dir
       names.names_in(dir, [&](std::string_view host) { return index.contains(host); });
   if (recorded.empty()) return pinned;
   pinned.resize(hosts.size());
+  if (seen != nullptr) seen->resize(hosts.size());
   for (const NamedEntry& entry : recorded) {
     const auto it = index.find(entry.host_name);
     if (it == index.end() || !pinned[it->second].empty()) continue;
     HostStatus st;
     if (stat_entry(dir_fd, entry.host_name, &st) && is_entry(entry, st)) {
       pinned[it->second] = entry.dos_name;
+      if (seen != nullptr) (*seen)[it->second] = st;
     }
   }
   return pinned;
@@ -102,6 +107,14 @@ void keep_contenders(std::string_view name, std::vector<std::string>* hosts) {
   *hosts = std::move(rivals);
 }
 
+// The key of the directory `dir_fd` in the run's table: `known` when the caller has it, as the
+// identity of an open handle never changes.
+bool table_key(int dir_fd, const DirIdentity* known, DirIdentity* id) {
+  if (known == nullptr) return directory_id(dir_fd, id);
+  *id = *known;
+  return true;
+}
+
 }  // namespace
 
 bool directory_id(int dir_fd, DirIdentity* id) {
@@ -115,21 +128,27 @@ bool directory_id(int dir_fd, DirIdentity* id) {
 // recorded and handed on in turn, so that no more than its names is held. A recorded name
 // stays its entry's only while the entry looked at is still the one recorded: one replaced
 // in between is left out, as one gone is.
-Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each,
-                     NameTable* names) {
+Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& each, NameTable* names,
+                     const DirIdentity* known_id) {
   std::vector<std::string> hosts;
   if (!read_names(dir_fd, &hosts)) {
     return error_from_errno(errno, FileStep::kOpenDirectory);
   }
   DirIdentity id;
-  const bool recording = names != nullptr && directory_id(dir_fd, &id);
+  const bool recording = names != nullptr && table_key(dir_fd, known_id, &id);
+  std::vector<HostStatus> seen;
   const std::vector<std::string> pinned =
-      recording ? recorded_names(*names, id, dir_fd, hosts) : std::vector<std::string>();
+      recording ? recorded_names(*names, id, dir_fd, hosts, &seen) : std::vector<std::string>();
   const std::vector<std::string> dos_names = assign_dos_names(hosts, pinned);
   for (std::size_t i = 0; i < hosts.size(); ++i) {
-    HostStatus st;
-    if (!stat_entry(dir_fd, hosts[i], &st)) continue;
     const bool recorded = i < pinned.size() && !pinned[i].empty();
+    HostStatus st;
+    // A recorded entry was looked at as its name was settled; any other is looked at now.
+    if (recorded) {
+      st = seen[i];
+    } else if (!stat_entry(dir_fd, hosts[i], &st)) {
+      continue;
+    }
     NamedEntry held;
     if (recorded && !(names->find(id, dos_names[i], &held) && is_entry(held, st))) continue;
     // A name the table holds for an entry gone or replaced since stays that entry's: it never
@@ -145,21 +164,23 @@ Error for_each_entry(int dir_fd, const std::function<void(const DosEntry&)>& eac
   return Error::kNone;
 }
 
-Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names) {
+Error list_directory(int dir_fd, std::vector<DosEntry>* entries, NameTable* names,
+                     const DirIdentity* known_id) {
   entries->clear();
   return for_each_entry(
-      dir_fd, [&](const DosEntry& entry) { entries->push_back(entry); }, names);
+      dir_fd, [&](const DosEntry& entry) { entries->push_back(entry); }, names, known_id);
 }
 
 // A name the table holds names its entry or nothing. Otherwise the upper-case spelling always
 // owns its name and the lower-case one owns it when the upper one is missing, so two lookups
 // settle those. Any other owner needs the directory's names, and only the owner found is looked
 // at: an entry gone by then is not found.
-Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names) {
+Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTable* names,
+                 const DirIdentity* known_id) {
   const std::string name = to_upper(trim_trailing_blanks(dos_name));
   if (!is_valid_dos_name(name)) return Error::kFileNotFound;
   DirIdentity id;
-  const bool with_table = names != nullptr && directory_id(dir_fd, &id);
+  const bool with_table = names != nullptr && table_key(dir_fd, known_id, &id);
   NamedEntry recorded;
   if (with_table && names->find(id, name, &recorded)) {
     HostStatus st;
@@ -193,18 +214,19 @@ Error find_entry(int dir_fd, std::string_view dos_name, DosEntry* entry, NameTab
 // An 8.3 spelling is settled by the lookup of its DOS name when it owns that name; any other
 // needs the names of the whole directory, or, where it can't be read, the spellings folding
 // alike.
-Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names) {
+Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, NameTable* names,
+                      const DirIdentity* known_id) {
   const std::string host(host_name);
   HostStatus st;
   if (!is_host_name(host) || !stat_entry(dir_fd, host, &st)) {
     return Error::kFileNotFound;
   }
-  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names) == Error::kNone &&
+  if (is_valid_dos_name(host) && find_entry(dir_fd, host, entry, names, known_id) == Error::kNone &&
       entry->host_name == host) {
     return Error::kNone;
   }
   std::vector<DosEntry> entries;
-  const Error listed = list_directory(dir_fd, &entries, names);
+  const Error listed = list_directory(dir_fd, &entries, names, known_id);
   if (listed == Error::kNone) {
     const auto it = std::find_if(entries.begin(), entries.end(),
                                  [&](const DosEntry& e) { return e.host_name == host; });
@@ -221,9 +243,10 @@ Error find_host_entry(int dir_fd, std::string_view host_name, DosEntry* entry, N
 }
 
 Error hold_name(int dir_fd, NameTable& names, const std::string& dos_name,
-                const std::string& host_name, const HostStatus& status) {
+                const std::string& host_name, const HostStatus& status,
+                const DirIdentity* known_id) {
   DirIdentity id;
-  if (!directory_id(dir_fd, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
+  if (!table_key(dir_fd, known_id, &id)) return error_from_errno(errno, FileStep::kOpenDirectory);
   NamedEntry held;
   if (names.find(id, dos_name, &held)) {
     return held.host_name == host_name && is_entry(held, status) ? Error::kNone

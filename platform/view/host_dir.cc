@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/view/kernel_calls.h"
+
 namespace platform {
 namespace {
 
@@ -59,7 +61,7 @@ Error open_host_directory(std::string_view host_path, UniqueFd* out) {
 }
 
 Error duplicate(int fd, UniqueFd* out) {
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  const int copy = kernel_duplicate(fd);
   if (copy < 0) return error_from_errno(errno, FileStep::kOpenDirectory);
   out->reset(copy);
   return Error::kNone;

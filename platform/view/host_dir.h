@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "platform/dos/dos_error.h"
 #include "platform/view/host_fd.h"
@@ -24,5 +25,27 @@ Error open_root(UniqueFd* out);
 Error open_host_directory(std::string_view host_path, UniqueFd* out);
 // A second handle on the same directory.
 Error duplicate(int fd, UniqueFd* out);
+
+// The handle a step acts through: one of its own, which it closes, or one it borrows from a
+// holder that outlives the step (the view's current directory), so that a lookup in the
+// directory a step starts from costs no copy of its handle.
+class DirHandle {
+ public:
+  DirHandle() = default;
+  // Takes `own` over, so that a handle just opened is passed on as it is.
+  DirHandle(UniqueFd own) : own_(std::move(own)) {}
+  static DirHandle borrow(int fd) {
+    DirHandle handle;
+    handle.borrowed_ = fd;
+    return handle;
+  }
+
+  int get() const { return own_.get() >= 0 ? own_.get() : borrowed_; }
+  bool borrowed() const { return own_.get() < 0 && borrowed_ >= 0; }
+
+ private:
+  UniqueFd own_;
+  int borrowed_ = -1;
+};
 
 }  // namespace platform

@@ -13,7 +13,9 @@ Error dos_dir_of_host(const std::string& host_path, DosDir* out) {
   if (host_path.empty() || host_path.front() != '/') return Error::kPathNotFound;
   OpenDir dir;
   dir.dir = root_dir();
-  if (open_root(&dir.fd) != Error::kNone) return Error::kPathNotFound;
+  UniqueFd root;
+  if (open_root(&root) != Error::kNone) return Error::kPathNotFound;
+  dir.fd = std::move(root);
   std::string_view rest = host_path;
   while (!rest.empty()) {
     const std::size_t sep = rest.find('/');

@@ -1,5 +1,6 @@
 #include "platform/view/kernel_calls.h"
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ int kernel_status(int dir_fd, const char* name, int flags, unsigned mask, Kernel
 
 int kernel_rename(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
   return static_cast<int>(::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
+}
+
+int kernel_duplicate(int fd) {
+  return static_cast<int>(::syscall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, 0));
 }
 
 long kernel_read_dir(int dir_fd, char* buffer, std::size_t size) {

@@ -1,6 +1,7 @@
 // The kernel's calls that the view needs and not every C library wraps (statx, renameat2,
-// getdents64 on a plain buffer), made as system calls under names of the view's own, so that
-// a C library that declares them later neither clashes nor changes what they do.
+// getdents64 on a plain buffer) or makes in one call (a copy of a descriptor closed on exec),
+// made as system calls under names of the view's own, so that a C library that declares them
+// later neither clashes nor changes what they do.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,9 @@ inline constexpr std::uint64_t kAttributeMountRoot = 0x2000U;  // the root of a 
 int kernel_status(int dir_fd, const char* name, int flags, unsigned mask, KernelStatus* out);
 // renameat2(2): 0, or -1 with errno set.
 int kernel_rename(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
+// fcntl(2) F_DUPFD_CLOEXEC in one call (some C libraries set the flag again in a second one):
+// the new descriptor, or -1 with errno set.
+int kernel_duplicate(int fd);
 // getdents64(2): the bytes of records read into `buffer`, 0 at the end, -1 with errno set.
 long kernel_read_dir(int dir_fd, char* buffer, std::size_t size);
 

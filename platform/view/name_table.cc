@@ -200,6 +200,7 @@ std::uint64_t NameTable::find_offset(const DirIdentity& dir, std::string_view do
 
 bool NameTable::find(const DirIdentity& dir, std::string_view dos_name, NamedEntry* out) {
   if (dos_name.empty() || dos_name.size() > kMaxDosName || !follow_growth()) return false;
+  touched_ = true;
   const Record* record = record_at(find_offset(dir, dos_name));
   if (record == nullptr || !is_host_name(record->host_name())) return false;
   *out = record->entry();
@@ -210,6 +211,7 @@ std::vector<NamedEntry> NameTable::names_in(
     const DirIdentity& dir, const std::function<bool(std::string_view host_name)>& wanted) {
   std::vector<NamedEntry> names;
   if (!follow_growth()) return names;
+  touched_ = true;
   const Record* head = record_at(find_offset(dir, ""));
   if (head == nullptr) return names;
   std::unordered_set<std::string_view> seen;
@@ -235,6 +237,7 @@ bool NameTable::record(const DirIdentity& dir, const NamedEntry& entry) {
     note_failure(Error::kOutOfMemory);
     return false;
   }
+  touched_ = true;
   std::uint64_t head = find_offset(dir, "");
   if (head == 0) {
     head = append(dir, NamedEntry{});
@@ -362,7 +365,10 @@ void NameTable::link_into_bucket(std::uint64_t offset) {
 void NameTable::release_pages() {
   // A shared mapping of a memory file: the pages go from this process only, never from the
   // file, so a failure costs memory, not records. The header's page, which every use reads
-  // first, stays, so that it is not faulted in again at each command.
+  // first, stays, so that it is not faulted in again at each command; the others are in this
+  // process's memory only once a use since the last release went past it.
+  if (!touched_) return;
+  touched_ = false;
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   if (mapped_ > page) (void)::madvise(base_ + page, mapped_ - page, MADV_DONTNEED);
 }

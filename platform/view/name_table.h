@@ -54,7 +54,8 @@ class NameTable {
   std::vector<NamedEntry> names_in(
       const DirIdentity& dir, const std::function<bool(std::string_view host_name)>& wanted = {});
   // Lets go of the pages this process has touched, all but the header's: they stay in the
-  // memory file for the next process of the run, and come back at the next use.
+  // memory file for the next process of the run, and come back at the next use. Nothing to do
+  // when no find, names_in or record came since the last release.
   void release_pages();
   // Records `entry` under its DOS name in `dir`. False when the table could not take it: an
   // entry it can't hold, or a table that could not grow (then failure() says why).
@@ -88,6 +89,7 @@ class NameTable {
   int fd_;
   char* base_;
   std::size_t mapped_;
+  bool touched_ = false;  // a use went past the header since the last release_pages
 };
 
 }  // namespace platform

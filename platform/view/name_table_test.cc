@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,49 @@ TEST(NameTableTest, TableThatCantGrowSaysWhy) {
   std::unique_ptr<NameTable> taken = NameTable::attach(fd);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->failure(), Error::kDiskFull);
+}
+
+// This process's resident part of the run's table, in kB: the Rss of its mapping.
+long table_resident_kb() {
+  std::ifstream smaps("/proc/self/smaps");
+  bool in_table = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.find(" /memfd:dos-names") != std::string::npos) in_table = true;
+    if (in_table && line.starts_with("Rss:")) return std::stol(line.substr(4));
+  }
+  return -1;
+}
+
+// Every use brings pages of the table into this process's memory; a release after any of
+// them lets all but the header's page go again, so the utility's memory stays flat however
+// many names its run lists.
+TEST(NameTableTest, ReleaseLetsGoOfThePagesEveryUseTouched) {
+  std::unique_ptr<NameTable> table = NameTable::create();
+  ASSERT_NE(table, nullptr);
+  const DirIdentity dir{7, 100};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "N" + std::to_string(i);
+    ASSERT_TRUE(table->record(dir, named(name, name, 1000 + i)));
+  }
+  const long page_kb = ::sysconf(_SC_PAGESIZE) / 1024;
+  table->release_pages();
+  ASSERT_EQ(table_resident_kb(), page_kb);
+  NamedEntry found;
+  const struct {
+    const char* what;
+    std::function<void()> use;
+  } uses[] = {
+      {"find", [&] { EXPECT_TRUE(table->find(dir, "N2999", &found)); }},
+      {"names_in", [&] { EXPECT_EQ(table->names_in(dir).size(), 3000u); }},
+      {"record", [&] { EXPECT_TRUE(table->record(dir, named("NEW", "new", 1))); }},
+  };
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.what);
+    u.use();
+    EXPECT_GT(table_resident_kb(), page_kb);
+    table->release_pages();
+    EXPECT_EQ(table_resident_kb(), page_kb);
+  }
 }
 
 }  // namespace

@@ -53,16 +53,18 @@ OwnerAccessKept::OwnerAccessKept() : saved_(::umask(0)) {
   ::umask(saved_ & ~S_IRWXU);
 }
 
+// A umask that leaves the owner's bits alone is as it was already.
 OwnerAccessKept::~OwnerAccessKept() {
-  ::umask(saved_);
+  if ((saved_ & S_IRWXU) != 0) ::umask(saved_);
 }
 
 NewFile::~NewFile() {
   if (!finished_ && !temp_name_.empty()) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
 }
 
+// The unnamed file is reached through its descriptor alone, and finish gives it its bits before
+// it gets a name, so the umask need not spare the owner's.
 Error NewFile::open() {
-  const OwnerAccessKept owner;
   fd_.reset(::openat(dir_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (fd_.get() >= 0) return Error::kNone;
   return open_named();
