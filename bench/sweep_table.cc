@@ -534,7 +534,7 @@ class Table {
     const bool goal = small == 1000 && large == 10000;
     std::printf("The growth of the largest interpreter of a run from N=%s to N=%s",
                 interpreter::with_commas(small).c_str(), interpreter::with_commas(large).c_str());
-    if (goal) std::printf(", whose goal is at most 2 MiB (%ld KiB)", kGoalKib);
+    if (goal) std::printf(", whose goal is at most 2 MiB (%s)", kib(kGoalKib).c_str());
     std::printf(":\n\n| names | kestovan run | mireldon run |%s\n|---|---:|---:|%s\n",
                 goal ? " within the goal |" : "", goal ? "---|" : "");
     for (Names names : kAllNames) {
