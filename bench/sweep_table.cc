@@ -1,7 +1,9 @@
 // The cost of one subdirectory: both utilities over trees of 1,000 and 10,000 subdirectories
 // (half of them empty) with three kinds of names, redirected and in a terminal, each as a
 // multiple of one start of a bare static program measured in the same run; beside them `find`
-// and a shell loop of `cp`, and the peak memory of the utilities and of the interpreter.
+// and a shell loop of `cp`, and the peak memory of the utilities and of the interpreter, each
+// interpreter's taken in a run of its own through the launcher (peak_launcher.cc), since one
+// started from a larger process shows that process's size.
 // Everything runs on one CPU, as the utilities run each interpreter on theirs, and the bare
 // program starts as they start the interpreter, so that the ratios compare like with like;
 // only the utilities built without child placement run where the host puts them.
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,28 @@ std::string format(const char* pattern, double value) {
 
 std::string mib(long kib) {
   return format("%.1f MiB", static_cast<double>(kib) / 1024);
+}
+
+// An interpreter's peak, small enough that MiB would hide its changes.
+std::string kib(long value) {
+  return interpreter::with_commas(static_cast<std::uint64_t>(value)) + " KiB";
+}
+
+// A change in KiB with its sign: "+1,808 KiB".
+std::string kib_change(long change) {
+  const std::uint64_t size = static_cast<std::uint64_t>(change < 0 ? -change : change);
+  std::string text(1, change < 0 ? '-' : '+');
+  text += interpreter::with_commas(size);
+  text += " KiB";
+  return text;
+}
+
+// The peaks, in KiB, the launcher wrote to `file`, one line each.
+std::vector<long> recorded_peaks(const fs::path& file) {
+  std::vector<long> peaks;
+  std::ifstream in(file);
+  for (long value = 0; in >> value;) peaks.push_back(value);
+  return peaks;
 }
 
 std::string first_line_starting(const std::string& path, const std::string& prefix) {
@@ -193,7 +218,7 @@ struct UtilityFigures {
   Ratio redirected;
   Ratio terminal;
   long own_peak_kib = 0;
-  long largest_peak_kib = 0;
+  long largest_interpreter_kib = 0;  // only with placement and the lean interpreter
 };
 
 struct TreeFigures {
@@ -213,6 +238,7 @@ class Table {
     fs::remove_all(options_.scratch);
     fs::create_directories(options_.scratch);
     output_ = (options_.scratch / "output.txt").string();
+    peaks_ = options_.scratch / "peaks.txt";
     file_system_ = file_system_of(options_.scratch);
     measure_interpreter_starts();
     for (int size : options_.sizes) {
@@ -294,6 +320,7 @@ class Table {
     TreeFigures tree;
     for (Utility utility : kUtilities) {
       tree.utilities[utility] = measure_utility(utility, true, INTERPRETER, names, size);
+      tree.utilities[utility].largest_interpreter_kib = largest_interpreter(utility, names, size);
       if (!options_.unplaced.empty()) {
         tree.unplaced[utility] = measure_utility(utility, false, INTERPRETER, names, size);
       }
@@ -322,7 +349,6 @@ class Table {
         },
         &last);
     figures.own_peak_kib = last.own_peak_kib;
-    figures.largest_peak_kib = last.largest_peak_kib;
     figures.terminal = per_subdirectory(size, runs(size), make, [&](const fs::path& root) {
       std::optional<Unpinned> free;
       if (!placed) free.emplace();
@@ -334,6 +360,36 @@ class Table {
                  names_text(names).c_str(), figures.redirected.wall, figures.redirected.cpu,
                  figures.terminal.wall / figures.redirected.wall);
     return figures;
+  }
+
+  // The largest peak among the interpreters of one run, each started through the launcher as
+  // COMSPEC, which starts the real one from its own few pages and writes down its peak: a run
+  // of its own, never timed, as the launcher adds a start to every command.
+  long largest_interpreter(Utility utility, Names names, int size) {
+    const fs::path root = make_tree(options_.scratch, names, size);
+    fs::remove(peaks_);
+    run_redirected(
+        utility_command(utility, true), root,
+        {std::string("COMSPEC=") + PEAK_LAUNCHER, std::string("BENCH_PEAK_PROGRAM=") + INTERPRETER,
+         "BENCH_PEAK_FILE=" + peaks_.string()},
+        output_);
+    const std::vector<long> peaks = recorded_peaks(peaks_);
+    if (peaks.empty()) throw std::runtime_error("no interpreter's peak was written down");
+    const long largest = *std::max_element(peaks.begin(), peaks.end());
+    std::fprintf(stderr, "%s, %d %s: largest of %zu interpreters %ld KiB\n",
+                 utility_name(utility).c_str(), size, names_text(names).c_str(), peaks.size(),
+                 largest);
+    return largest;
+  }
+
+  // One start of the interpreter listing `root`, through the launcher.
+  long listing_peak(const fs::path& root) {
+    fs::remove(peaks_);
+    run_redirected({PEAK_LAUNCHER, INTERPRETER, "/C", "dir *. > filelist.lst"}, root,
+                   {"BENCH_PEAK_FILE=" + peaks_.string()}, output_);
+    const std::vector<long> peaks = recorded_peaks(peaks_);
+    if (peaks.size() != 1) throw std::runtime_error("the listing's peak was not written down");
+    return peaks.front();
   }
 
   void measure_comparisons(int size) {
@@ -351,9 +407,7 @@ class Table {
     copy_loop_[size] = per_subdirectory(size, runs(size), make, copy_loop);
     for (Names names : {Names::kLower, Names::kLong}) {
       const fs::path root = make_tree(options_.scratch, names, size);
-      listing_peak_kib_[{size, names}] =
-          run_redirected({INTERPRETER, "/C", "dir *. > filelist.lst"}, root, {}, output_)
-              .largest_peak_kib;
+      listing_peak_kib_[{size, names}] = listing_peak(root);
     }
     std::fprintf(stderr, "find and cp, %d: %.2fx, %.2fx\n", size, find_[size].wall,
                  copy_loop_[size].wall);
@@ -453,18 +507,48 @@ class Table {
 
   void print_memory() const {
     std::printf(
-        "Peak memory (VmHWM of the utility; ru_maxrss of the largest process of its "
-        "run, interpreters included):\n\n");
+        "Peak memory (VmHWM of the utility; ru_maxrss of the largest interpreter of its run, "
+        "in a run of its own where a small static launcher starts each interpreter):\n\n");
     std::printf(
-        "| tree | kestovan | mireldon | largest process, kestovan run | largest process, "
-        "mireldon run |\n|---|---:|---:|---:|---:|\n");
+        "| tree | kestovan | mireldon | largest interpreter, kestovan run | largest "
+        "interpreter, mireldon run |\n|---|---:|---:|---:|---:|\n");
     for (const auto& [key, tree] : trees_) {
       const UtilityFigures& sweep = tree.utilities.at(Utility::kSweeper);
       const UtilityFigures& spread = tree.utilities.at(Utility::kSpreader);
       std::printf("| N=%s, %s | %s | %s | %s | %s |\n", interpreter::with_commas(key.first).c_str(),
                   names_text(key.second).c_str(), mib(sweep.own_peak_kib).c_str(),
-                  mib(spread.own_peak_kib).c_str(), mib(sweep.largest_peak_kib).c_str(),
-                  mib(spread.largest_peak_kib).c_str());
+                  mib(spread.own_peak_kib).c_str(), kib(sweep.largest_interpreter_kib).c_str(),
+                  kib(spread.largest_interpreter_kib).c_str());
+    }
+    std::printf("\n");
+    print_interpreter_growth();
+  }
+
+  // How much the largest interpreter of a run, the one listing the root, grows from the
+  // smallest tree to the largest; from 1,000 to 10,000 subdirectories it has a goal.
+  void print_interpreter_growth() const {
+    constexpr long kGoalKib = 2048;
+    const int small = options_.sizes.front();
+    const int large = options_.sizes.back();
+    if (small == large) return;
+    const bool goal = small == 1000 && large == 10000;
+    std::printf("The growth of the largest interpreter of a run from N=%s to N=%s",
+                interpreter::with_commas(small).c_str(), interpreter::with_commas(large).c_str());
+    if (goal) std::printf(", whose goal is at most 2 MiB (%s)", kib(kGoalKib).c_str());
+    std::printf(":\n\n| names | kestovan run | mireldon run |%s\n|---|---:|---:|%s\n",
+                goal ? " within the goal |" : "", goal ? "---|" : "");
+    for (Names names : kAllNames) {
+      bool within = true;
+      std::printf("| %s |", names_text(names).c_str());
+      for (Utility utility : kUtilities) {
+        const long growth =
+            trees_.at({large, names}).utilities.at(utility).largest_interpreter_kib -
+            trees_.at({small, names}).utilities.at(utility).largest_interpreter_kib;
+        within = within && growth <= kGoalKib;
+        std::printf(" %s |", kib_change(growth).c_str());
+      }
+      if (goal) std::printf(" %s |", within ? "yes" : "no");
+      std::printf("\n");
     }
     std::printf("\n");
   }
@@ -472,7 +556,8 @@ class Table {
   void print_comparisons() const {
     std::printf(
         "For comparison, per subdirectory as a multiple of one bare start, and the "
-        "interpreter's peak memory listing the root (`dir *. > filelist.lst`):\n\n");
+        "interpreter's peak memory listing the root (`dir *. > filelist.lst`, started "
+        "through the launcher):\n\n");
     std::printf("| | ");
     for (int size : options_.sizes) std::printf("N=%s | ", interpreter::with_commas(size).c_str());
     std::printf("\n|---|");
@@ -488,7 +573,7 @@ class Table {
     for (Names names : {Names::kLower, Names::kLong}) {
       std::printf("\n| interpreter, %s |", names_text(names).c_str());
       for (int size : options_.sizes) {
-        std::printf(" %s |", mib(listing_peak_kib_.at({size, names})).c_str());
+        std::printf(" %s |", kib(listing_peak_kib_.at({size, names})).c_str());
       }
     }
     std::printf("\n\n");
@@ -496,12 +581,14 @@ class Table {
     const int large = options_.sizes.back();
     if (small == large) return;
     for (Names names : {Names::kLower, Names::kLong}) {
-      const double per_entry = 1024.0 *
-                               static_cast<double>(listing_peak_kib_.at({large, names}) -
-                                                   listing_peak_kib_.at({small, names})) /
-                               (large - small);
-      std::printf("The interpreter's peak grows by %.0f bytes per listed entry (%s).\n", per_entry,
-                  names_text(names).c_str());
+      const long growth =
+          listing_peak_kib_.at({large, names}) - listing_peak_kib_.at({small, names});
+      std::printf(
+          "Listing the root alone, the interpreter's peak grows by %s from N=%s to N=%s, %.0f "
+          "bytes per listed entry (%s).\n",
+          kib_change(growth).c_str(), interpreter::with_commas(small).c_str(),
+          interpreter::with_commas(large).c_str(),
+          1024.0 * static_cast<double>(growth) / (large - small), names_text(names).c_str());
     }
   }
 
@@ -518,6 +605,7 @@ class Table {
   std::map<int, Ratio> find_;
   std::map<int, Ratio> copy_loop_;
   std::map<std::pair<int, Names>, long> listing_peak_kib_;
+  fs::path peaks_;  // where the launcher writes the peaks down
 };
 
 }  // namespace

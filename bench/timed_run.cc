@@ -126,7 +126,6 @@ RunFigures run_redirected(const std::vector<std::string>& argv, const std::strin
   figures.seconds = seconds_since(start);
   ::close(ended);
   check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a program of the benchmark failed");
-  figures.largest_peak_kib = usage.ru_maxrss;
   figures.cpu_seconds = cpu_seconds(usage);
   return figures;
 }

@@ -1,7 +1,6 @@
 // One program run for the benchmark table, timed from its start to its end: redirected (input
 // from /dev/null, output into a file) or in a pseudo-terminal that answers cursor reports as a
-// terminal does. A redirected run also gives the program's own peak memory and the largest
-// peak among it and the programs it started.
+// terminal does. A redirected run also gives the program's own peak memory.
 #pragma once
 
 #include <string>
@@ -13,8 +12,7 @@ struct RunFigures {
   double seconds = 0;
   // User and system time of the program and of every program it started and waited for.
   double cpu_seconds = 0;
-  long own_peak_kib = 0;      // the program's VmHWM, read every few milliseconds while it runs
-  long largest_peak_kib = 0;  // ru_maxrss: the program or the largest of its children
+  long own_peak_kib = 0;  // the program's VmHWM, read every few milliseconds while it runs
 };
 
 // `argv[0]` is the program's path; `env` is added to this process's environment.
