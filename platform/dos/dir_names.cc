@@ -56,19 +56,27 @@ std::vector<std::size_t> assign_real_names(const std::vector<std::string>& hosts
 }
 
 // Aliases go out in byte order of host names after every real name is placed, so a clash bumps
-// the alias, never a real name. Each alias stem remembers its next tail, which keeps clash
-// handling linear however many names share a stem.
+// the alias, never a real name. A stem that met a clash remembers its next tail, which keeps
+// clash handling linear however many names share it; the tails below it are all taken, and
+// stay taken. A stem whose first alias was free is remembered by that alias alone, in `taken`,
+// so that a directory of long names, nearly each with a stem of its own, holds no table of
+// stems beside its names.
 void assign_aliases(const std::vector<std::string>& hosts, std::vector<std::size_t> pending,
                     std::vector<std::string>* dos_names, std::unordered_set<std::string>* taken) {
   std::sort(pending.begin(), pending.end(),
             [&](std::size_t a, std::size_t b) { return hosts[a] < hosts[b]; });
   std::unordered_map<std::string, int> next_tail;
   for (std::size_t i : pending) {
-    std::string name = dos_alias(hosts[i], 1);
-    int& tail = next_tail.try_emplace(name, 1).first->second;
-    if (tail != 1) name = dos_alias(hosts[i], tail);
+    std::string stem = dos_alias(hosts[i], 1);
+    const auto known = next_tail.find(stem);
+    int tail = known == next_tail.end() ? 1 : known->second;
+    std::string name = tail == 1 ? stem : dos_alias(hosts[i], tail);
     while (!taken->insert(name).second) name = dos_alias(hosts[i], ++tail);
-    ++tail;
+    if (known != next_tail.end()) {
+      known->second = tail + 1;
+    } else if (tail != 1) {
+      next_tail.emplace(std::move(stem), tail + 1);
+    }
     (*dos_names)[i] = std::move(name);
   }
 }
@@ -79,6 +87,8 @@ std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_n
                                           const std::vector<std::string>& pinned) {
   std::vector<std::string> dos_names(host_names.size());
   std::unordered_set<std::string> taken;
+  // Every entry takes one name: sized once, the set never holds two bucket arrays at a time.
+  taken.reserve(host_names.size());
   for (std::size_t i = 0; i < pinned.size() && i < host_names.size(); ++i) {
     if (!pinned[i].empty() && taken.insert(pinned[i]).second) dos_names[i] = pinned[i];
   }
