@@ -21,21 +21,24 @@ Error ChannelTable::open_output(std::string_view name, int channel) {
 }
 
 Error ChannelTable::open_input(const platform::DosFile& file, int channel) {
+  if (Error e = check_free(channel); e != Error::kNone) return e;
   return open_file(file, channel, Mode::kInput);
 }
 
-Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
+Error ChannelTable::check_free(int channel) const {
   if (channel < 1 || channel > kLastChannel) return Error::kBadFileNameOrNumber;
   if (is_open(channel)) return Error::kFileAlreadyOpen;
+  return Error::kNone;
+}
+
+Error ChannelTable::open(std::string_view name, int channel, Mode mode) {
+  if (Error e = check_free(channel); e != Error::kNone) return e;
   platform::DosFile file;
   if (Error e = env_.resolve_file(name, &file); e != Error::kNone) return e;
   return open_file(std::move(file), channel, mode);
 }
 
 Error ChannelTable::open_file(platform::DosFile file, int channel, Mode mode) {
-  if (channel < 1 || channel > kLastChannel) return Error::kBadFileNameOrNumber;
-  if (is_open(channel)) return Error::kFileAlreadyOpen;
-
   Channel ch;
   ch.mode = mode;
   ch.file = std::move(file);

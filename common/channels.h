@@ -75,7 +75,10 @@ class ChannelTable {
     bool empty_pending = false;  // output: the existing file is still to be emptied
   };
 
+  // 52 for a channel number 0 or above 255, 55 for one in use, checked before any file is named.
+  platform::Error check_free(int channel) const;
   platform::Error open(std::string_view name, int channel, Mode mode);
+  // Opens `file` on `channel`, which check_free passed.
   platform::Error open_file(platform::DosFile file, int channel, Mode mode);
   // The next byte of an input channel without taking it; false at the end of the file.
   platform::Error peek(Channel& ch, bool* have, char* byte);
